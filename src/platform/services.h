@@ -1,0 +1,122 @@
+// Outside services reached by the product logic. Every service has one implementation for the
+// page (src/platform/web, over the browser's APIs) and one native (src/platform/native). The
+// program that starts (CLI, tests, the compiled app) installs one set with installServices();
+// product code reaches them through services().
+//
+// A service that is asynchronous in the browser is asynchronous here too: the call takes a
+// completion. A native implementation may run the completion before the call returns, so callers
+// must not rely on it running later.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace rw::platform {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// The result of an asynchronous call: a value, or a user-facing English error message.
+template <class T>
+struct Outcome {
+  bool ok = true;
+  T value{};
+  std::string error;
+
+  static Outcome success(T v) { return Outcome{true, std::move(v), {}}; }
+  static Outcome failure(std::string message) { return Outcome{false, T{}, std::move(message)}; }
+};
+
+template <class T>
+using Completion = std::function<void(Outcome<T>)>;
+
+// Raw DEFLATE streams (RFC 1951, no zlib or gzip wrapper).
+class Deflate {
+ public:
+  virtual ~Deflate() = default;
+  virtual void deflateRaw(Bytes input, Completion<Bytes> done) = 0;
+  // Fails with a message when the data is not a complete, valid DEFLATE stream.
+  virtual void inflateRaw(Bytes input, Completion<Bytes> done) = 0;
+};
+
+// English collation: case and accents distinguish, lower case first, punctuation ignored,
+// digits compared by value when `numeric` is set.
+struct CollationOptions {
+  bool numeric = false;
+};
+
+class Collation {
+ public:
+  virtual ~Collation() = default;
+  // Orders a whole list at once (the browser's collator is called once per sort, never once per
+  // comparison): gives, for every text, its rank; equal texts share a rank.
+  virtual std::vector<int> ranks(const std::vector<std::string>& texts, CollationOptions options) = 0;
+  // One comparison, for callers that have a single pair: negative, zero or positive.
+  virtual int compare(std::string_view a, std::string_view b, CollationOptions options) = 0;
+};
+
+// PBKDF2-HMAC-SHA-256, AES-256-GCM, secure random bytes and random UUIDs.
+class Crypto {
+ public:
+  virtual ~Crypto() = default;
+  virtual void pbkdf2Sha256(std::string password, Bytes salt, std::uint32_t iterations,
+                            std::size_t keyBytes, Completion<Bytes> done) = 0;
+  // Ciphertext with the 16-byte tag appended, as Web Crypto gives it.
+  virtual void aesGcmEncrypt(Bytes key, Bytes iv, Bytes plain, Completion<Bytes> done) = 0;
+  // Fails when the tag does not verify.
+  virtual void aesGcmDecrypt(Bytes key, Bytes iv, Bytes sealed, Completion<Bytes> done) = 0;
+  virtual Bytes randomBytes(std::size_t count) = 0;
+  virtual std::string randomUuid() = 0;
+};
+
+// Small persisted texts (recovery copy, preferences). Failures are reported as false / nothing.
+class KeyValueStore {
+ public:
+  virtual ~KeyValueStore() = default;
+  virtual std::optional<std::string> get(const std::string& key) = 0;
+  virtual bool set(const std::string& key, const std::string& value) = 0;
+  virtual bool remove(const std::string& key) = 0;
+};
+
+// Records of one object store, keyed by their `id` member, values are JSON texts.
+class ObjectDatabase {
+ public:
+  virtual ~ObjectDatabase() = default;
+  virtual void getAll(Completion<std::vector<std::string>> done) = 0;
+  virtual void get(std::string id, Completion<std::optional<std::string>> done) = 0;
+  virtual void put(std::string id, std::string json, Completion<bool> done) = 0;
+  virtual void remove(std::string id, Completion<bool> done) = 0;
+};
+
+struct Services {
+  std::shared_ptr<Deflate> deflate;
+  std::shared_ptr<Collation> collation;
+  std::shared_ptr<Crypto> crypto;
+  std::shared_ptr<KeyValueStore> store;
+  std::shared_ptr<ObjectDatabase> library;
+};
+
+// The installed set. Product code calls services().deflate->... ; a missing service is a
+// programming error of the program that started.
+Services& services();
+void installServices(Services s);
+
+// Runs an asynchronous service call and waits for it. Only for native callers (CLI, tests,
+// benchmarks) whose services complete before returning; throws std::runtime_error with the
+// failure's message, or when the completion did not run.
+template <class T, class Call>
+T await(Call&& call) {
+  std::optional<Outcome<T>> result;
+  call([&result](Outcome<T> o) { result = std::move(o); });
+  if (!result) throw std::runtime_error("operation did not complete");
+  if (!result->ok) throw std::runtime_error(result->error);
+  return std::move(result->value);
+}
+
+}  // namespace rw::platform
