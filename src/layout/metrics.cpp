@@ -1,0 +1,358 @@
+#include "layout/metrics.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "layout/font_tables.h"
+
+namespace rw {
+namespace {
+
+// round(num / den) with halves rounded up (towards positive infinity); den > 0.
+int roundRatio(long long num, long long den) {
+  long long twice = 2 * num + den;
+  long long q = twice / (2 * den);
+  if (twice % (2 * den) != 0 && twice < 0) --q;  // floor for negative values
+  return static_cast<int>(q);
+}
+
+int fallbackWidth(int key) { return key > 0 ? roundRatio(556LL * key, 1000) : 0; }
+
+// Width of a unit with a table already looked up (nullptr for a key outside the tables).
+inline int unitWidth(const FontWidthTable* table, int fallback, char16_t unit) {
+  if (unit < 32) return 0;
+  if (table) {
+    int index = fontTableIndex(unit);
+    if (index >= 0) return table->w[index];
+  }
+  return fallback;
+}
+
+// Decodes UTF-8 into UTF-16 units, calling emit(unit, byteStart, byteEnd) for each. A character
+// outside the Basic Multilingual Plane gives two units: the high surrogate carries the whole
+// UTF-8 sequence and the low surrogate an empty range at its end, so a cut between the two
+// never splits the sequence. Every byte of a malformed sequence is one U+FFFD.
+template <typename Emit>
+void forEachUnit(std::string_view text, Emit&& emit) {
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  const std::size_t n = text.size();
+  std::size_t i = 0;
+  while (i < n) {
+    const unsigned char b = p[i];
+    if (b < 0x80) {
+      emit(static_cast<char16_t>(b), i, i + 1);
+      ++i;
+      continue;
+    }
+    std::uint32_t cp = 0;
+    std::size_t len = 0;
+    std::uint32_t min = 0;
+    if (b >= 0xC2 && b <= 0xDF) {
+      cp = b & 0x1F, len = 2, min = 0x80;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+      cp = b & 0x0F, len = 3, min = 0x800;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+      cp = b & 0x07, len = 4, min = 0x10000;
+    }
+    bool ok = len != 0 && i + len <= n;
+    for (std::size_t k = 1; ok && k < len; ++k) {
+      if ((p[i + k] & 0xC0) != 0x80) ok = false;
+      else cp = (cp << 6) | (p[i + k] & 0x3F);
+    }
+    if (ok && (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))) ok = false;
+    if (!ok) {
+      emit(static_cast<char16_t>(0xFFFD), i, i + 1);
+      ++i;
+      continue;
+    }
+    if (cp < 0x10000) {
+      emit(static_cast<char16_t>(cp), i, i + len);
+    } else {
+      cp -= 0x10000;
+      emit(static_cast<char16_t>(0xD800 + (cp >> 10)), i, i + len);
+      emit(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)), i + len, i + len);
+    }
+    i += len;
+  }
+}
+
+bool isHyphenBreak(char16_t u) { return u == u'-'; }
+bool isSlashBreak(char16_t u) { return u == u'/' || u == u'\\' || u == u'_'; }
+bool isPunctuationBreak(char16_t u) {
+  switch (u) {
+    case u'#': case u'%': case u'&': case u')': case u'*': case u'+': case u'.':
+    case u':': case u'=': case u'>': case u'@': case u']': case u'}': case u'~':
+      return true;
+    default:
+      return false;
+  }
+}
+bool isBreakAfter(char16_t u) { return isHyphenBreak(u) || isSlashBreak(u) || isPunctuationBreak(u); }
+
+bool isAsciiWordChar(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+}
+
+// A text decoded once for wrapping: its units, cumulative widths and the byte range of each
+// unit (so lines can be cut back out of the UTF-8 text).
+struct DecodedText {
+  std::vector<char16_t> units;
+  std::vector<int> cum;
+  std::vector<std::uint32_t> byteStart;  // size n + 1; byteStart[n] is the text size
+};
+
+struct Line {
+  int start;
+  int end;  // one past the last unit
+};
+
+// One cut of the text into lines at trial width u. Returns the sum of the line widths and the
+// widest line width.
+void cutLines(const DecodedText& t, long long u, std::vector<Line>& lines, long long& sum,
+              int& widest) {
+  const std::vector<char16_t>& units = t.units;
+  const std::vector<int>& cum = t.cum;
+  const int n = static_cast<int>(units.size());
+  lines.clear();
+  sum = 0;
+  widest = 0;
+  int s = 0;
+  long long d = 0;
+  while (true) {
+    int c = s;
+    while (c < n && units[c] != u'\n' && cum[c] <= d + u) ++c;
+    const bool overflow = c < n && units[c] != u'\n';
+    int b = c;
+    if (overflow) {
+      int space = -1, hyphen = -1, slash = -1, punct = -1;
+      for (int m = c; m > s; --m) {
+        const char16_t ch = units[m];
+        if (ch == u' ' || ch == u'\r') {
+          space = m;
+          break;
+        }
+        if (hyphen < 0 && isHyphenBreak(ch)) hyphen = m + 1;
+        if (slash < 0 && isSlashBreak(ch)) slash = m + 1;
+        if (punct < 0 && isPunctuationBreak(ch)) punct = m + 1;
+      }
+      if (space >= 0) b = space;
+      else if (hyphen >= 0) b = hyphen;
+      else if (slash >= 0) b = slash;
+      else if (punct >= 0) b = punct;
+      else {
+        // No break opportunity up to the limit: the word runs on to its natural end.
+        b = c;
+        while (b < n) {
+          const char16_t ch = units[b];
+          if (ch == u'\n' || ch == u'\r' || ch == u' ') break;
+          ++b;
+          if (isBreakAfter(ch)) break;
+        }
+      }
+    }
+    if (b == s) b = s + 1;
+    const int width = static_cast<int>(cum[b - 1] - d);
+    lines.push_back({s, b});
+    sum += width;
+    widest = std::max(widest, width);
+    if (b >= n) return;
+    int next = b;
+    while (next < n && units[next] == u'\r') ++next;
+    if (next < n && units[next] == u'\n') ++next;
+    else
+      while (next < n && units[next] == u' ') ++next;
+    if (next >= n) return;
+    s = next;
+    d = cum[s - 1];
+  }
+}
+
+}  // namespace
+
+int fontKeyFor(int sizeNumber) {
+  static constexpr int kKeyOfSize[16] = {6, 6, 6, 6, 8, 8, 11, 11, 11, 16, 16, 22, 32, 48, 96, 96};
+  if (sizeNumber < 0 || sizeNumber >= 16) return 11;
+  return kKeyOfSize[sizeNumber];
+}
+
+int charWidth(char16_t unit, int key) {
+  return unitWidth(fontWidthTable(key), fallbackWidth(key), unit);
+}
+
+std::vector<int> advances(std::u16string_view text, int key) {
+  const FontWidthTable* table = fontWidthTable(key);
+  const int fallback = fallbackWidth(key);
+  std::vector<int> cum;
+  cum.reserve(text.size());
+  int total = 0;
+  for (char16_t unit : text) {
+    total += unitWidth(table, fallback, unit);
+    cum.push_back(total);
+  }
+  return cum;
+}
+
+std::vector<int> advances(std::string_view text, int key) {
+  const FontWidthTable* table = fontWidthTable(key);
+  const int fallback = fallbackWidth(key);
+  std::vector<int> cum;
+  cum.reserve(text.size());
+  int total = 0;
+  forEachUnit(text, [&](char16_t unit, std::size_t, std::size_t) {
+    total += unitWidth(table, fallback, unit);
+    cum.push_back(total);
+  });
+  return cum;
+}
+
+int textWidth(std::u16string_view text, int key) {
+  const FontWidthTable* table = fontWidthTable(key);
+  const int fallback = fallbackWidth(key);
+  int total = 0;
+  for (char16_t unit : text) total += unitWidth(table, fallback, unit);
+  return total;
+}
+
+int textWidth(std::string_view text, int key) {
+  const FontWidthTable* table = fontWidthTable(key);
+  const int fallback = fallbackWidth(key);
+  int total = 0;
+  forEachUnit(text, [&](char16_t unit, std::size_t, std::size_t) {
+    total += unitWidth(table, fallback, unit);
+  });
+  return total;
+}
+
+int lineHeight(int key) {
+  if (const FontWidthTable* table = fontWidthTable(key)) return table->h;
+  return roundRatio(115LL * key, 100);
+}
+
+int ascent(int key) {
+  if (const FontWidthTable* table = fontWidthTable(key)) return table->asc;
+  return roundRatio(9LL * key, 10);
+}
+
+double scaledTextWidth(std::string_view text, double size) {
+  if (!(size > 0)) return 0;
+  int key = kFontKeys[0];
+  double best = size > key ? size - key : key - size;
+  for (int candidate : kFontKeys) {
+    const double distance = size > candidate ? size - candidate : candidate - size;
+    if (distance < best) {
+      best = distance;
+      key = candidate;
+    }
+  }
+  return textWidth(text, key) * size / key;
+}
+
+std::optional<WrapResult> wrapText(std::string_view text, int key, int widthLimit, int lineLimit,
+                                   bool pad) {
+  if (text.empty()) return std::nullopt;
+  const int padding = pad ? 2 : 0;
+  const int h = lineHeight(key);
+  const FontWidthTable* table = fontWidthTable(key);
+  const int fallback = fallbackWidth(key);
+
+  DecodedText t;
+  t.units.reserve(text.size());
+  t.cum.reserve(text.size());
+  t.byteStart.reserve(text.size() + 1);
+  int total = 0;
+  int lineFeeds = 0;
+  forEachUnit(text, [&](char16_t unit, std::size_t start, std::size_t) {
+    total += unitWidth(table, fallback, unit);
+    t.units.push_back(unit);
+    t.cum.push_back(total);
+    t.byteStart.push_back(static_cast<std::uint32_t>(start));
+    if (unit == u'\n') ++lineFeeds;
+  });
+  t.byteStart.push_back(static_cast<std::uint32_t>(text.size()));
+
+  const long long limitWidth = std::max(widthLimit, 8);
+  long long maxLines = lineLimit > 0 ? lineLimit : 4095;
+  if (maxLines == 1 || total <= limitWidth) {
+    WrapResult result{total + padding, h, {}};
+    result.lines.emplace_back(text);
+    return result;
+  }
+  maxLines = std::max<long long>(maxLines, lineFeeds);
+
+  std::vector<Line> lines;
+  lines.reserve(8);
+  long long u = limitWidth;
+  long long sum = 0;
+  int widest = 0;
+  while (true) {
+    cutLines(t, u, lines, sum, widest);
+    bool done = static_cast<long long>(lines.size()) <= maxLines;
+    if (!done) {
+      const long long g = (sum - maxLines * u) / maxLines;  // truncates toward zero
+      if (g < 1) {
+        u += 1;
+        // The line feeds alone already force more lines than allowed.
+        if (maxLines <= lineFeeds) done = true;
+      } else {
+        u += g;
+      }
+      if (u > 5000) done = true;
+    }
+    if (done) break;
+  }
+
+  WrapResult result{widest + padding, h, {}};
+  result.lines.reserve(lines.size());
+  for (const Line& line : lines) {
+    const std::uint32_t from = t.byteStart[line.start];
+    const std::uint32_t to = t.byteStart[line.end];
+    result.lines.emplace_back(text.substr(from, to - from));
+  }
+  return result;
+}
+
+std::string yearOf(std::string_view date) {
+  std::string_view year;
+  std::size_t i = 0;
+  const std::size_t n = date.size();
+  while (i < n) {
+    if (date[i] < '0' || date[i] > '9') {
+      ++i;
+      continue;
+    }
+    std::size_t j = i;
+    while (j < n && date[j] >= '0' && date[j] <= '9') ++j;
+    const std::size_t len = j - i;
+    const bool wordBefore = i > 0 && isAsciiWordChar(date[i - 1]);
+    const bool wordAfter = j < n && isAsciiWordChar(date[j]);
+    if ((len == 3 || len == 4) && !wordBefore && !wordAfter) year = date.substr(i, len);
+    i = j;
+  }
+  return std::string(year);
+}
+
+std::vector<IntRect> labelRects(const LabelRecord& label) {
+  std::vector<IntRect> rects;
+  const int key = fontKeyFor(label.size);
+  const int n = label.half;
+
+  const std::string birthYear = yearOf(label.birth);
+  const std::string deathYear = yearOf(label.death);
+  if (!birthYear.empty() || !deathYear.empty()) {
+    const int w = std::max(textWidth(birthYear, key), textWidth(deathYear, key));
+    const int lh = lineHeight(key);
+    const int bottom = n / 4 - n / 2 - n - 1;
+    const int q = lh / 4;
+    rects.push_back({-(q + w), bottom - lh, q + w, bottom});
+  }
+
+  if (auto r = wrapText(label.name, key, 4 * n, label.lines & 7, true)) {
+    const int top = n / 2 + n;
+    const int left = -((r->w + 1) / 2);
+    rects.push_back(
+        {left, top, left + r->w, top + r->lineH * static_cast<int>(r->lines.size())});
+  }
+  return rects;
+}
+
+}  // namespace rw
