@@ -1,0 +1,134 @@
+#include "platform/web/web_services.h"
+
+#include <emscripten.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/json.h"
+#include "platform/services.h"
+
+namespace rw::platform {
+
+namespace {
+
+// Asynchronous byte results come back through rw_bytes_done with the request number.
+std::map<int, Completion<Bytes>>& pendingBytes() {
+  static std::map<int, Completion<Bytes>> p;
+  return p;
+}
+int nextRequest = 1;
+
+int remember(Completion<Bytes> done) {
+  int id = nextRequest++;
+  pendingBytes()[id] = std::move(done);
+  return id;
+}
+
+// Runs a raw DEFLATE stream over the bytes and reports through rw_bytes_done.
+EM_JS(void, rwh_deflate_stream, (int request, int compress, const unsigned char* data, int length), {
+  const input = HEAPU8.slice(data, data + length);
+  const stream = compress ? new CompressionStream('deflate-raw') : new DecompressionStream('deflate-raw');
+  const done = (ok, bytes, message) => {
+    const size = bytes ? bytes.length : 0;
+    const ptr = _malloc(Math.max(size, 1));
+    if (bytes) HEAPU8.set(bytes, ptr);
+    const text = message || "";
+    const textLength = lengthBytesUTF8(text) + 1;
+    const textPtr = _malloc(textLength);
+    stringToUTF8(text, textPtr, textLength);
+    _rw_bytes_done(request, ok ? 1 : 0, ptr, size, textPtr);
+    _free(ptr);
+    _free(textPtr);
+  };
+  new Response(new Blob([input]).stream().pipeThrough(stream)).arrayBuffer()
+    .then((buffer) => done(true, new Uint8Array(buffer), ""))
+    .catch((error) => done(false, null, String(error && error.message || error)));
+});
+
+// Ranks of a JSON list of texts under one Intl.Collator, as a JSON array (caller frees).
+EM_JS(char*, rwh_collate_ranks, (const char* textsJson, int numeric), {
+  const texts = JSON.parse(UTF8ToString(textsJson));
+  const collator = new Intl.Collator('en', {sensitivity: 'variant', caseFirst: 'lower', ignorePunctuation: true,
+                                            numeric: !!numeric});
+  const order = texts.map((_, i) => i);
+  order.sort((a, b) => collator.compare(texts[a], texts[b]) || a - b);
+  const ranks = new Array(texts.length);
+  let rank = 0;
+  for (let k = 0; k < order.length; k++) {
+    if (k > 0 && collator.compare(texts[order[k - 1]], texts[order[k]]) !== 0) rank = k;
+    ranks[order[k]] = rank;
+  }
+  const out = JSON.stringify(ranks);
+  const length = lengthBytesUTF8(out) + 1;
+  const ptr = _malloc(length);
+  stringToUTF8(out, ptr, length);
+  return ptr;
+});
+
+EM_JS(int, rwh_collate_compare, (const char* a, const char* b, int numeric), {
+  const key = numeric ? 'rwCollatorNumeric' : 'rwCollator';
+  if (!Module[key]) {
+    Module[key] = new Intl.Collator('en', {sensitivity: 'variant', caseFirst: 'lower', ignorePunctuation: true,
+                                           numeric: !!numeric});
+  }
+  return Module[key].compare(UTF8ToString(a), UTF8ToString(b));
+});
+
+class WebDeflate final : public Deflate {
+ public:
+  void deflateRaw(Bytes input, Completion<Bytes> done) override { run(true, std::move(input), std::move(done)); }
+  void inflateRaw(Bytes input, Completion<Bytes> done) override { run(false, std::move(input), std::move(done)); }
+
+ private:
+  static void run(bool compress, Bytes input, Completion<Bytes> done) {
+    int id = remember(std::move(done));
+    rwh_deflate_stream(id, compress ? 1 : 0, input.data(), static_cast<int>(input.size()));
+  }
+};
+
+class WebCollation final : public Collation {
+ public:
+  std::vector<int> ranks(const std::vector<std::string>& texts, CollationOptions options) override {
+    json::Value list = json::Value::array();
+    for (const auto& t : texts) list.push(json::Value::string(t));
+    char* out = rwh_collate_ranks(json::write(list).c_str(), options.numeric ? 1 : 0);
+    std::vector<int> ranks;
+    try {
+      for (const auto& r : json::parse(out).items()) ranks.push_back(static_cast<int>(r.asNumber()));
+    } catch (...) {
+    }
+    std::free(out);
+    return ranks;
+  }
+  int compare(std::string_view a, std::string_view b, CollationOptions options) override {
+    return rwh_collate_compare(std::string(a).c_str(), std::string(b).c_str(), options.numeric ? 1 : 0);
+  }
+};
+
+}  // namespace
+
+void installWebServices() {
+  Services s = services();
+  if (!s.deflate) s.deflate = std::make_shared<WebDeflate>();
+  if (!s.collation) s.collation = std::make_shared<WebCollation>();
+  installServices(std::move(s));
+}
+
+}  // namespace rw::platform
+
+extern "C" EMSCRIPTEN_KEEPALIVE void rw_bytes_done(int request, int ok, const unsigned char* data, int length,
+                                                   const char* message) {
+  auto& pending = rw::platform::pendingBytes();
+  auto it = pending.find(request);
+  if (it == pending.end()) return;
+  auto done = std::move(it->second);
+  pending.erase(it);
+  if (ok)
+    done(rw::platform::Outcome<rw::platform::Bytes>::success(rw::platform::Bytes(data, data + length)));
+  else
+    done(rw::platform::Outcome<rw::platform::Bytes>::failure(message ? message : "failed"));
+}

@@ -1,0 +1,45 @@
+// What the app asks of the page. The page's host runtime (web/host.js) carries these out on the
+// window's elements; the app never touches the page any other way. Natively, tests use a host
+// that records the calls.
+//
+// Elements are addressed by their id; the empty id addresses the window's root element, which
+// carries the window classes (touch, ios, no-left, no-right, read-only) and the theme attribute.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rw::ui {
+
+class Host {
+ public:
+  virtual ~Host() = default;
+
+  // Replaces the markup inside an element. Texts from the document are escaped by the caller.
+  virtual void setHtml(std::string_view id, std::string_view markup) = 0;
+  virtual void setText(std::string_view id, std::string_view text) = 0;
+  // Sets an attribute; `remove` takes it away.
+  virtual void setAttr(std::string_view id, std::string_view name, std::string_view value) = 0;
+  virtual void removeAttr(std::string_view id, std::string_view name) = 0;
+  virtual void setClass(std::string_view id, std::string_view cls, bool on) = 0;
+  // The current value of an input field.
+  virtual void setValue(std::string_view id, std::string_view value) = 0;
+  virtual void focus(std::string_view id) = 0;
+
+  // One-shot timers by name; starting a running timer restarts it. The page reports expiry
+  // through the app's onTimer.
+  virtual void startTimer(std::string_view name, int milliseconds) = 0;
+  virtual void cancelTimer(std::string_view name) = 0;
+
+  // The desktop shell's command channel: `done` receives (ok, JSON result or error message).
+  // Only called when the start-up facts say the shell is present.
+  virtual void shellInvoke(std::string_view command, std::string_view argsJson,
+                           std::function<void(bool, std::string)> done) = 0;
+  // Subscribes to a shell event; payloads reach the app's onShellEvent.
+  virtual void shellListen(std::string_view event) = 0;
+};
+
+}  // namespace rw::ui

@@ -1,0 +1,120 @@
+// The compiled app's boundary with the page. The host runtime (web/host.js) calls the exported
+// rw_* functions with what the user did; the app answers through the Host below, whose calls go
+// to the host runtime's `Module.host` object. Strings cross as UTF-8.
+#include <emscripten.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/json.h"
+#include "platform/web/web_services.h"
+#include "ui/app.h"
+
+namespace {
+
+EM_JS(void, rwh_set_html, (const char* id, const char* markup),
+      { Module.host.setHtml(UTF8ToString(id), UTF8ToString(markup)); });
+EM_JS(void, rwh_set_text, (const char* id, const char* text),
+      { Module.host.setText(UTF8ToString(id), UTF8ToString(text)); });
+EM_JS(void, rwh_set_attr, (const char* id, const char* name, const char* value),
+      { Module.host.setAttr(UTF8ToString(id), UTF8ToString(name), value ? UTF8ToString(value) : null); });
+EM_JS(void, rwh_set_class, (const char* id, const char* cls, int on),
+      { Module.host.setClass(UTF8ToString(id), UTF8ToString(cls), !!on); });
+EM_JS(void, rwh_set_value, (const char* id, const char* value),
+      { Module.host.setValue(UTF8ToString(id), UTF8ToString(value)); });
+EM_JS(void, rwh_focus, (const char* id), { Module.host.focus(UTF8ToString(id)); });
+EM_JS(void, rwh_start_timer, (const char* name, int ms), { Module.host.startTimer(UTF8ToString(name), ms); });
+EM_JS(void, rwh_cancel_timer, (const char* name), { Module.host.cancelTimer(UTF8ToString(name)); });
+EM_JS(void, rwh_shell_invoke, (int request, const char* command, const char* args),
+      { Module.host.shellInvoke(request, UTF8ToString(command), UTF8ToString(args)); });
+EM_JS(void, rwh_shell_listen, (const char* event), { Module.host.shellListen(UTF8ToString(event)); });
+
+std::string z(std::string_view s) { return std::string(s); }
+
+class WebHost final : public rw::ui::Host {
+ public:
+  void setHtml(std::string_view id, std::string_view markup) override { rwh_set_html(z(id).c_str(), z(markup).c_str()); }
+  void setText(std::string_view id, std::string_view text) override { rwh_set_text(z(id).c_str(), z(text).c_str()); }
+  void setAttr(std::string_view id, std::string_view name, std::string_view value) override {
+    rwh_set_attr(z(id).c_str(), z(name).c_str(), z(value).c_str());
+  }
+  void removeAttr(std::string_view id, std::string_view name) override {
+    rwh_set_attr(z(id).c_str(), z(name).c_str(), nullptr);
+  }
+  void setClass(std::string_view id, std::string_view cls, bool on) override {
+    rwh_set_class(z(id).c_str(), z(cls).c_str(), on ? 1 : 0);
+  }
+  void setValue(std::string_view id, std::string_view value) override { rwh_set_value(z(id).c_str(), z(value).c_str()); }
+  void focus(std::string_view id) override { rwh_focus(z(id).c_str()); }
+  void startTimer(std::string_view name, int ms) override { rwh_start_timer(z(name).c_str(), ms); }
+  void cancelTimer(std::string_view name) override { rwh_cancel_timer(z(name).c_str()); }
+  void shellInvoke(std::string_view command, std::string_view args, std::function<void(bool, std::string)> done) override {
+    int request = next_++;
+    pending_[request] = std::move(done);
+    rwh_shell_invoke(request, z(command).c_str(), z(args).c_str());
+  }
+  void shellListen(std::string_view event) override { rwh_shell_listen(z(event).c_str()); }
+
+  void complete(int request, bool ok, std::string text) {
+    auto it = pending_.find(request);
+    if (it == pending_.end()) return;
+    auto done = std::move(it->second);
+    pending_.erase(it);
+    done(ok, std::move(text));
+  }
+
+ private:
+  int next_ = 1;
+  std::map<int, std::function<void(bool, std::string)>> pending_;
+};
+
+WebHost& host() {
+  static WebHost h;
+  return h;
+}
+
+rw::ui::App& app() {
+  static rw::ui::App a(host());
+  return a;
+}
+
+}  // namespace
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void rw_boot(const char* factsJson) {
+  rw::platform::installWebServices();
+  rw::ui::StartFacts facts;
+  try {
+    rw::json::Value f = rw::json::parse(factsJson);
+    facts.coarsePointer = f["coarsePointer"].truthy();
+    facts.prefersDark = f["prefersDark"].truthy();
+    facts.shellPresent = f["shellPresent"].truthy();
+    facts.shellTestMode = f["shellTestMode"].truthy();
+    facts.userAgent = f["userAgent"].asString();
+    facts.maxTouchPoints = static_cast<int>(f["maxTouchPoints"].asNumber());
+    for (const auto& [k, v] : f["params"].members()) facts.params[k] = v.asString();
+  } catch (const std::exception&) {
+    // Missing facts: start with the defaults.
+  }
+  app().boot(facts);
+}
+
+EMSCRIPTEN_KEEPALIVE int rw_command(const char* id) { return app().runCommand(id) ? 1 : 0; }
+
+EMSCRIPTEN_KEEPALIVE void rw_timer(const char* name) { app().onTimer(name); }
+
+EMSCRIPTEN_KEEPALIVE void rw_shell_done(int request, int ok, const char* text) { host().complete(request, ok != 0, text); }
+
+EMSCRIPTEN_KEEPALIVE void rw_shell_event(const char* event, const char* payload) { app().onShellEvent(event, payload); }
+
+EMSCRIPTEN_KEEPALIVE void rw_prefers_dark(int dark) { app().onPrefersDark(dark != 0); }
+
+EMSCRIPTEN_KEEPALIVE void rw_toast(const char* message) { app().toast(message); }
+
+}  // extern "C"
+
+int main() { return 0; }
