@@ -1,0 +1,426 @@
+// The AutoArrange engine on hand-built records (drawing coordinates, y pointing down).
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "layout/arrange.h"
+
+namespace rw {
+namespace {
+
+// Records as the document operations build them for persons of size M without names or
+// dates (occupying [-26, -26, 26, 26] around their centre) and families without text.
+class Scene {
+ public:
+  ArrangeItem& person(const std::string& id, int gender, const std::string& birth = "", int x = 0,
+                      int y = 0) {
+    ArrangeItem& item = items_.emplace_back();
+    item.kind = ArrangeKind::ind;
+    item.id = id;
+    item.gender = gender;
+    item.birth = birth;
+    item.x = x;
+    item.y = y;
+    item.rect = {x - 26, y - 26, x + 26, y + 26};
+    byId_[id] = &item;
+    return item;
+  }
+  ArrangeItem& family(const std::string& id, int x = 0, int y = 0) {
+    ArrangeItem& item = items_.emplace_back();
+    item.kind = ArrangeKind::fam;
+    item.id = id;
+    item.x = x;
+    item.y = y;
+    item.tl = -30;
+    item.tr = 30;
+    item.bx = x;
+    item.by = y;
+    byId_[id] = &item;
+    return item;
+  }
+  void link(const std::string& ind, const std::string& fam, int type) {
+    ArrangeLink l{type, byId_.at(ind), byId_.at(fam)};
+    byId_.at(ind)->links.push_back(l);
+    byId_.at(fam)->links.push_back(l);
+  }
+  ArrangeItem& operator[](const std::string& id) { return *byId_.at(id); }
+  std::vector<ArrangeItem*> all() {
+    std::vector<ArrangeItem*> out;
+    for (ArrangeItem& item : items_) out.push_back(&item);
+    return out;
+  }
+  void arrange() {
+    auto everything = all();
+    arrangeItems(everything, everything);
+  }
+
+ private:
+  std::deque<ArrangeItem> items_;
+  std::map<std::string, ArrangeItem*> byId_;
+};
+
+struct PersonSpec {
+  const char* id;
+  int gender;
+  const char* birth;
+};
+struct LinkSpec {
+  const char* ind;
+  const char* fam;
+  int type;
+};
+struct PersonAt {
+  const char* id;
+  int x, y;
+};
+struct FamilyAt {
+  const char* id;
+  int x, y;
+  int lx, rx;                     // couple line ends
+  std::optional<int> by, bl, br;  // children's line (absolute ends), when there is one
+};
+struct LayoutCase {
+  const char* name;
+  std::vector<PersonSpec> persons;
+  std::vector<const char*> families;
+  std::vector<LinkSpec> links;
+  std::vector<PersonAt> people;
+  std::vector<FamilyAt> fams;
+};
+
+// The documented layouts, converted to drawing coordinates (document y negated).
+const LayoutCase kLayouts[] = {
+    {"couple with two children",
+     {{"dad", 1, ""}, {"mum", 2, ""}, {"son", 1, "19800000"}, {"girl", 2, "19820000"}},
+     {"fam"},
+     {{"dad", "fam", 1}, {"mum", "fam", 1}, {"son", "fam", 2}, {"girl", "fam", 2}},
+     {{"dad", -30, -65}, {"mum", 40, -65}, {"son", -30, 80}, {"girl", 40, 80}},
+     {{"fam", 0, 0, -30, 40, 30, -30, 40}}},
+    {"children listed before the parents and youngest first",
+     {{"girl", 2, "19820000"}, {"son", 1, "19800000"}, {"mum", 2, ""}, {"dad", 1, ""}},
+     {"fam"},
+     {{"girl", "fam", 2}, {"son", "fam", 2}, {"mum", "fam", 1}, {"dad", "fam", 1}},
+     {{"dad", -30, -65}, {"mum", 40, -65}, {"son", -30, 80}, {"girl", 40, 80}},
+     {{"fam", 0, 0, -30, 40, 30, -30, 40}}},
+    {"man with two unions",
+     {{"man", 1, ""}, {"wife1", 2, ""}, {"kid1", 0, ""}, {"wife2", 2, ""}, {"kid2", 0, ""}},
+     {"f1", "f2"},
+     {{"man", "f1", 1},
+      {"wife1", "f1", 1},
+      {"kid1", "f1", 2},
+      {"man", "f2", 1},
+      {"wife2", "f2", 1},
+      {"kid2", "f2", 2}},
+     {{"man", -30, -65}, {"wife1", 50, -65}, {"wife2", 165, -65}, {"kid1", -5, 50}, {"kid2", 100, 50}},
+     {{"f1", 0, 0, -30, 50, {}, {}, {}}, {"f2", 80, 0, 50, 165, {}, {}, {}}}},
+    {"woman with two husbands",
+     {{"woman", 2, ""}, {"husband1", 1, ""}, {"kid1", 0, ""}, {"husband2", 1, ""}, {"kid2", 0, ""}},
+     {"f1", "f2"},
+     {{"woman", "f1", 1},
+      {"husband1", "f1", 1},
+      {"kid1", "f1", 2},
+      {"woman", "f2", 1},
+      {"husband2", "f2", 1},
+      {"kid2", "f2", 2}},
+     {{"woman", 30, -65},
+      {"husband1", -85, -65},
+      {"husband2", -165, -65},
+      {"kid1", -35, 50},
+      {"kid2", -140, 50}},
+     {{"f1", 0, 0, -85, 30, {}, {}, {}}, {"f2", -115, 0, -165, -85, {}, {}, {}}}},
+    {"single mother with three sons",
+     {{"mother", 2, ""}, {"s1", 1, ""}, {"s2", 1, ""}, {"s3", 1, ""}},
+     {"fam"},
+     {{"mother", "fam", 1}, {"s1", "fam", 2}, {"s2", "fam", 2}, {"s3", "fam", 2}},
+     {{"mother", 30, -65}, {"s1", -70, 80}, {"s2", 0, 80}, {"s3", 65, 80}},
+     {{"fam", 0, 0, -30, 30, 30, -70, 65}}},
+    {"couple without children",
+     {{"dad", 1, ""}, {"mum", 2, ""}},
+     {"fam"},
+     {{"dad", "fam", 1}, {"mum", "fam", 1}},
+     {{"dad", -30, -65}, {"mum", 40, -65}},
+     {{"fam", 0, 0, -30, 40, {}, {}, {}}}},
+};
+
+void buildLayoutCase(Scene& scene, const LayoutCase& c) {
+  for (const PersonSpec& p : c.persons) scene.person(p.id, p.gender, p.birth);
+  for (const char* f : c.families) scene.family(f);
+  for (const LinkSpec& l : c.links) scene.link(l.ind, l.fam, l.type);
+}
+
+void expectLayout(Scene& scene, const LayoutCase& c, const std::string& when) {
+  for (const PersonAt& p : c.people) {
+    EXPECT_EQ(scene[p.id].x, p.x) << c.name << when << ": " << p.id;
+    EXPECT_EQ(scene[p.id].y, p.y) << c.name << when << ": " << p.id;
+  }
+  for (const FamilyAt& f : c.fams) {
+    const ArrangeItem& fam = scene[f.id];
+    EXPECT_EQ(fam.x, f.x) << c.name << when << ": " << f.id;
+    EXPECT_EQ(fam.y, f.y) << c.name << when << ": " << f.id;
+    EXPECT_EQ(fam.x + fam.tl, f.lx) << c.name << when << ": " << f.id;
+    EXPECT_EQ(fam.x + fam.tr, f.rx) << c.name << when << ": " << f.id;
+    EXPECT_EQ(hasBottomLine(fam), f.by.has_value()) << c.name << when << ": " << f.id;
+    if (f.by && hasBottomLine(fam)) {
+      EXPECT_EQ(fam.by, *f.by) << c.name << when << ": " << f.id;
+      EXPECT_EQ(fam.bx + fam.bl, *f.bl) << c.name << when << ": " << f.id;
+      EXPECT_EQ(fam.bx + fam.br, *f.br) << c.name << when << ": " << f.id;
+    }
+  }
+}
+
+TEST(ArrangeEngine, DocumentedLayouts) {
+  for (const LayoutCase& c : kLayouts) {
+    Scene scene;
+    buildLayoutCase(scene, c);
+    scene.arrange();
+    expectLayout(scene, c, "");
+    for (ArrangeItem* item : scene.all()) EXPECT_EQ(item->node, nullptr) << c.name;
+  }
+}
+
+TEST(ArrangeEngine, ArrangingTheResultAgainChangesNothing) {
+  for (const LayoutCase& c : kLayouts) {
+    Scene scene;
+    buildLayoutCase(scene, c);
+    scene.arrange();
+    scene.arrange();
+    expectLayout(scene, c, " (second run)");
+  }
+}
+
+TEST(ArrangeEngine, FewerThanTwoItemsChangeNothing) {
+  Scene scene;
+  ArrangeItem& lone = scene.person("p", 1, "", 3, 7);
+  ArrangeItem& fam = scene.family("f", 12, -3);
+  fam.tl = -101;
+  fam.tr = 7;
+  std::vector<ArrangeItem*> all = scene.all();
+  arrangeItems({&lone}, all);
+  arrangeItems({&fam}, all);
+  arrangeItems({&lone, &lone}, all);  // the same record twice is one record
+  arrangeItems({}, all);
+  EXPECT_EQ(lone.x, 3);
+  EXPECT_EQ(lone.y, 7);
+  EXPECT_EQ(fam.x, 12);
+  EXPECT_EQ(fam.y, -3);
+  EXPECT_EQ(fam.tl, -101);
+  EXPECT_EQ(fam.tr, 7);
+}
+
+TEST(ArrangeEngine, UnlinkedItemsAreOnlySnappedAndFamiliesReset) {
+  Scene scene;
+  ArrangeItem& a = scene.person("a", 1, "", 3, 7);
+  ArrangeItem& b = scene.person("b", 2, "", -8, 12);
+  ArrangeItem& fam = scene.family("f", 12, -3);
+  fam.tl = -101;
+  fam.tr = 7;
+  scene.arrange();
+  EXPECT_EQ(a.x, 5);
+  EXPECT_EQ(a.y, 5);
+  EXPECT_EQ(b.x, -10);
+  EXPECT_EQ(b.y, 10);
+  // Couple line of width 60 around x = 12, then snapped.
+  EXPECT_EQ(fam.x, 10);
+  EXPECT_EQ(fam.y, -5);
+  EXPECT_EQ(fam.x + fam.tl, -20);
+  EXPECT_EQ(fam.x + fam.tr, 40);
+  EXPECT_FALSE(hasBottomLine(fam));
+}
+
+TEST(ArrangeEngine, ItemsOutsideTheSelectionAreOnlySnapped) {
+  Scene scene;
+  scene.person("dad", 1);
+  scene.person("mum", 2);
+  ArrangeItem& other = scene.person("other", 1, "", 123, -48);
+  ArrangeItem& otherFam = scene.family("g", 33, 21);
+  otherFam.tl = -100;
+  otherFam.tr = 11;
+  scene.family("fam");
+  scene.link("dad", "fam", 1);
+  scene.link("mum", "fam", 1);
+  std::vector<ArrangeItem*> selected = {&scene["dad"], &scene["mum"], &scene["fam"]};
+  arrangeItems(selected, scene.all());
+  EXPECT_EQ(scene["dad"].x, -30);
+  EXPECT_EQ(scene["mum"].x, 40);
+  EXPECT_EQ(other.x, 125);
+  EXPECT_EQ(other.y, -50);
+  // The family outside keeps its own couple line, on the grid.
+  EXPECT_EQ(otherFam.x, 35);
+  EXPECT_EQ(otherFam.y, 20);
+  EXPECT_EQ(otherFam.x + otherFam.tl, -65);
+  EXPECT_EQ(otherFam.x + otherFam.tr, 45);
+}
+
+TEST(ArrangeEngine, FamilyTextWidensTheResetLine) {
+  Scene scene;
+  scene.person("p", 1);
+  ArrangeItem& fam = scene.family("f");
+  fam.textW = 51;  // L = 81: one unit more to the left
+  fam.textH = 14;
+  resetFamilyLines(fam);
+  EXPECT_EQ(fam.tl, -41);
+  EXPECT_EQ(fam.tr, 40);
+  // The box [-55, -14, 56, 15] joined with the text 3 above the line, 14 high.
+  EXPECT_EQ(fam.rect, (IntRect{-55, -17, 56, 15}));
+  EXPECT_EQ(familyTextRect(fam), (IntRect{-26, -17, 26, -3}));
+}
+
+struct SnapCase {
+  const char* name;
+  int x, y, tl, tr, bx, by, bl, br;
+  int ex, ey, etl, etr, ebx, eby, ebl, ebr;
+};
+
+TEST(ArrangeEngine, FamilySnap) {
+  const SnapCase cases[] = {
+      {"on the grid already", 0, 0, -30, 40, 0, 30, -30, 40, 0, 0, -30, 40, 0, 30, -30, 40},
+      {"centre and ends rounded", 12, -3, -31, 38, 12, 28, -68, 68, 10, -5, -30, 40, 10, 25, -70, 70},
+      {"centre right of the line moves to its right end", 50, 0, -80, -20, 50, 0, 0, 0, 30, 0, -60,
+       0, 50, 0, 0, 0},
+      {"centre left of the line moves to its left end", -7, 4, 9, 40, -7, 4, 0, 0, 0, 5, 0, 35, -10, 5,
+       0, 0},
+  };
+  for (const SnapCase& c : cases) {
+    ArrangeItem f;
+    f.kind = ArrangeKind::fam;
+    f.x = c.x, f.y = c.y, f.tl = c.tl, f.tr = c.tr, f.bx = c.bx, f.by = c.by, f.bl = c.bl,
+    f.br = c.br;
+    snapItem(f);
+    EXPECT_EQ(f.x, c.ex) << c.name;
+    EXPECT_EQ(f.y, c.ey) << c.name;
+    EXPECT_EQ(f.tl, c.etl) << c.name;
+    EXPECT_EQ(f.tr, c.etr) << c.name;
+    EXPECT_EQ(f.bx, c.ebx) << c.name;
+    EXPECT_EQ(f.by, c.eby) << c.name;
+    EXPECT_EQ(f.bl, c.ebl) << c.name;
+    EXPECT_EQ(f.br, c.ebr) << c.name;
+  }
+}
+
+TEST(ArrangeEngine, SortedListsAndPivot) {
+  Scene scene;
+  scene.person("a", 2, "19700000", 50);
+  scene.person("b", 1, "", 10);
+  scene.person("c", 0, "19600000", 90);
+  scene.person("d", 1, "", -40);
+  scene.person("e", 1, "", 0);
+  ArrangeItem& mum = scene.person("mum", 2);
+  ArrangeItem& dad = scene.person("dad", 1);
+  ArrangeItem& other = scene.person("other", 0);
+  ArrangeItem& f1 = scene.family("f1");
+  ArrangeItem& f2 = scene.family("f2");
+  ArrangeItem& f3 = scene.family("f3");
+  f1.childOrder = {"e"};
+  f2.marriageDate = "19900000";
+  f3.marriageDate = "19800000";
+  mum.spouseOrder = {"f2"};
+  // Parents listed in an order that the gender rank changes; children listed twice.
+  scene.link("other", "f1", 1);
+  scene.link("mum", "f1", 1);
+  scene.link("dad", "f1", 1);
+  for (const char* kid : {"a", "b", "c", "d", "e", "a"}) scene.link(kid, "f1", 2);
+  scene.link("mum", "f2", 1);
+  scene.link("mum", "f3", 1);
+  scene.link("dad", "f3", 1);
+  scene.link("dad", "f2", 1);
+
+  ArrangeRun run(scene.all());
+  auto ids = [](const std::vector<ArrangeItem*>& list) {
+    std::string out;
+    for (const ArrangeItem* item : list) out += (out.empty() ? "" : ",") + item->id;
+    return out;
+  };
+  // Listed first, then dated by birth, then undated by x.
+  EXPECT_EQ(ids(f1.node->kids), "e,c,a,d,b");
+  EXPECT_EQ(ids(f1.node->parents), "dad,mum,other");
+  // Listed first; then by marriage date.
+  EXPECT_EQ(ids(mum.node->indFams), "f2,f3,f1");
+  EXPECT_EQ(ids(dad.node->indFams), "f3,f2,f1");
+  EXPECT_EQ(ids(other.node->indFams), "f1");
+  // The first parent in sorted order with the most unions.
+  EXPECT_EQ(f1.node->pivot, &dad);
+  EXPECT_EQ(f2.node->pivot, &dad);
+  EXPECT_EQ(f1.node->adj.size(), 9u);  // one entry per link
+}
+
+TEST(ArrangeEngine, DateKeysAndListPositions) {
+  EXPECT_EQ(compareDateKeys("19500101", "19500101"), 0);
+  EXPECT_LT(compareDateKeys("19500101", ""), 0);
+  EXPECT_GT(compareDateKeys("", "19500101"), 0);
+  EXPECT_LT(compareDateKeys("18800000", "19500101"), 0);
+  EXPECT_EQ(listPositionKey({"x", "y", "y"}, "y"), 2u);
+  EXPECT_EQ(listPositionKey({"x"}, "z"), 4294967295u);
+}
+
+struct SpanCase {
+  const char* name;
+  bool leftOpen, rightOpen;
+  int kids;
+  bool grouped;
+  int expected;
+};
+
+TEST(ArrangeEngine, SpanWidth) {
+  // Children of size M at x = 0, node rectangle [-26, -26, 26, 26], half size 8.
+  const SpanCase cases[] = {
+      {"empty row", false, false, 0, false, 0},
+      {"one closed", false, false, 1, false, 34},
+      {"one open on the left", true, false, 1, false, 68},
+      {"two closed", false, false, 2, false, 68},
+      {"three, open right", false, true, 3, false, 34 + 68 + 68},
+      {"three in one block", true, true, 3, true, 0},
+  };
+  for (const SpanCase& c : cases) {
+    Scene scene;
+    scene.family("f");
+    std::vector<ArrangeItem*> row;
+    for (int i = 0; i < c.kids; ++i) {
+      std::string id = "k" + std::to_string(i);
+      scene.person(id, 1);
+      scene.link(id, "f", 2);
+      row.push_back(&scene[id]);
+    }
+    ArrangeRun run(scene.all());
+    if (c.grouped) {
+      for (ArrangeItem* kid : row) run.joinNodes(*scene["f"].node, *kid->node);
+    }
+    EXPECT_EQ(run.spanWidth(row, c.leftOpen, c.rightOpen), c.expected) << c.name;
+  }
+}
+
+TEST(ArrangeEngine, JoinedGroupsMoveAsOne) {
+  Scene scene;
+  scene.person("a", 1);
+  scene.person("b", 1, "", 100, 0);
+  scene.person("c", 1, "", 0, 100);
+  scene.family("f");
+  scene.family("g");
+  scene.link("a", "f", 2);
+  scene.link("b", "g", 2);
+  scene.link("c", "g", 2);
+  ArrangeRun run(scene.all());
+  ArrangeNode& f = *scene["f"].node;
+  ArrangeNode& g = *scene["g"].node;
+  run.joinNodes(g, *scene["b"].node);
+  run.joinNodes(g, *scene["c"].node);
+  EXPECT_TRUE(g.adj.empty());
+  EXPECT_EQ(g.rect, (IntRect{-26, -26, 126, 126}));
+  run.joinNodes(f, g);  // g's block joins f's
+  EXPECT_EQ(f.group, g.group);
+  EXPECT_EQ(f.group->nodes.size(), 4u);
+  run.moveGroup(*scene["c"].node, 10, -5);
+  EXPECT_EQ(scene["b"].x, 110);
+  EXPECT_EQ(scene["c"].y, 95);
+  EXPECT_EQ(scene["f"].x, 10);
+  EXPECT_EQ(scene["a"].x, 0);  // not joined yet
+  EXPECT_EQ(run.groupRect(f.group), (IntRect{-16, -31, 136, 121}));
+  EXPECT_EQ(run.groupRect(nullptr), (IntRect{}));
+}
+
+}  // namespace
+}  // namespace rw
