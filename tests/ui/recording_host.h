@@ -1,0 +1,60 @@
+// A Host that records what the app asked, for tests of the app's state machine.
+#pragma once
+
+#include <deque>
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ui/host.h"
+
+namespace rw::ui::testing {
+
+class RecordingHost : public Host {
+ public:
+  struct Call {
+    std::string command, args;
+    std::function<void(bool, std::string)> done;
+  };
+
+  void setHtml(std::string_view id, std::string_view markup) override { html[std::string(id)] = markup; }
+  void setText(std::string_view id, std::string_view t) override { text[std::string(id)] = t; }
+  void setAttr(std::string_view id, std::string_view name, std::string_view value) override {
+    attrs[std::string(id)][std::string(name)] = value;
+  }
+  void removeAttr(std::string_view id, std::string_view name) override { attrs[std::string(id)].erase(std::string(name)); }
+  void setClass(std::string_view id, std::string_view cls, bool on) override {
+    auto& set = classes[std::string(id)];
+    if (on) set.insert(std::string(cls)); else set.erase(std::string(cls));
+  }
+  void setValue(std::string_view id, std::string_view v) override { values[std::string(id)] = v; }
+  void focus(std::string_view id) override { focused = id; }
+  void startTimer(std::string_view name, int ms) override { timers[std::string(name)] = ms; ++timerStarts; }
+  void cancelTimer(std::string_view name) override { timers.erase(std::string(name)); }
+  void shellInvoke(std::string_view command, std::string_view args, std::function<void(bool, std::string)> done) override {
+    calls.push_back({std::string(command), std::string(args), std::move(done)});
+  }
+  void shellListen(std::string_view event) override { listening.push_back(std::string(event)); }
+
+  bool hasAttr(const std::string& id, const std::string& name) const {
+    auto it = attrs.find(id);
+    return it != attrs.end() && it->second.count(name);
+  }
+  bool hasClass(const std::string& id, const std::string& cls) const {
+    auto it = classes.find(id);
+    return it != classes.end() && it->second.count(cls);
+  }
+
+  std::map<std::string, std::string> html, text, values;
+  std::map<std::string, std::map<std::string, std::string>> attrs;
+  std::map<std::string, std::set<std::string>> classes;
+  std::map<std::string, int> timers;
+  int timerStarts = 0;
+  std::string focused;
+  std::deque<Call> calls;
+  std::vector<std::string> listening;
+};
+
+}  // namespace rw::ui::testing
