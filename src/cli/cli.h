@@ -1,0 +1,97 @@
+// The command-line tool's building blocks: a table of commands and a table of document formats,
+// both filled by static registration, so a new command or format is one new file in this folder.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/document.h"
+#include "platform/services.h"
+
+namespace rw::cli {
+
+// A failure reported to the user as one line on stderr; the tool then exits non-zero.
+class CliError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Arguments after the command name: positional ones, "--name value" options and bare flags.
+struct Args {
+  std::vector<std::string> positional;
+  std::map<std::string, std::string> options;  // without the leading "--"
+  std::set<std::string> flags;
+
+  bool has(const std::string& flag) const { return flags.count(flag) != 0; }
+  // The option's value, or fallback.
+  std::string option(const std::string& name, const std::string& fallback = {}) const;
+};
+// Splits argv; names in flagNames take no value. Throws CliError for an option without a value.
+Args parseArgs(const std::vector<std::string>& argv, const std::set<std::string>& flagNames = {});
+
+struct Command {
+  std::string name;
+  std::string usage;                 // one line, shown by the tool's help
+  std::set<std::string> flagNames;  // options that take no value
+  std::function<int(const Args&)> run;
+};
+
+void registerCommand(Command command);
+const std::vector<Command>& commands();
+
+// Registers a command at start-up: static CommandRegistration r{{"name", "usage", {}, run}};
+struct CommandRegistration {
+  explicit CommandRegistration(Command c) { registerCommand(std::move(c)); }
+};
+
+// What loading and saving may need besides the bytes.
+struct FormatContext {
+  std::string path;  // the file read or written
+  const Args* args = nullptr;  // the command's arguments (for example --map), may be null
+};
+
+// A document format by file extension (lower case, with the dot: ".gno").
+struct InputFormat {
+  std::string extension;
+  std::function<GenogramDocument(platform::Bytes bytes, const FormatContext&)> read;
+  // Optional: claims a file by its content whatever its name (checked before the extension).
+  std::function<bool(const platform::Bytes&)> sniff;
+};
+struct OutputFormat {
+  std::string extension;
+  std::function<platform::Bytes(const GenogramDocument&, const FormatContext&)> write;
+};
+
+void registerInputFormat(InputFormat format);
+void registerOutputFormat(OutputFormat format);
+
+struct InputFormatRegistration {
+  explicit InputFormatRegistration(InputFormat f) { registerInputFormat(std::move(f)); }
+};
+struct OutputFormatRegistration {
+  explicit OutputFormatRegistration(OutputFormat f) { registerOutputFormat(std::move(f)); }
+};
+
+// Reads a document in the format its content or extension names. Throws CliError with
+// "Could not open NAME: reason".
+GenogramDocument loadDocument(const std::string& path, const Args* args = nullptr);
+// Writes the document in the format the extension names, through a temporary file beside the
+// target that is renamed into place. Throws CliError with "Could not save NAME: reason".
+void saveDocument(const GenogramDocument& doc, const std::string& path, const Args* args = nullptr);
+
+// Whole-file access for formats and commands.
+platform::Bytes readFileBytes(const std::string& path);
+// Temporary file beside the target, then rename; throws std::runtime_error on failure.
+void writeFileAtomically(const std::string& path, const platform::Bytes& bytes);
+// Throws CliError when out names the same file as in (it would be overwritten).
+void refuseToOverwriteInput(const std::string& in, const std::string& out);
+
+// The extension of a path in lower case with its dot, or "".
+std::string extensionOf(const std::string& path);
+
+}  // namespace rw::cli

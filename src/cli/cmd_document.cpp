@@ -1,0 +1,33 @@
+// convert IN OUT and info IN.
+#include <cstdio>
+
+#include "cli/cli.h"
+
+namespace rw::cli {
+
+namespace {
+
+int convert(const Args& args) {
+  if (args.positional.size() != 2) throw CliError("usage: rootweaver-cli convert IN OUT [--map NAME]");
+  const std::string& in = args.positional[0];
+  const std::string& out = args.positional[1];
+  refuseToOverwriteInput(in, out);
+  GenogramDocument doc = loadDocument(in, &args);
+  saveDocument(doc, out, &args);
+  return 0;
+}
+
+int info(const Args& args) {
+  if (args.positional.size() != 1) throw CliError("usage: rootweaver-cli info IN");
+  GenogramDocument doc = loadDocument(args.positional[0], &args);
+  std::printf("people: %zu\nfamilies: %zu\ngenomaps: %zu\n", doc.people().size(), doc.families().size(),
+              doc.genoMaps().size());
+  return 0;
+}
+
+const CommandRegistration convertCommand{{"convert", "convert IN OUT [--map NAME]", {}, convert}};
+const CommandRegistration infoCommand{{"info", "info IN", {}, info}};
+
+}  // namespace
+
+}  // namespace rw::cli

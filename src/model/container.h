@@ -1,0 +1,49 @@
+// The GenoPro .gno container: a ZIP archive holding the document's XML as one DEFLATE-compressed
+// entry, Data.xml. Reading also accepts the bare XML text. Compression goes through the platform's
+// raw DEFLATE service, so both operations are asynchronous; a native service completes at once.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/services.h"
+
+namespace rw {
+
+// Bytes of an opened file to XML text. Fails with "Not a .gno/zip file", "No Data.xml inside
+// .gno", a message for records that point outside the file, or the decompressor's message.
+void readContainer(platform::Bytes bytes, platform::Completion<std::string> done);
+
+// XML text to the bytes of a .gno file, stamped with the local date and time.
+void writeContainer(std::string_view xml, platform::Completion<platform::Bytes> done);
+
+// A ZIP modification time and date (MS-DOS encoding).
+struct ZipTimestamp {
+  std::uint16_t time = 0;
+  std::uint16_t date = 0;
+};
+// Clock values (month 1-12) to their ZIP encoding; years outside 1980-2107 are clamped.
+ZipTimestamp zipTimestamp(int year, int month, int day, int hours, int minutes, int seconds);
+ZipTimestamp currentZipTimestamp();
+// writeContainer with a given time stamp.
+void writeContainerAt(std::string_view xml, ZipTimestamp when, platform::Completion<platform::Bytes> done);
+
+// The CRC-32 of ZIP (reflected polynomial 0xEDB88320).
+std::uint32_t crc32(const std::uint8_t* data, std::size_t size);
+inline std::uint32_t crc32(const platform::Bytes& bytes) { return crc32(bytes.data(), bytes.size()); }
+inline std::uint32_t crc32(std::string_view s) {
+  return crc32(reinterpret_cast<const std::uint8_t*>(s.data()), s.size());
+}
+
+// Decodes UTF-8, replacing every invalid sequence by U+FFFD the way browsers do; a leading
+// byte-order mark is dropped when dropBom is set.
+std::string decodeUtf8(const std::uint8_t* data, std::size_t size, bool dropBom = true);
+
+// The messages of the reader.
+inline constexpr std::string_view kNotZipMessage = "Not a .gno/zip file";
+inline constexpr std::string_view kNoXmlEntryMessage = "No Data.xml inside .gno";
+inline constexpr std::string_view kOutOfRangeMessage = "Damaged .gno file: a record points beyond the end of the file";
+
+}  // namespace rw

@@ -1,0 +1,338 @@
+#include "model/document.h"
+
+#include <algorithm>
+
+namespace rw {
+
+const std::string_view kBlankDocumentXml =
+    "<GenoPro><Software>Rootweaver<Name>Rootweaver</Name><Version>0.1</Version></Software>\n"
+    "<Global><Name><Full Format=\"%T %F (%N) %M %L (%L2) %S\"/>"
+    "<Display Format=\"%F %M %L (%L2)\" Lines=\"3\"/></Name>\n"
+    "<Font>Arial</Font><Display><Tag>YoB_YoD</Tag></Display><ActiveGenoMap>GenoMap1</ActiveGenoMap></Global>\n"
+    "<GenoMaps><GenoMap Name=\"GenoMap1\" Zoom=\"100\" Position=\"0,0\"/></GenoMaps>\n"
+    "<Individuals/><Families/><PedigreeLinks/></GenoPro>";
+
+namespace {
+
+constexpr int kMaxHyperlinkDepth = 16;
+
+// Digits of an identifier without leading zeros ("" for none or zero).
+std::string significantDigits(std::string_view id) {
+  std::string d;
+  for (char c : id) {
+    if (c >= '0' && c <= '9' && !(d.empty() && c == '0')) d.push_back(c);
+  }
+  return d;
+}
+
+bool lessNumber(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return a.size() < b.size();
+  return a < b;
+}
+
+std::string incrementDecimal(std::string n) {
+  if (n.empty()) return "1";
+  for (std::size_t i = n.size(); i-- > 0;) {
+    if (n[i] != '9') {
+      ++n[i];
+      return n;
+    }
+    n[i] = '0';
+  }
+  return "1" + n;
+}
+
+}  // namespace
+
+GenogramDocument GenogramDocument::parse(std::string_view xml) { return GenogramDocument(parseXml(xml)); }
+
+GenogramDocument GenogramDocument::blank() { return parse(kBlankDocumentXml); }
+
+std::string GenogramDocument::toXml() const { return root ? serializeXml(*root) : std::string(); }
+
+GenogramDocument GenogramDocument::clone() const { return GenogramDocument(root ? cloneElement(*root) : nullptr); }
+
+XmlElement& GenogramDocument::coll(std::string_view collectionTag) {
+  if (!root) root = std::make_unique<XmlElement>("GenoPro");
+  XmlElement* c = firstChild(root.get(), collectionTag);
+  return c ? *c : root->append(std::make_unique<XmlElement>(std::string(collectionTag)));
+}
+
+std::vector<XmlElement*> GenogramDocument::list(std::string_view collectionTag, std::string_view elementTag) const {
+  const XmlElement* c = firstChild(root.get(), collectionTag);
+  if (!c) return {};
+  return childElements(c, elementTag);
+}
+
+std::string GenogramDocument::firstMapName() const {
+  const XmlElement* maps = firstChild(root.get(), "GenoMaps");
+  const XmlElement* first = firstChild(maps, "GenoMap");
+  std::string_view name = first ? first->attr("Name") : std::string_view();
+  return name.empty() ? std::string("GenoMap1") : std::string(name);
+}
+
+std::string GenogramDocument::activeMap() const {
+  std::string name = pathText(root.get(), "Global/ActiveGenoMap");
+  return name.empty() ? firstMapName() : name;
+}
+
+void GenogramDocument::activeMap(std::string_view name) {
+  if (!root) root = std::make_unique<XmlElement>("GenoPro");
+  setPathText(*root, "Global/ActiveGenoMap", name);
+}
+
+XmlElement* GenogramDocument::byId(std::string_view id) const {
+  if (id.empty() || !root) return nullptr;
+  for (const XmlNode& c : root->kids) {
+    if (!c.element) continue;
+    for (const XmlNode& k : c.element->kids) {
+      if (!k.element) continue;
+      const std::string* v = k.element->attrs.find("ID");
+      if (v && *v == id) return k.element.get();
+    }
+  }
+  return nullptr;
+}
+
+std::string GenogramDocument::mapOf(const XmlElement* object) const {
+  std::string_view map = firstChild(object, "Position") ? firstChild(object, "Position")->attr("GenoMap") : std::string_view();
+  return map.empty() ? firstMapName() : std::string(map);
+}
+
+std::string GenogramDocument::newId(std::string_view prefix, std::string_view collectionTag,
+                                    std::string_view elementTag) const {
+  std::string largest;
+  for (const XmlElement* e : list(collectionTag, elementTag)) {
+    std::string n = significantDigits(e->attr("ID"));
+    if (lessNumber(largest, n)) largest = std::move(n);
+  }
+  std::string next = incrementDecimal(largest);
+  std::string id(prefix);
+  for (std::size_t i = next.size(); i < 5; ++i) id.push_back('0');
+  return id + next;
+}
+
+Point GenogramDocument::pos(const XmlElement* object) const { return parsePoint(textOf(firstChild(object, "Position"))); }
+
+void GenogramDocument::setPos(XmlElement& object, Point p) { setText(ensurePath(object, "Position"), formatPoint(p)); }
+
+FamGeom GenogramDocument::famGeom(const XmlElement* family) const {
+  FamGeom g;
+  const XmlElement* n = firstChild(family, "Position");
+  g.c = parsePoint(textOf(n));
+  const XmlElement* tl = getPath(n, "Top/Left");
+  const XmlElement* tr = getPath(n, "Top/Right");
+  g.tl = tl ? parsePoint(textOf(tl)) : Point{g.c.x - 30, g.c.y};
+  g.tr = tr ? parsePoint(textOf(tr)) : Point{g.c.x + 30, g.c.y};
+  if (const XmlElement* bl = getPath(n, "Bottom/Left")) g.bl = parsePoint(textOf(bl));
+  if (const XmlElement* br = getPath(n, "Bottom/Right")) g.br = parsePoint(textOf(br));
+  std::string bottom = textOf(firstChild(n, "Bottom"));
+  if (!bottom.empty()) g.bottom = parsePoint(bottom);
+  g.points = textOf(firstChild(n, "Points"));
+  return g;
+}
+
+void GenogramDocument::setFamGeom(XmlElement& family, const FamGeom& g) {
+  XmlElement& n = ensurePath(family, "Position");
+  setText(n, formatPoint(g.c));
+  setText(ensurePath(n, "Top/Left"), formatPoint(g.tl));
+  setText(ensurePath(n, "Top/Right"), formatPoint(g.tr));
+  removeChild(n, firstChild(&n, "Bottom"));
+  if (g.bl && g.br) {
+    auto bottom = std::make_unique<XmlElement>("Bottom");
+    if (g.bottom) bottom->appendText(formatPoint(*g.bottom));
+    bottom->append(makeElement("Left", {}, formatPoint(*g.bl)));
+    bottom->append(makeElement("Right", {}, formatPoint(*g.br)));
+    std::ptrdiff_t at = kidIndex(n, firstChild(&n, "Points"));
+    if (at < 0) n.kids.emplace_back(std::move(bottom));
+    else n.kids.emplace(n.kids.begin() + at, std::move(bottom));
+  }
+}
+
+int GenogramDocument::sizeOf(const XmlElement* object) const {
+  const XmlElement* p = firstChild(object, "Position");
+  return p ? sizeNumber(p->attr("Size")) : kDefaultSizeNumber;
+}
+
+std::vector<XmlElement*> GenogramDocument::linksOf(std::string_view id) const {
+  std::vector<XmlElement*> out;
+  if (id.empty()) return out;
+  for (XmlElement* l : links()) {
+    const std::string* ind = l->attrs.find("Individual");
+    const std::string* fam = l->attrs.find("Family");
+    if ((ind && *ind == id) || (fam && *fam == id)) out.push_back(l);
+  }
+  return out;
+}
+
+std::vector<std::string> GenogramDocument::parentsOf(std::string_view familyId) const {
+  std::vector<std::string> out;
+  if (familyId.empty()) return out;
+  for (const XmlElement* l : links())
+    if (l->attr("Family") == familyId && isParentLink(l->attr("PedigreeLink"))) out.emplace_back(l->attr("Individual"));
+  return out;
+}
+
+std::vector<std::string> GenogramDocument::childrenOf(std::string_view familyId) const {
+  std::vector<std::string> out;
+  if (familyId.empty()) return out;
+  for (const XmlElement* l : links())
+    if (l->attr("Family") == familyId && !isParentLink(l->attr("PedigreeLink"))) out.emplace_back(l->attr("Individual"));
+  return out;
+}
+
+XmlElement* GenogramDocument::real(const XmlElement* individual) const {
+  if (!individual) return nullptr;
+  std::string_view target = individual->attr("IndividualInternalHyperlink");
+  if (!target.empty()) {
+    if (XmlElement* r = byId(target)) return r;
+  }
+  return const_cast<XmlElement*>(individual);
+}
+
+bool GenogramDocument::isHyperlink(const XmlElement* individual) const {
+  return individual && !individual->attr("IndividualInternalHyperlink").empty();
+}
+
+std::vector<XmlElement*> GenogramDocument::people() const {
+  std::vector<XmlElement*> out;
+  for (XmlElement* i : individuals())
+    if (!isFlag(i->attr("IsLabel")) && !isHyperlink(i)) out.push_back(i);
+  return out;
+}
+
+std::string GenogramDocument::gender(const XmlElement* individual) const {
+  const XmlElement* r = real(individual);
+  if (pathText(r, "GenderIdentity") == "NonBinary") return "N";
+  return pathText(r, "Gender");
+}
+
+std::string GenogramDocument::displayName(const XmlElement* individual) const { return displayNameAt(individual, 0); }
+
+std::string GenogramDocument::displayNameAt(const XmlElement* individual, int depth) const {
+  const XmlElement* name = firstChild(individual, "Name");
+  const XmlElement* d = firstChild(name, "Display");
+  std::string shown = textOf(d);
+  if (!shown.empty()) return shown;
+  // A chain of hyperlinks is followed a bounded number of steps, so a cycle cannot loop.
+  if (isHyperlink(individual) && depth < kMaxHyperlinkDepth) {
+    const XmlElement* r = real(individual);
+    if (r != individual) return displayNameAt(r, depth + 1);
+  }
+  std::string_view format = d ? d->attr("Format") : std::string_view();
+  if (format.empty()) {
+    const XmlElement* global = getPath(root.get(), "Global/Name/Display");
+    format = global ? global->attr("Format") : std::string_view();
+  }
+  if (format.empty()) format = "%F %M %L (%L2)";
+  std::string s = formatName(format, name);
+  return s.empty() ? textOf(name) : s;
+}
+
+int GenogramDocument::displayLines(const XmlElement* individual) const {
+  const std::string* lines = nullptr;
+  if (const XmlElement* d = getPath(individual, "Name/Display")) lines = d->attrs.find("Lines");
+  if (!lines) {
+    if (const XmlElement* g = getPath(root.get(), "Global/Name/Display")) lines = g->attrs.find("Lines");
+  }
+  if (!lines) return 3;
+  double v;
+  if (!readLeadingInt(*lines, v) || v < 0) return 0;
+  return v > 1000000 ? 1000000 : static_cast<int>(v);
+}
+
+// ---- Object keys ----
+
+namespace {
+
+std::string indexKey(std::string_view tag, std::size_t index) { return std::string(tag) + "#" + std::to_string(index); }
+
+}  // namespace
+
+std::string objectKey(const GenogramDocument& doc, const XmlElement* object) {
+  if (!object || !doc.root) return {};
+  std::string_view id = object->attr("ID");
+  if (!id.empty()) return std::string(id);
+  for (const XmlNode& c : doc.root->kids) {
+    if (!c.element) continue;
+    std::size_t index = 0;
+    for (const XmlNode& k : c.element->kids) {
+      if (!k.element) continue;
+      if (k.element.get() == object) return indexKey(c.element->tag, index);
+      ++index;
+    }
+  }
+  return {};
+}
+
+ObjectKeys::ObjectKeys(const GenogramDocument& doc) {
+  if (!doc.root) return;
+  for (const XmlNode& c : doc.root->kids) {
+    if (!c.element) continue;
+    std::size_t index = 0;
+    for (const XmlNode& k : c.element->kids) {
+      if (!k.element) continue;
+      if (k.element->attr("ID").empty()) keys_.emplace_back(k.element.get(), indexKey(c.element->tag, index));
+      ++index;
+    }
+  }
+  std::sort(keys_.begin(), keys_.end(), [](const auto& a, const auto& b) { return std::less<>()(a.first, b.first); });
+}
+
+std::string ObjectKeys::key(const XmlElement* object) const {
+  if (!object) return {};
+  std::string_view id = object->attr("ID");
+  if (!id.empty()) return std::string(id);
+  auto it = std::lower_bound(keys_.begin(), keys_.end(), object,
+                             [](const auto& entry, const XmlElement* o) { return std::less<>()(entry.first, o); });
+  return it != keys_.end() && it->first == object ? it->second : std::string();
+}
+
+FoundObject findObject(const GenogramDocument& doc, std::string_view key) {
+  FoundObject found;
+  if (!doc.root) return found;
+  std::size_t hash = key.find('#');
+  bool indexed = hash != std::string_view::npos && hash > 0 && hash + 1 < key.size();
+  if (indexed) {
+    for (std::size_t i = 0; i < hash && indexed; ++i) {
+      char ch = key[i];
+      indexed = (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') || ch == '_';
+    }
+    for (std::size_t i = hash + 1; i < key.size() && indexed; ++i) indexed = key[i] >= '0' && key[i] <= '9';
+  }
+  if (indexed) {
+    std::size_t index = 0;
+    for (std::size_t i = hash + 1; i < key.size(); ++i) {
+      index = index * 10 + static_cast<std::size_t>(key[i] - '0');
+      if (index > (1u << 30)) return found;  // far beyond any collection
+    }
+    XmlElement* coll = firstChild(doc.root.get(), key.substr(0, hash));
+    if (!coll) return found;
+    for (const XmlNode& k : coll->kids) {
+      if (!k.element) continue;
+      if (index-- == 0) {
+        found.object = k.element.get();
+        found.collection = coll;
+        return found;
+      }
+    }
+    return found;
+  }
+  if (key.empty()) return found;
+  for (const XmlNode& c : doc.root->kids) {
+    if (!c.element) continue;
+    for (const XmlNode& k : c.element->kids) {
+      if (k.element) {
+        const std::string* v = k.element->attrs.find("ID");
+        if (v && *v == key) {
+          found.object = k.element.get();
+          found.collection = c.element.get();
+          return found;
+        }
+      }
+    }
+  }
+  return found;
+}
+
+}  // namespace rw

@@ -1,0 +1,339 @@
+#include "model/values.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "model/xml.h"
+#include "platform/services.h"
+
+namespace rw {
+
+namespace {
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isWordChar(char c) {
+  return isDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+}
+
+std::string formatInteger(double v) {
+  if (!std::isfinite(v) || v == 0) return "0";
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.0f", v);
+  return buf;
+}
+
+void appendPadded(std::string& out, std::string_view digits, std::size_t width) {
+  for (std::size_t i = digits.size(); i < width; ++i) out.push_back('0');
+  out.append(digits);
+}
+
+// Replaces every run of white space by one blank and trims both ends.
+std::string collapseWhiteSpace(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  const char* p = s.data();
+  const char* end = p + s.size();
+  bool pendingBlank = false;
+  while (p < end) {
+    std::size_t n = whiteSpaceAt(p, end);
+    if (n) {
+      pendingBlank = !out.empty();
+      p += n;
+      continue;
+    }
+    if (pendingBlank) out.push_back(' ');
+    pendingBlank = false;
+    out.push_back(*p++);
+  }
+  return out;
+}
+
+// Removes every bracket pair (open, close) that holds nothing or only white space.
+std::string removeEmptyBrackets(std::string_view s, char open, char close) {
+  std::string out;
+  out.reserve(s.size());
+  const char* p = s.data();
+  const char* end = p + s.size();
+  while (p < end) {
+    if (*p == open) {
+      const char* q = p + 1;
+      std::size_t n;
+      while ((n = whiteSpaceAt(q, end)) != 0) q += n;
+      if (q < end && *q == close) {
+        p = q + 1;
+        continue;
+      }
+    }
+    out.push_back(*p++);
+  }
+  return out;
+}
+
+}  // namespace
+
+bool readLeadingInt(std::string_view text, double& value) {
+  const char* p = text.data();
+  const char* end = p + text.size();
+  std::size_t n;
+  while ((n = whiteSpaceAt(p, end)) != 0) p += n;
+  bool negative = false;
+  if (p < end && (*p == '+' || *p == '-')) negative = *p++ == '-';
+  if (p >= end || !isDigit(*p)) return false;
+  double v = 0;
+  while (p < end && isDigit(*p)) v = v * 10 + (*p++ - '0');
+  value = negative ? -v : v;
+  if (value == 0) value = 0;  // no negative zero
+  return true;
+}
+
+Point parsePoint(std::string_view text) {
+  Point pt;
+  std::size_t comma = text.find(',');
+  double v;
+  if (readLeadingInt(text.substr(0, comma), v)) pt.x = v;
+  if (comma != std::string_view::npos) {
+    std::string_view rest = text.substr(comma + 1);
+    if (readLeadingInt(rest.substr(0, rest.find(',')), v)) pt.y = v;
+  }
+  return pt;
+}
+
+double roundHalfUp(double v) {
+  if (!std::isfinite(v)) return 0;
+  double r = std::floor(v);
+  if (v - r >= 0.5) r += 1;
+  return r == 0 ? 0 : r;
+}
+
+std::string formatPoint(Point p) { return formatInteger(roundHalfUp(p.x)) + "," + formatInteger(roundHalfUp(p.y)); }
+
+std::vector<Point> parsePoints(std::string_view text) {
+  std::vector<Point> points;
+  const char* p = text.data();
+  const char* end = p + text.size();
+  // Reads an optionally signed integer at q; on success moves q past it.
+  auto number = [end](const char*& q, double& v) {
+    const char* r = q;
+    bool negative = false;
+    if (r < end && (*r == '-' || *r == '+')) negative = *r++ == '-';
+    if (r >= end || !isDigit(*r)) return false;
+    double x = 0;
+    while (r < end && isDigit(*r)) x = x * 10 + (*r++ - '0');
+    v = negative ? -x : x;
+    if (v == 0) v = 0;
+    q = r;
+    return true;
+  };
+  while (p < end) {
+    const char* q = p;
+    double x, y;
+    if (number(q, x)) {
+      const char* firstEnd = q;
+      std::size_t n;
+      while ((n = whiteSpaceAt(q, end)) != 0) q += n;
+      if (q < end && *q == ',') {
+        ++q;
+        while ((n = whiteSpaceAt(q, end)) != 0) q += n;
+        if (number(q, y)) {
+          points.push_back({x, y});
+          p = q;
+          continue;
+        }
+      }
+      // No pair starts anywhere inside this first number either: resume after it.
+      p = firstEnd;
+      continue;
+    }
+    ++p;
+  }
+  return points;
+}
+
+std::string formatPoints(const std::vector<Point>& points) {
+  std::string out;
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    if (i) out += ", ";
+    out += formatPoint(points[i]);
+  }
+  return out;
+}
+
+std::vector<std::string> parseIdList(std::string_view text) {
+  std::vector<std::string> ids;
+  const char* p = text.data();
+  const char* end = p + text.size();
+  while (p < end) {
+    std::size_t n = *p == ',' ? 1 : whiteSpaceAt(p, end);
+    if (n) {
+      p += n;
+      continue;
+    }
+    const char* start = p;
+    while (p < end && *p != ',' && whiteSpaceAt(p, end) == 0) ++p;
+    ids.emplace_back(start, p);
+  }
+  return ids;
+}
+
+std::string formatIdList(const std::vector<std::string>& ids) {
+  std::string out;
+  for (std::size_t i = 0; i < ids.size(); ++i) {
+    if (i) out += ", ";
+    out += ids[i];
+  }
+  return out;
+}
+
+double snapToGrid(double v) {
+  double r;
+  if (v >= 0) r = std::trunc((2 + v) / 5) * 5;
+  else r = std::trunc((v - 2) / 5) * 5;
+  if (std::isnan(r) || r == 0) return 0;
+  return r;
+}
+
+std::string dateSortKey(std::string_view date) {
+  std::string_view t = trimWhiteSpace(date);
+  if (t.empty()) return {};
+
+  // A whole ISO-like date: year of 3-4 digits, month and day of 1-2 digits.
+  {
+    auto digits = [&](std::size_t& i, std::size_t lo, std::size_t hi, std::string_view& out) {
+      std::size_t s = i;
+      while (i < t.size() && isDigit(t[i])) ++i;
+      std::size_t len = i - s;
+      out = t.substr(s, len);
+      return len >= lo && len <= hi;
+    };
+    std::size_t i = 0;
+    std::string_view y, m, d;
+    if (digits(i, 3, 4, y) && i < t.size() && t[i] == '-' && digits(++i, 1, 2, m) && i < t.size() &&
+        t[i] == '-' && digits(++i, 1, 2, d) && i == t.size()) {
+      std::string key;
+      appendPadded(key, y, 4);
+      appendPadded(key, m, 2);
+      appendPadded(key, d, 2);
+      return key;
+    }
+  }
+
+  // The year: the last run of exactly 3 or 4 digits standing as a whole word.
+  std::string_view year;
+  for (std::size_t i = 0; i < t.size();) {
+    if (!isWordChar(t[i])) {
+      ++i;
+      continue;
+    }
+    std::size_t s = i;
+    bool allDigits = true;
+    while (i < t.size() && isWordChar(t[i])) allDigits = allDigits && isDigit(t[i++]);
+    if (allDigits && (i - s == 3 || i - s == 4)) year = t.substr(s, i - s);
+  }
+  if (year.empty()) return {};
+
+  static constexpr std::string_view kMonths[] = {"jan", "feb", "mar", "apr", "may", "jun",
+                                                 "jul", "aug", "sep", "oct", "nov", "dec"};
+  std::string lower = asciiLower(t);
+  int month = 0;
+  for (int i = 0; i < 12; ++i) {
+    if (lower.find(kMonths[i]) != std::string::npos) {
+      month = i + 1;
+      break;
+    }
+  }
+
+  std::string_view day;
+  {
+    std::size_t i = 0;
+    while (i < t.size() && i < 3 && isDigit(t[i])) ++i;
+    if (i >= 1 && i <= 2 && whiteSpaceAt(t.data() + i, t.data() + t.size())) day = t.substr(0, i);
+  }
+
+  std::string key;
+  appendPadded(key, year, 4);
+  char mm[3] = {static_cast<char>('0' + month / 10), static_cast<char>('0' + month % 10), 0};
+  key += mm;
+  appendPadded(key, day.empty() ? std::string_view("0") : day, 2);
+  return key;
+}
+
+std::string formatName(std::string_view format, const XmlElement* name) {
+  if (format == "Custom") return {};
+  std::string out;
+  out.reserve(format.size() + 32);
+  for (std::size_t i = 0; i < format.size();) {
+    if (format[i] == '%' && i + 1 < format.size()) {
+      const char* child = nullptr;
+      std::size_t len = 2;
+      switch (format[i + 1]) {
+        case 'L':
+          if (i + 2 < format.size() && format[i + 2] == '2') {
+            child = "Last2";
+            len = 3;
+          } else {
+            child = "Last";
+          }
+          break;
+        case 'F': child = "First"; break;
+        case 'M': child = "Middle"; break;
+        case 'N': child = "Nick"; break;
+        case 'T': child = "Title"; break;
+        case 'S': child = "Suffix"; break;
+        default: break;
+      }
+      if (child) {
+        out += textOf(firstChild(name, child));
+        i += len;
+        continue;
+      }
+    }
+    out.push_back(format[i++]);
+  }
+  out = removeEmptyBrackets(out, '(', ')');
+  out = removeEmptyBrackets(out, '[', ']');
+  return collapseWhiteSpace(out);
+}
+
+int compareText(std::string_view a, std::string_view b) {
+  if (a == b) return 0;
+  if (a.empty()) return 1;
+  if (b.empty()) return -1;
+  return platform::services().collation->compare(a, b, {});
+}
+
+std::vector<int> compareTextRanks(const std::vector<std::string>& texts) {
+  std::vector<std::string> nonEmpty;
+  std::vector<std::size_t> where;
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    if (!texts[i].empty()) {
+      nonEmpty.push_back(texts[i]);
+      where.push_back(i);
+    }
+  }
+  std::vector<int> ranks(texts.size(), 0);
+  int top = -1;
+  if (!nonEmpty.empty()) {
+    std::vector<int> r = platform::services().collation->ranks(nonEmpty, {});
+    for (std::size_t i = 0; i < r.size(); ++i) {
+      ranks[where[i]] = r[i];
+      if (r[i] > top) top = r[i];
+    }
+  }
+  for (std::size_t i = 0; i < texts.size(); ++i)
+    if (texts[i].empty()) ranks[i] = top + 1;
+  return ranks;
+}
+
+std::string asciiLower(std::string_view s) {
+  std::string out(s);
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return out;
+}
+
+bool endsWithNoCase(std::string_view s, std::string_view suffix) {
+  if (s.size() < suffix.size()) return false;
+  return asciiLower(s.substr(s.size() - suffix.size())) == asciiLower(suffix);
+}
+
+}  // namespace rw

@@ -1,0 +1,654 @@
+#include "model/xml.h"
+
+#include <cstdint>
+#include <cstring>
+#include <unordered_map>
+
+namespace rw {
+
+namespace {
+
+// Character classes of the reader, one table lookup per byte.
+enum : std::uint8_t { kName = 1, kAsciiSpace = 2, kRefName = 4, kHex = 8, kDigit = 16 };
+
+struct CharTable {
+  std::uint8_t c[256] = {};
+  constexpr CharTable() {
+    for (int i = 'a'; i <= 'z'; ++i) c[i] |= kName | kRefName;
+    for (int i = 'A'; i <= 'Z'; ++i) c[i] |= kName | kRefName;
+    for (int i = '0'; i <= '9'; ++i) c[i] |= kName | kRefName | kHex | kDigit;
+    for (int i = 'a'; i <= 'f'; ++i) c[i] |= kHex;
+    for (int i = 'A'; i <= 'F'; ++i) c[i] |= kHex;
+    c[static_cast<unsigned char>('_')] |= kName | kRefName;
+    c[static_cast<unsigned char>(':')] |= kName;
+    c[static_cast<unsigned char>('.')] |= kName;
+    c[static_cast<unsigned char>('-')] |= kName;
+    for (char s : {' ', '\t', '\n', '\r', '\v', '\f'}) c[static_cast<unsigned char>(s)] |= kAsciiSpace;
+  }
+};
+constexpr CharTable kChars;
+
+inline bool is(char ch, std::uint8_t cls) { return (kChars.c[static_cast<unsigned char>(ch)] & cls) != 0; }
+
+void appendUtf8(std::string& out, std::uint32_t cp) {
+  if (cp >= 0xD800 && cp <= 0xDFFF) cp = 0xFFFD;  // a lone surrogate cannot be written as UTF-8
+  if (cp < 0x80) {
+    out.push_back(static_cast<char>(cp));
+  } else if (cp < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else if (cp < 0x10000) {
+    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  }
+}
+
+const char* const kRangeError = "Invalid character reference: code point beyond U+10FFFF";
+
+// Appends text with references decoded. Returns false (out partly written) for a numeric
+// reference beyond the Unicode range.
+bool decodeInto(std::string& out, const char* p, const char* end) {
+  while (p < end) {
+    const char* amp = static_cast<const char*>(std::memchr(p, '&', static_cast<std::size_t>(end - p)));
+    if (!amp) {
+      out.append(p, end);
+      return true;
+    }
+    out.append(p, amp);
+    const char* q = amp + 1;
+    bool matched = false;
+    if (q < end && *q == '#') {
+      ++q;
+      bool hex = q < end && (*q == 'x' || *q == 'X');
+      if (hex) ++q;
+      const char* digits = q;
+      std::uint32_t cp = 0;
+      bool tooBig = false;
+      if (hex) {
+        while (q < end && is(*q, kHex)) {
+          int v = *q <= '9' ? *q - '0' : (*q | 0x20) - 'a' + 10;
+          if (cp > 0x10FFFF) tooBig = true; else cp = cp * 16 + static_cast<std::uint32_t>(v);
+          ++q;
+        }
+      } else {
+        while (q < end && is(*q, kDigit)) {
+          if (cp > 0x10FFFF) tooBig = true; else cp = cp * 10 + static_cast<std::uint32_t>(*q - '0');
+          ++q;
+        }
+      }
+      if (q > digits && q < end && *q == ';') {
+        if (tooBig || cp > 0x10FFFF) return false;
+        appendUtf8(out, cp);
+        p = q + 1;
+        matched = true;
+      }
+    } else {
+      while (q < end && is(*q, kRefName)) ++q;
+      if (q > amp + 1 && q < end && *q == ';') {
+        std::string_view name(amp + 1, static_cast<std::size_t>(q - amp - 1));
+        char c = 0;
+        if (name == "amp") c = '&';
+        else if (name == "lt") c = '<';
+        else if (name == "gt") c = '>';
+        else if (name == "quot") c = '"';
+        else if (name == "apos") c = '\'';
+        if (c) {
+          out.push_back(c);
+        } else {
+          out.append(amp, q + 1);  // unknown names stay as written
+        }
+        p = q + 1;
+        matched = true;
+      }
+    }
+    if (!matched) {
+      out.push_back('&');
+      p = amp + 1;
+    }
+  }
+  return true;
+}
+
+// Finds a byte sequence from a position, remembering the last answer so that repeated searches
+// from increasing positions (for example many "<?" without a closing "?>") stay linear overall.
+class Finder {
+ public:
+  Finder(std::string_view text, std::string_view needle) : text_(text), needle_(needle) {}
+  // Position of the next occurrence at or after from, or npos.
+  std::size_t next(std::size_t from) {
+    if (valid_ && from >= from_ && (found_ == std::string_view::npos || from <= found_)) return found_;
+    from_ = from;
+    found_ = text_.find(needle_, from);
+    valid_ = true;
+    return found_;
+  }
+
+ private:
+  std::string_view text_;
+  std::string_view needle_;
+  std::size_t from_ = 0;
+  std::size_t found_ = 0;
+  bool valid_ = false;
+};
+
+struct RawAttr {
+  std::string_view name;
+  std::string_view value;
+};
+
+class Reader {
+ public:
+  explicit Reader(std::string_view text)
+      : text_(text), piEnd_(text, "?>"), commentEnd_(text, "-->"), dquote_(text, "\""), squote_(text, "'") {}
+
+  XmlParseResult run() {
+    XmlParseResult result;
+    XmlElement pseudoRoot("#root");
+    stack_.push_back(&pseudoRoot);
+    const char* const base = text_.data();
+    const char* const end = base + text_.size();
+    const char* p = base;
+    while (p < end) {
+      if (*p != '<') {
+        const char* q = static_cast<const char*>(std::memchr(p, '<', static_cast<std::size_t>(end - p)));
+        if (!q) q = end;
+        if (stack_.empty()) return fail(kStrayEnd);
+        XmlElement* top = stack_.back();
+        if (top == &pseudoRoot) {
+          // Text outside the root element is dropped, but it is still decoded so that a
+          // malformed reference fails the same way wherever it is.
+          scratch_.clear();
+          if (!decodeInto(scratch_, p, q)) return fail(kRangeError);
+        } else {
+          top->kids.emplace_back();
+          std::string& t = top->kids.back().text;
+          if (std::memchr(p, '&', static_cast<std::size_t>(q - p))) {
+            if (!decodeInto(t, p, q)) return fail(kRangeError);
+          } else {
+            t.assign(p, q);
+          }
+        }
+        p = q;
+        continue;
+      }
+      std::size_t at = static_cast<std::size_t>(p - base);
+      if (p + 1 < end && p[1] == '?') {
+        std::size_t close = piEnd_.next(at + 2);
+        if (close != std::string_view::npos) {
+          p = base + close + 2;
+          continue;
+        }
+      } else if (end - p >= 4 && p[1] == '!' && p[2] == '-' && p[3] == '-') {
+        std::size_t close = commentEnd_.next(at + 4);
+        if (close != std::string_view::npos) {
+          p = base + close + 3;
+          continue;
+        }
+      } else {
+        const char* after = nullptr;
+        std::string error;
+        if (tag(p, end, after, error)) {
+          if (!error.empty()) return fail(error.c_str());
+          p = after;
+          continue;
+        }
+      }
+      ++p;  // a "<" that starts no token is dropped; what follows is read as text
+    }
+    for (auto& kid : pseudoRoot.kids) {
+      if (kid.element) {
+        result.root = std::move(kid.element);
+        return result;
+      }
+    }
+    result.error = "Empty XML";
+    return result;
+  }
+
+ private:
+  static constexpr const char* kStrayEnd = "Malformed XML: content follows an end tag that closes no element";
+  static constexpr const char* kTooDeep = "Malformed XML: elements are nested too deeply";
+
+  static XmlParseResult fail(const char* message) {
+    XmlParseResult r;
+    r.error = message;
+    return r;
+  }
+
+  // Tries to read a tag at p ("<" ...). Returns false when the text there is no tag. On success
+  // sets after; error is set when the tag is well formed but cannot be applied.
+  bool tag(const char* p, const char* end, const char*& after, std::string& error) {
+    const char* q = p + 1;
+    bool endTag = false;
+    if (q < end && *q == '/') {
+      endTag = true;
+      ++q;
+    }
+    const char* name = q;
+    while (q < end && is(*q, kName)) ++q;
+    if (q == name) return false;
+    std::string_view tagName(name, static_cast<std::size_t>(q - name));
+    attrs_.clear();
+    for (;;) {
+      const char* r = q;
+      std::size_t n;
+      bool space = false;
+      while ((n = whiteSpaceAt(r, end)) != 0) {
+        r += n;
+        space = true;
+      }
+      if (!space || r >= end || !is(*r, kName)) break;
+      const char* an = r;
+      while (r < end && is(*r, kName)) ++r;
+      std::string_view attrName(an, static_cast<std::size_t>(r - an));
+      while ((n = whiteSpaceAt(r, end)) != 0) r += n;
+      if (r >= end || *r != '=') return false;
+      ++r;
+      while ((n = whiteSpaceAt(r, end)) != 0) r += n;
+      if (r >= end || (*r != '"' && *r != '\'')) return false;
+      std::size_t valueStart = static_cast<std::size_t>(r - text_.data()) + 1;
+      std::size_t close = (*r == '"' ? dquote_ : squote_).next(valueStart);
+      if (close == std::string_view::npos) return false;
+      attrs_.push_back({attrName, text_.substr(valueStart, close - valueStart)});
+      q = text_.data() + close + 1;
+    }
+    std::size_t n;
+    while ((n = whiteSpaceAt(q, end)) != 0) q += n;
+    bool selfClosing = false;
+    if (q < end && *q == '/') {
+      selfClosing = true;
+      ++q;
+    }
+    if (q >= end || *q != '>') return false;
+    after = q + 1;
+
+    if (endTag) {
+      if (!stack_.empty()) stack_.pop_back();
+      return true;
+    }
+    if (stack_.empty()) {
+      error = kStrayEnd;
+      return true;
+    }
+    if (!selfClosing && stack_.size() > kMaxXmlDepth) {
+      error = kTooDeep;
+      return true;
+    }
+    XmlElement* parent = stack_.back();
+    parent->kids.emplace_back(std::make_unique<XmlElement>(std::string(tagName)));
+    XmlElement* el = parent->kids.back().element.get();
+    if (!attrs_.empty() && !addAttrs(*el)) {
+      error = kRangeError;
+      return true;
+    }
+    if (!selfClosing) stack_.push_back(el);
+    return true;
+  }
+
+  bool addAttrs(XmlElement& el) {
+    auto& items = el.attrs.items;
+    items.reserve(attrs_.size());
+    // A repeated name keeps its first position and takes the later value. Small tags are checked
+    // pairwise; an index keeps tags with very many attributes linear.
+    std::unordered_map<std::string_view, std::size_t> index;
+    const bool indexed = attrs_.size() > 16;
+    for (const RawAttr& a : attrs_) {
+      std::string* target = nullptr;
+      if (indexed) {
+        auto [it, inserted] = index.emplace(a.name, items.size());
+        if (!inserted) target = &items[it->second].value;
+      } else {
+        for (auto& existing : items) {
+          if (existing.name == a.name) {
+            target = &existing.value;
+            break;
+          }
+        }
+      }
+      if (!target) {
+        items.push_back({std::string(a.name), std::string()});
+        target = &items.back().value;
+      } else {
+        target->clear();
+      }
+      if (std::memchr(a.value.data(), '&', a.value.size())) {
+        if (!decodeInto(*target, a.value.data(), a.value.data() + a.value.size())) return false;
+      } else {
+        target->assign(a.value.data(), a.value.size());
+      }
+    }
+    return true;
+  }
+
+  std::string_view text_;
+  Finder piEnd_, commentEnd_, dquote_, squote_;
+  std::vector<XmlElement*> stack_;
+  std::vector<RawAttr> attrs_;
+  std::string scratch_;
+};
+
+// Bytes that need escaping: 1 in element content, 2 in attribute values.
+struct EscapeTable {
+  std::uint8_t c[256] = {};
+  constexpr EscapeTable() {
+    c[static_cast<unsigned char>('&')] = 3;
+    c[static_cast<unsigned char>('<')] = 3;
+    c[static_cast<unsigned char>('>')] = 3;
+    c[static_cast<unsigned char>('"')] = 2;
+    c[static_cast<unsigned char>('\'')] = 2;
+  }
+};
+constexpr EscapeTable kEscapes;
+
+inline void appendEscaped(std::string& out, std::string_view s, std::uint8_t mask) {
+  const char* p = s.data();
+  const char* end = p + s.size();
+  const char* run = p;
+  for (; p < end; ++p) {
+    if (!(kEscapes.c[static_cast<unsigned char>(*p)] & mask)) continue;
+    out.append(run, p);
+    switch (*p) {
+      case '&': out.append("&amp;", 5); break;
+      case '<': out.append("&lt;", 4); break;
+      case '>': out.append("&gt;", 4); break;
+      case '"': out.append("&quot;", 6); break;
+      default: out.append("&#39;", 5); break;
+    }
+    run = p + 1;
+  }
+  out.append(run, end);
+}
+
+void writeElement(std::string& out, const XmlElement& e) {
+  out.push_back('<');
+  out.append(e.tag);
+  for (const XmlAttr& a : e.attrs) {
+    out.push_back(' ');
+    out.append(a.name);
+    out.append("=\"", 2);
+    appendEscaped(out, a.value, 2);
+    out.push_back('"');
+  }
+  if (e.kids.empty()) {
+    out.append("/>", 2);
+    return;
+  }
+  out.push_back('>');
+  for (const XmlNode& k : e.kids) {
+    if (k.element) writeElement(out, *k.element);
+    else appendEscaped(out, k.text, 1);
+  }
+  out.append("</", 2);
+  out.append(e.tag);
+  out.push_back('>');
+}
+
+std::vector<std::string_view> splitPath(std::string_view path) {
+  std::vector<std::string_view> steps;
+  std::size_t start = 0;
+  for (;;) {
+    std::size_t slash = path.find('/', start);
+    if (slash == std::string_view::npos) {
+      steps.push_back(path.substr(start));
+      return steps;
+    }
+    steps.push_back(path.substr(start, slash - start));
+    start = slash + 1;
+  }
+}
+
+}  // namespace
+
+// ---- XmlAttrs ----
+
+const std::string* XmlAttrs::find(std::string_view name) const {
+  for (const XmlAttr& a : items)
+    if (a.name == name) return &a.value;
+  return nullptr;
+}
+
+std::string* XmlAttrs::find(std::string_view name) {
+  for (XmlAttr& a : items)
+    if (a.name == name) return &a.value;
+  return nullptr;
+}
+
+std::string_view XmlAttrs::get(std::string_view name) const {
+  const std::string* v = find(name);
+  return v ? std::string_view(*v) : std::string_view();
+}
+
+void XmlAttrs::set(std::string_view name, std::string_view value) {
+  if (std::string* v = find(name)) {
+    v->assign(value.data(), value.size());
+  } else {
+    items.push_back({std::string(name), std::string(value)});
+  }
+}
+
+bool XmlAttrs::remove(std::string_view name) {
+  for (auto it = items.begin(); it != items.end(); ++it) {
+    if (it->name == name) {
+      items.erase(it);
+      return true;
+    }
+  }
+  return false;
+}
+
+XmlElement& XmlElement::append(std::unique_ptr<XmlElement> child) {
+  XmlElement& ref = *child;
+  kids.emplace_back(std::move(child));
+  return ref;
+}
+
+// ---- Reading and writing ----
+
+XmlParseResult tryParseXml(std::string_view text) { return Reader(text).run(); }
+
+std::unique_ptr<XmlElement> parseXml(std::string_view text) {
+  XmlParseResult r = tryParseXml(text);
+  if (!r.root) throw XmlError(r.error);
+  return std::move(r.root);
+}
+
+std::string serializeXml(const XmlElement& root) {
+  std::string out;
+  out.reserve(4096);
+  out.append("<?xml version='1.0' encoding='UTF-8'?>\n");
+  writeElement(out, root);
+  return out;
+}
+
+void appendXml(std::string& out, const XmlElement& element) { writeElement(out, element); }
+
+std::string decodeEntities(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  if (!decodeInto(out, text.data(), text.data() + text.size())) throw XmlError(kRangeError);
+  return out;
+}
+
+std::string escapeText(std::string_view text) {
+  std::string out;
+  appendEscaped(out, text, 1);
+  return out;
+}
+
+std::string escapeAttr(std::string_view text) {
+  std::string out;
+  appendEscaped(out, text, 2);
+  return out;
+}
+
+void appendEscapedText(std::string& out, std::string_view text) { appendEscaped(out, text, 1); }
+void appendEscapedAttr(std::string& out, std::string_view text) { appendEscaped(out, text, 2); }
+
+// ---- Building ----
+
+std::unique_ptr<XmlElement> cloneElement(const XmlElement& e) {
+  auto c = std::make_unique<XmlElement>(e.tag);
+  c->attrs = e.attrs;
+  c->kids.reserve(e.kids.size());
+  for (const XmlNode& k : e.kids) {
+    if (k.element) c->kids.emplace_back(cloneElement(*k.element));
+    else c->kids.emplace_back(k.text);
+  }
+  return c;
+}
+
+// ---- Reading the tree ----
+
+std::vector<XmlElement*> childElements(const XmlElement* e, std::string_view tag) {
+  std::vector<XmlElement*> out;
+  if (!e) return out;
+  for (const XmlNode& k : e->kids)
+    if (k.element && (tag.empty() || k.element->tag == tag)) out.push_back(k.element.get());
+  return out;
+}
+
+XmlElement* firstChild(const XmlElement* e, std::string_view tag) {
+  if (!e) return nullptr;
+  for (const XmlNode& k : e->kids)
+    if (k.element && (tag.empty() || k.element->tag == tag)) return k.element.get();
+  return nullptr;
+}
+
+std::string textOf(const XmlElement* e) {
+  if (!e) return {};
+  const std::string* only = nullptr;
+  std::size_t texts = 0;
+  for (const XmlNode& k : e->kids) {
+    if (!k.element) {
+      only = &k.text;
+      ++texts;
+    }
+  }
+  if (texts == 0) return {};
+  if (texts == 1) return std::string(trimWhiteSpace(*only));
+  std::string all;
+  for (const XmlNode& k : e->kids)
+    if (!k.element) all += k.text;
+  std::string_view t = trimWhiteSpace(all);
+  return std::string(t);
+}
+
+XmlElement* getPath(const XmlElement* e, std::string_view path) {
+  const XmlElement* cur = e;
+  std::size_t start = 0;
+  while (cur) {
+    std::size_t slash = path.find('/', start);
+    std::string_view step = path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+    cur = firstChild(cur, step);
+    if (slash == std::string_view::npos) break;
+    start = slash + 1;
+  }
+  return const_cast<XmlElement*>(cur);
+}
+
+std::string pathText(const XmlElement* e, std::string_view path) { return textOf(getPath(e, path)); }
+
+// ---- Editing the tree ----
+
+XmlElement& ensurePath(XmlElement& e, std::string_view path) {
+  XmlElement* cur = &e;
+  for (std::string_view step : splitPath(path)) {
+    XmlElement* next = firstChild(cur, step);
+    if (!next) next = &cur->append(std::make_unique<XmlElement>(std::string(step)));
+    cur = next;
+  }
+  return *cur;
+}
+
+void setText(XmlElement& e, std::string_view text) {
+  std::vector<XmlNode> kept;
+  kept.reserve(e.kids.size() + 1);
+  if (!text.empty()) kept.emplace_back(std::string(text));
+  for (XmlNode& k : e.kids)
+    if (k.element) kept.push_back(std::move(k));
+  e.kids = std::move(kept);
+}
+
+void setPathText(XmlElement& e, std::string_view path, std::string_view text) {
+  if (!text.empty()) {
+    setText(ensurePath(e, path), text);
+    return;
+  }
+  std::size_t slash = path.rfind('/');
+  std::string_view last = slash == std::string_view::npos ? path : path.substr(slash + 1);
+  XmlElement* parent = slash == std::string_view::npos ? &e : getPath(&e, path.substr(0, slash));
+  if (!parent) return;
+  auto& kids = parent->kids;
+  std::size_t out = 0;
+  for (std::size_t i = 0; i < kids.size(); ++i) {
+    if (kids[i].element && kids[i].element->tag == last) continue;
+    if (out != i) kids[out] = std::move(kids[i]);
+    ++out;
+  }
+  kids.resize(out);
+}
+
+std::unique_ptr<XmlElement> removeChild(XmlElement& parent, const XmlElement* child) {
+  std::ptrdiff_t i = kidIndex(parent, child);
+  if (i < 0) return nullptr;
+  auto taken = std::move(parent.kids[static_cast<std::size_t>(i)].element);
+  parent.kids.erase(parent.kids.begin() + i);
+  return taken;
+}
+
+std::ptrdiff_t kidIndex(const XmlElement& parent, const XmlElement* child) {
+  if (!child) return -1;
+  for (std::size_t i = 0; i < parent.kids.size(); ++i)
+    if (parent.kids[i].element.get() == child) return static_cast<std::ptrdiff_t>(i);
+  return -1;
+}
+
+// ---- White space ----
+
+std::size_t whiteSpaceAt(const char* p, const char* end) {
+  if (p >= end) return 0;
+  auto b = [p](std::size_t i) { return static_cast<unsigned char>(p[i]); };
+  unsigned char c = b(0);
+  if (c < 0x80) return is(static_cast<char>(c), kAsciiSpace) ? 1 : 0;
+  std::size_t left = static_cast<std::size_t>(end - p);
+  if (c == 0xC2) return left >= 2 && b(1) == 0xA0 ? 2 : 0;  // U+00A0
+  if (left < 3) return 0;
+  switch (c) {
+    case 0xE1: return b(1) == 0x9A && b(2) == 0x80 ? 3 : 0;  // U+1680
+    case 0xE2:
+      if (b(1) == 0x80) {
+        unsigned char t = b(2);
+        return (t <= 0x8A || t == 0xA8 || t == 0xA9 || t == 0xAF) ? 3 : 0;  // U+2000-200A, 2028, 2029, 202F
+      }
+      return b(1) == 0x81 && b(2) == 0x9F ? 3 : 0;  // U+205F
+    case 0xE3: return b(1) == 0x80 && b(2) == 0x80 ? 3 : 0;  // U+3000
+    case 0xEF: return b(1) == 0xBB && b(2) == 0xBF ? 3 : 0;  // U+FEFF
+    default: return 0;
+  }
+}
+
+std::size_t whiteSpaceBefore(const char* begin, const char* end) {
+  if (end <= begin) return 0;
+  std::size_t len = static_cast<std::size_t>(end - begin);
+  if (static_cast<unsigned char>(end[-1]) < 0x80) return is(end[-1], kAsciiSpace) ? 1 : 0;
+  if (len >= 2 && whiteSpaceAt(end - 2, end) == 2) return 2;
+  if (len >= 3 && whiteSpaceAt(end - 3, end) == 3) return 3;
+  return 0;
+}
+
+std::string_view trimWhiteSpace(std::string_view s) {
+  const char* b = s.data();
+  const char* e = b + s.size();
+  std::size_t n;
+  while ((n = whiteSpaceAt(b, e)) != 0) b += n;
+  while ((n = whiteSpaceBefore(b, e)) != 0) e -= n;
+  return std::string_view(b, static_cast<std::size_t>(e - b));
+}
+
+}  // namespace rw
