@@ -64,6 +64,7 @@ async function boot() {
   matchMedia('(prefers-color-scheme: dark)').addEventListener('change', (e) => app.ccall('rw_prefers_dark', null, ['number'], [e.matches ? 1 : 0]));
 
   app.ccall('rw_boot', null, ['string'], [JSON.stringify(startFacts())]);
+  performance.mark('rootweaver-first-draw');
   document.documentElement.dataset.ready = '1';
   window.dispatchEvent(new Event('rootweaver-ready'));
   // Test and automation hook: run a command id as a click would.
