@@ -106,16 +106,22 @@ struct Line {
   int end;  // one past the last unit
 };
 
-// One cut of the text into lines at trial width u. Returns the sum of the line widths and the
-// widest line width.
-void cutLines(const DecodedText& t, long long u, std::vector<Line>& lines, long long& sum,
-              int& widest) {
+// The outcome of one cut besides its lines.
+struct CutSummary {
+  long long sum = 0;  // sum of the line widths
+  int widest = 0;     // widest line width
+  // How much the trial width must grow before any line can be cut differently (at least 1):
+  // every trial width below u + slack cuts the text exactly as u does.
+  long long slack = 0;
+};
+
+// One cut of the text into lines at trial width u.
+CutSummary cutLines(const DecodedText& t, long long u, std::vector<Line>& lines) {
   const std::vector<char16_t>& units = t.units;
   const std::vector<int>& cum = t.cum;
   const int n = static_cast<int>(units.size());
   lines.clear();
-  sum = 0;
-  widest = 0;
+  CutSummary summary;
   int s = 0;
   long long d = 0;
   while (true) {
@@ -124,6 +130,15 @@ void cutLines(const DecodedText& t, long long u, std::vector<Line>& lines, long 
     const bool overflow = c < n && units[c] != u'\n';
     int b = c;
     if (overflow) {
+      // The line is cut the same way while its scan stops before the next unit that could
+      // change the outcome (a space, carriage return, line feed or break character at or after
+      // c): up to there the backward search and the forward run find the same break.
+      int p = c;
+      while (p < n && units[p] != u' ' && units[p] != u'\r' && units[p] != u'\n' &&
+             !isBreakAfter(units[p]))
+        ++p;
+      const long long overshoot = cum[p > c ? p - 1 : c] - (d + u);
+      if (summary.slack == 0 || overshoot < summary.slack) summary.slack = overshoot;
       int space = -1, hyphen = -1, slash = -1, punct = -1;
       for (int m = c; m > s; --m) {
         const char16_t ch = units[m];
@@ -153,18 +168,20 @@ void cutLines(const DecodedText& t, long long u, std::vector<Line>& lines, long 
     if (b == s) b = s + 1;
     const int width = static_cast<int>(cum[b - 1] - d);
     lines.push_back({s, b});
-    sum += width;
-    widest = std::max(widest, width);
-    if (b >= n) return;
+    summary.sum += width;
+    summary.widest = std::max(summary.widest, width);
+    if (b >= n) break;
     int next = b;
     while (next < n && units[next] == u'\r') ++next;
     if (next < n && units[next] == u'\n') ++next;
     else
       while (next < n && units[next] == u' ') ++next;
-    if (next >= n) return;
+    if (next >= n) break;
     s = next;
     d = cum[s - 1];
   }
+  if (summary.slack < 1) summary.slack = 1;
+  return summary;
 }
 
 }  // namespace
@@ -255,10 +272,12 @@ std::optional<WrapResult> wrapText(std::string_view text, int key, int widthLimi
   const FontWidthTable* table = fontWidthTable(key);
   const int fallback = fallbackWidth(key);
 
-  DecodedText t;
-  t.units.reserve(text.size());
-  t.cum.reserve(text.size());
-  t.byteStart.reserve(text.size() + 1);
+  // Scratch buffers kept per thread, so wrapping many names allocates only for the result.
+  thread_local DecodedText t;
+  thread_local std::vector<Line> lines;
+  t.units.clear();
+  t.cum.clear();
+  t.byteStart.clear();
   int total = 0;
   int lineFeeds = 0;
   forEachUnit(text, [&](char16_t unit, std::size_t start, std::size_t) {
@@ -279,29 +298,26 @@ std::optional<WrapResult> wrapText(std::string_view text, int key, int widthLimi
   }
   maxLines = std::max<long long>(maxLines, lineFeeds);
 
-  std::vector<Line> lines;
-  lines.reserve(8);
   long long u = limitWidth;
-  long long sum = 0;
-  int widest = 0;
+  CutSummary cut;
   while (true) {
-    cutLines(t, u, lines, sum, widest);
-    bool done = static_cast<long long>(lines.size()) <= maxLines;
-    if (!done) {
-      const long long g = (sum - maxLines * u) / maxLines;  // truncates toward zero
-      if (g < 1) {
-        u += 1;
-        // The line feeds alone already force more lines than allowed.
-        if (maxLines <= lineFeeds) done = true;
-      } else {
-        u += g;
-      }
-      if (u > 5000) done = true;
+    cut = cutLines(t, u, lines);
+    if (static_cast<long long>(lines.size()) <= maxLines) break;
+    const long long g = (cut.sum - maxLines * u) / maxLines;  // truncates toward zero
+    if (g < 1) {
+      // The line feeds alone already force more lines than allowed.
+      if (maxLines <= lineFeeds) break;
+      // The trial width grows by 1 at a time. Widths below u + slack cut the text exactly as
+      // u does, with a shortfall that stays below 1, so those attempts are skipped: the result
+      // is the same as stepping through them.
+      u += cut.slack;
+    } else {
+      u += g;
     }
-    if (done) break;
+    if (u > 5000) break;
   }
 
-  WrapResult result{widest + padding, h, {}};
+  WrapResult result{cut.widest + padding, h, {}};
   result.lines.reserve(lines.size());
   for (const Line& line : lines) {
     const std::uint32_t from = t.byteStart[line.start];

@@ -1,0 +1,345 @@
+#include "layout/arrange_document.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <deque>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "layout/arrange.h"
+#include "layout/metrics.h"
+#include "model/values.h"
+#include "model/vocabulary.h"
+
+namespace rw {
+namespace {
+
+// Coordinates far beyond any drawing are held back so that integer layout arithmetic cannot
+// overflow on a damaged file.
+constexpr double kCoordinateLimit = 100000000.0;
+
+int toInt(double v) {
+  if (std::isnan(v)) return 0;
+  return static_cast<int>(std::clamp(std::trunc(v), -kCoordinateLimit, kCoordinateLimit));
+}
+
+int gridInt(int v) { return static_cast<int>(snapToGrid(v)); }
+
+std::string mapName(const GenogramDocument& doc, const std::optional<std::string>& map) {
+  return map ? *map : doc.activeMap();
+}
+
+// The arrangement records of one GenoMap: persons then families, in document order, with an
+// index from identifier to record (the first record of an identifier wins).
+struct MapRecords {
+  std::deque<ArrangeItem> items;  // stable addresses: links point into it
+  std::vector<XmlElement*> elements;  // the element of each record, same order
+  std::size_t personCount = 0;
+  std::unordered_map<std::string_view, ArrangeItem*> byId;
+
+  ArrangeItem* find(std::string_view id) const {
+    auto at = byId.find(id);
+    return at == byId.end() ? nullptr : at->second;
+  }
+};
+
+// Identifier index of the root's grandchildren, as byId finds them (first one wins).
+class IdIndex {
+ public:
+  explicit IdIndex(const GenogramDocument& doc) : doc_(doc) {}
+  XmlElement* find(std::string_view id) {
+    if (id.empty() || !doc_.root) return nullptr;
+    if (!built_) {
+      built_ = true;
+      for (XmlElement* collection : childElements(doc_.root.get())) {
+        for (XmlElement* object : childElements(collection)) {
+          std::string_view oid = object->attr("ID");
+          if (!oid.empty()) index_.emplace(oid, object);
+        }
+      }
+    }
+    auto at = index_.find(id);
+    return at == index_.end() ? nullptr : at->second;
+  }
+
+ private:
+  const GenogramDocument& doc_;
+  bool built_ = false;
+  std::unordered_map<std::string_view, XmlElement*> index_;
+};
+
+int genderNumber(const std::string& gender) {
+  if (gender == "M") return 1;
+  if (gender == "F") return 2;
+  return 0;
+}
+
+MapRecords buildRecords(const GenogramDocument& doc, const std::string& map) {
+  MapRecords records;
+  for (XmlElement* ind : doc.individuals()) {
+    if (!doc.onMap(ind, map)) continue;
+    ArrangeItem& item = records.items.emplace_back();
+    records.elements.push_back(ind);
+    item.kind = ArrangeKind::ind;
+    item.id = std::string(ind->attr("ID"));
+    const Point p = doc.pos(ind);
+    item.x = toInt(p.x);
+    item.y = -toInt(p.y);
+    const IntRect r = layoutRect(doc, ind);
+    item.rect = {item.x + r.left, item.y + r.top, item.x + r.right, item.y + r.bottom};
+    item.size = doc.sizeOf(ind);
+    item.gender = genderNumber(doc.gender(ind));
+    item.birth = dateSortKey(pathText(ind, "Birth/Date"));
+    item.spouseOrder = parseIdList(pathText(ind, "Mates"));
+  }
+  records.personCount = records.items.size();
+
+  IdIndex ids(doc);
+  for (XmlElement* fam : doc.families()) {
+    if (!doc.onMap(fam, map)) continue;
+    ArrangeItem& item = records.items.emplace_back();
+    records.elements.push_back(fam);
+    item.kind = ArrangeKind::fam;
+    item.id = std::string(fam->attr("ID"));
+    const FamGeom g = doc.famGeom(fam);
+    item.x = toInt(g.c.x);
+    item.y = -toInt(g.c.y);
+    item.tl = toInt(g.tl.x) - item.x;
+    item.tr = toInt(g.tr.x) - item.x;
+    item.bx = item.x;
+    item.by = item.y;
+    item.size = doc.sizeOf(fam);
+    const std::string text = pathText(fam, "DisplayText");
+    if (!text.empty()) {
+      const int key = fontKeyFor(item.size);
+      item.textW = textWidth(text, key);
+      item.textH = lineHeight(key);
+    }
+    item.relation = relationNumber(pathText(fam, "Relation"));
+    if (const XmlElement* children = firstChild(fam, "Children")) {
+      item.childOrder = parseIdList(children->attr("Order"));
+    }
+    const std::vector<std::string> unions = parseIdList(pathText(fam, "Unions"));
+    const XmlElement* unionElement = unions.empty() ? nullptr : ids.find(unions.front());
+    item.marriageDate = dateSortKey(unionElement ? pathText(unionElement, "Date") : pathText(fam, "Date"));
+  }
+
+  for (ArrangeItem& item : records.items) {
+    if (!item.id.empty()) records.byId.emplace(item.id, &item);
+  }
+  return records;
+}
+
+// The point that must stay put when a selection is anchored: a person's centre, or the middle of
+// a family's couple line.
+std::array<int, 2> referencePoint(const ArrangeItem& item) {
+  if (item.kind == ArrangeKind::ind) return {item.x, item.y};
+  return {item.x + (item.tr + item.tl) / 2, item.y};
+}
+
+// Maps individuals on the map by identifier (first one wins), for the twin markers.
+std::unordered_map<std::string_view, XmlElement*> individualsById(const GenogramDocument& doc) {
+  std::unordered_map<std::string_view, XmlElement*> out;
+  for (XmlElement* ind : doc.individuals()) {
+    std::string_view id = ind->attr("ID");
+    if (!id.empty()) out.emplace(id, ind);
+  }
+  return out;
+}
+
+}  // namespace
+
+int objectCount(const GenogramDocument& doc, const std::optional<std::string>& map) {
+  const std::string m = mapName(doc, map);
+  int count = 0;
+  std::unordered_set<std::string_view> people;
+  for (XmlElement* ind : doc.individuals()) {
+    if (!doc.onMap(ind, m)) continue;
+    ++count;
+    people.insert(ind->attr("ID"));
+  }
+  for (XmlElement* fam : doc.families()) {
+    if (doc.onMap(fam, m)) ++count;
+  }
+  for (XmlElement* link : doc.links()) {
+    if (people.count(link->attr("Individual"))) ++count;
+  }
+  for (const auto& objects : {doc.labels(), doc.shapes(), doc.socialEntities()}) {
+    for (XmlElement* object : objects) {
+      if (doc.onMap(object, m)) ++count;
+    }
+  }
+  return count;
+}
+
+void autoArrange(GenogramDocument& doc, const std::optional<std::string>& map,
+                 const std::optional<std::vector<std::string>>& ids) {
+  const std::string m = mapName(doc, map);
+  if (!ids && objectCount(doc, m) < 3) return;
+
+  MapRecords records = buildRecords(doc, m);
+  std::vector<ArrangeItem*> all;
+  all.reserve(records.items.size());
+  for (ArrangeItem& item : records.items) all.push_back(&item);
+
+  // The arranged set: the whole map, or the distinct named records in the given order.
+  std::vector<ArrangeItem*> arranged;
+  std::unordered_set<const ArrangeItem*> inSet;
+  if (ids) {
+    for (const std::string& id : *ids) {
+      ArrangeItem* item = records.find(id);
+      if (item && inSet.insert(item).second) arranged.push_back(item);
+    }
+  } else {
+    arranged = all;
+    inSet.insert(all.begin(), all.end());
+  }
+
+  // Links join only records of the arranged set. For a selection, the one selected record that
+  // links to the rest of the map (if there is exactly one) is the anchor.
+  ArrangeItem* anchor = nullptr;
+  bool anchorAmbiguous = false;
+  for (XmlElement* link : doc.links()) {
+    ArrangeItem* ind = records.find(link->attr("Individual"));
+    ArrangeItem* fam = records.find(link->attr("Family"));
+    if (!ind || !fam || ind->kind != ArrangeKind::ind || fam->kind != ArrangeKind::fam) continue;
+    const bool indIn = inSet.count(ind) != 0;
+    const bool famIn = inSet.count(fam) != 0;
+    if (indIn && famIn) {
+      const ArrangeLink l{linkTypeNumber(link->attr("PedigreeLink")), ind, fam};
+      ind->links.push_back(l);
+      fam->links.push_back(l);
+    } else if (ids && indIn != famIn) {
+      ArrangeItem* candidate = indIn ? ind : fam;
+      if (anchor && anchor != candidate) anchorAmbiguous = true;
+      anchor = candidate;
+    }
+  }
+  if (anchorAmbiguous) anchor = nullptr;
+
+  // Only a run of the engine gives the arranged families their children's lines; when it does
+  // not run, every family keeps the lines it had.
+  const bool engineRuns = arranged.size() >= 2;
+  if (anchor) {
+    const std::array<int, 2> before = referencePoint(*anchor);
+    arrangeItems(arranged, all);
+    const std::array<int, 2> after = referencePoint(*anchor);
+    const int dx = gridInt(before[0] - after[0]);
+    const int dy = gridInt(before[1] - after[1]);
+    if (dx != 0 || dy != 0) {
+      for (ArrangeItem* item : arranged) moveItem(*item, dx, dy);
+    }
+  } else {
+    arrangeItems(arranged, all);
+  }
+
+  for (std::size_t i = 0; i < records.items.size(); ++i) {
+    const ArrangeItem& item = records.items[i];
+    XmlElement& element = *records.elements[i];
+    if (item.kind == ArrangeKind::ind) {
+      doc.setPos(element, {static_cast<double>(item.x), static_cast<double>(-item.y)});
+      continue;
+    }
+    FamGeom g = doc.famGeom(&element);
+    g.c = {static_cast<double>(item.x), static_cast<double>(-item.y)};
+    g.tl = {static_cast<double>(item.x + item.tl), static_cast<double>(-item.y)};
+    g.tr = {static_cast<double>(item.x + item.tr), static_cast<double>(-item.y)};
+    if (engineRuns && inSet.count(&item)) {
+      g.bottom.reset();
+      g.bl.reset();
+      g.br.reset();
+      if (hasBottomLine(item)) {
+        g.bl = Point{static_cast<double>(item.bx + item.bl), static_cast<double>(-item.by)};
+        g.br = Point{static_cast<double>(item.bx + item.br), static_cast<double>(-item.by)};
+      }
+    }
+    doc.setFamGeom(element, g);
+  }
+
+  updateTwins(doc, m);
+}
+
+void trivialArrange(GenogramDocument& doc, const std::optional<std::string>& map) {
+  const std::string m = mapName(doc, map);
+  if (objectCount(doc, m) < 3) return;
+
+  std::vector<XmlElement*> people;
+  for (XmlElement* ind : doc.individuals()) {
+    if (doc.onMap(ind, m)) people.push_back(ind);
+  }
+  // Each name part is ranked by one collation of the whole column.
+  static constexpr std::array<std::string_view, 4> kParts = {"Name/Last", "Name/Last2", "Name/First",
+                                                             "Name/Middle"};
+  std::array<std::vector<int>, 4> ranks;
+  for (std::size_t k = 0; k < kParts.size(); ++k) {
+    std::vector<std::string> column;
+    column.reserve(people.size());
+    for (XmlElement* ind : people) column.push_back(pathText(ind, kParts[k]));
+    ranks[k] = compareTextRanks(column);
+  }
+  std::vector<std::size_t> order(people.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&ranks](std::size_t a, std::size_t b) {
+    for (const std::vector<int>& r : ranks) {
+      if (r[a] != r[b]) return r[a] < r[b];
+    }
+    return false;
+  });
+
+  long long root = 0;
+  while ((root + 1) * (root + 1) <= static_cast<long long>(people.size())) ++root;
+  const long long r = (root + 1) / 2 * 200;
+  long long x = -r;
+  long long h = r;
+  for (std::size_t i : order) {
+    doc.setPos(*people[i], {static_cast<double>(x), static_cast<double>(h)});
+    x += 200;
+    if (x > r) {
+      x = -r;
+      h -= 200;
+    }
+  }
+}
+
+void updateTwins(GenogramDocument& doc, const std::optional<std::string>& map) {
+  const std::string m = mapName(doc, map);
+  const std::vector<XmlElement*> twins = doc.twins();
+  if (twins.empty()) return;
+  const auto individuals = individualsById(doc);
+
+  // The smallest and largest x of each twin group's members on the map.
+  struct Extent {
+    long long lo = 0, hi = 0;
+    bool any = false;
+  };
+  std::unordered_map<std::string_view, Extent> extents;
+  for (const XmlElement* twin : twins) {
+    std::string_view id = twin->attr("ID");
+    if (!id.empty()) extents.emplace(id, Extent{});
+  }
+  for (XmlElement* link : doc.links()) {
+    auto group = extents.find(link->attr("Twin"));
+    if (group == extents.end()) continue;
+    auto ind = individuals.find(link->attr("Individual"));
+    if (ind == individuals.end() || !doc.onMap(ind->second, m)) continue;
+    const long long x = toInt(doc.pos(ind->second).x);
+    Extent& e = group->second;
+    if (!e.any) {
+      e.lo = e.hi = x;
+      e.any = true;
+    } else {
+      e.lo = std::min(e.lo, x);
+      e.hi = std::max(e.hi, x);
+    }
+  }
+  for (XmlElement* twin : twins) {
+    auto group = extents.find(twin->attr("ID"));
+    if (group == extents.end() || !group->second.any) continue;
+    const long long mid = (group->second.lo + group->second.hi) / 2;
+    setText(ensurePath(*twin, "Position"), std::to_string(mid));
+  }
+}
+
+}  // namespace rw
