@@ -69,7 +69,10 @@ async function boot() {
   window.dispatchEvent(new Event('rootweaver-ready'));
   // Test and automation hook: run a command id as a click would.
   window.rootweaver = { command: (id) => app.ccall('rw_command', 'number', ['string'], [id]) === 1,
-                        toast: (text) => app.ccall('rw_toast', null, ['string'], [text]) };
+                        toast: (text) => app.ccall('rw_toast', null, ['string'], [text]),
+                        // Calls an exported app function by name (automation and tests).
+                        ccall: (name, returnType, argTypes, args) => app.ccall(name, returnType, argTypes, args),
+                        module: app };
 }
 
 boot().catch((error) => {
