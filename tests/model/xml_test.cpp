@@ -1,0 +1,294 @@
+#include "model/xml.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "model/container.h"
+#include "platform/services.h"
+
+namespace rw {
+namespace {
+
+constexpr std::string_view kDecl = "<?xml version='1.0' encoding='UTF-8'?>\n";
+
+std::string markup(const XmlElement& e) {
+  std::string s;
+  appendXml(s, e);
+  return s;
+}
+
+// Reading then writing, without the declaration line.
+std::string roundTrip(std::string_view xml) {
+  std::string out = serializeXml(*parseXml(xml));
+  EXPECT_EQ(out.substr(0, kDecl.size()), kDecl);
+  return out.substr(kDecl.size());
+}
+
+struct RoundTripCase {
+  const char* name;
+  std::string input;
+  std::string written;
+};
+
+TEST(XmlReadWrite, WritesBackWhatItReads) {
+  const RoundTripCase cases[] = {
+      {"empty element", "<a/>", "<a/>"},
+      {"start and end tag with nothing between", "<a></a>", "<a/>"},
+      {"space before the slash", "<a  />", "<a/>"},
+      {"attribute order and quotes", "<a z='1' y=\"2\" x = '3'>t</a>", "<a z=\"1\" y=\"2\" x=\"3\">t</a>"},
+      {"white space between elements", "<a>\n  <b/>\r\n\t<c>x</c>\n</a>", "<a>\n  <b/>\r\n\t<c>x</c>\n</a>"},
+      {"literal > in content", "<a>1 > 0</a>", "<a>1 &gt; 0</a>"},
+      {"numeric references to letters", "<a>&#65;&#x42;&#X63;</a>", "<a>ABc</a>"},
+      {"reference to a quote in content", "<a>d&#39;Antioche &quot;x&quot;</a>", "<a>d'Antioche \"x\"</a>"},
+      {"predefined entities", "<a>&lt;&gt;&amp;&apos;</a>", "<a>&lt;&gt;&amp;'</a>"},
+      {"entities decoded once", "<a>&amp;lt;</a>", "<a>&amp;lt;</a>"},
+      {"unknown, upper-case and lone ampersands kept", "<a>&AMP; &foo; & &#; &#x; &a&amp;</a>",
+       "<a>&amp;AMP; &amp;foo; &amp; &amp;#; &amp;#x; &amp;a&amp;</a>"},
+      {"attribute escaping", "<a t=\"&quot;'&lt;&amp;>\" u='\"'/>", "<a t=\"&quot;&#39;&lt;&amp;&gt;\" u=\"&quot;\"/>"},
+      {"line breaks and tabs in attributes kept", "<a t='x\ny\tz'/>", "<a t=\"x\ny\tz\"/>"},
+      {"repeated attribute keeps its first place", "<a x='1' y='2' x='3'/>", "<a x=\"3\" y=\"2\"/>"},
+      {"names with prefixes and punctuation", "<x:a-b.c_d x:e='1'/>", "<x:a-b.c_d x:e=\"1\"/>"},
+      {"leading BOM, declaration, comment and trailing space dropped",
+       "\xEF\xBB\xBF<?xml version='1.0'?>\r\n<!-- c --><a/>\n  ", "<a/>"},
+      {"processing instruction over lines and comment inside",
+       "<a><?pi\nx?><!-- one\n -- two --></a>", "<a/>"},
+      {"texts outside the root and further roots dropped", "x<a/>y<b/>z", "<a/>"},
+      {"unclosed elements accepted", "<a><b>x", "<a><b>x</b></a>"},
+      {"end tags close whatever is open", "<a><b></a>x</b>", "<a><b/>x</a>"},
+      {"end tag with attributes", "<a><b></b x='1'>y</a>", "<a><b/>y</a>"},
+      {"CDATA is not recognised", "<a><![CDATA[x & y]]></a>", "<a>![CDATA[x &amp; y]]&gt;</a>"},
+      {"document type is not recognised", "<a><!DOCTYPE a></a>", "<a>!DOCTYPE a&gt;</a>"},
+      {"blank after <", "<a>< b></a>", "<a> b&gt;</a>"},
+      {"attribute without value", "<a><b c></a>", "<a>b c&gt;</a>"},
+      {"attribute without quotes", "<a><b c=1/></a>", "<a>b c=1/&gt;</a>"},
+      {"attributes without white space between", "<a><b c='1'd='2'/></a>", "<a>b c='1'd='2'/&gt;</a>"},
+      {"unclosed attribute value", "<a><b c='1/></a>", "<a>b c='1/&gt;</a>"},
+      {"unclosed comment", "<a><!-- x</a>", "<a>!-- x</a>"},
+      {"comment closing needs its own dashes", "<a><!---></a>", "<a>!---&gt;</a>"},
+      {"unclosed processing instruction", "<a><? x</a>", "<a>? x</a>"},
+      {"two < in a row", "<a><<b/></a>", "<a><b/></a>"},
+      {"quotes in attribute values may hold < and >", "<a t='<b>'/>", "<a t=\"&lt;b&gt;\"/>"},
+      {"no-break space separates attributes", "<a\xC2\xA0x='1'/>", "<a x=\"1\"/>"},
+      {"surrogate code point becomes the replacement character", "<a>&#xD800;</a>", "<a>\xEF\xBF\xBD</a>"},
+      {"largest code point", "<a>&#x10FFFF;&#1114111;</a>", "<a>\xF4\x8F\xBF\xBF\xF4\x8F\xBF\xBF</a>"},
+      {"non-ASCII text kept", "<a n='Árpád'>Ефросинья</a>", "<a n=\"Árpád\">Ефросинья</a>"},
+      {"stray end tag at the very end", "<a/></b>", "<a/>"},
+      {"stray end tag then comments and more end tags", "<a/></b></c><!--x--><?y?>", "<a/>"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(roundTrip(c.input), c.written);
+  }
+}
+
+TEST(XmlReadWrite, KeepsTextEntriesAsRead) {
+  auto a = parseXml("<a>x<b/>y &amp; z</a>");
+  ASSERT_EQ(a->kids.size(), 3u);
+  EXPECT_EQ(a->kids[0].text, "x");
+  EXPECT_EQ(a->kids[1].element->tag, "b");
+  EXPECT_EQ(a->kids[2].text, "y & z");
+  // An element holding only an empty text is written with a start and an end tag.
+  auto e = makeElement("e", {}, "");
+  EXPECT_EQ(serializeXml(*e), std::string(kDecl) + "<e></e>");
+}
+
+struct FailureCase {
+  const char* name;
+  std::string input;
+  std::string message;
+};
+
+TEST(XmlReadWrite, FailsWithClearMessages) {
+  const std::string range = "Invalid character reference: code point beyond U+10FFFF";
+  const std::string stray = "Malformed XML: content follows an end tag that closes no element";
+  const FailureCase cases[] = {
+      {"empty text", "", "Empty XML"},
+      {"only a comment", "<!-- nothing -->", "Empty XML"},
+      {"only text", "just text &amp; more", "Empty XML"},
+      {"only a declaration", "<?xml version='1.0'?>", "Empty XML"},
+      {"only an end tag", "</a>", "Empty XML"},
+      {"UTF-16 text has no element the reader can see", std::string("\xFF\xFE<\0a\0/\0>\0", 10), "Empty XML"},
+      {"hexadecimal reference beyond U+10FFFF", "<a>&#x110000;</a>", range},
+      {"decimal reference beyond U+10FFFF", "<a>&#1114112;</a>", range},
+      {"huge reference", "<a>&#99999999999999999999999999;</a>", range},
+      {"reference beyond U+10FFFF in an attribute", "<a b='&#x7FFFFFFF;'/>", range},
+      {"reference beyond U+10FFFF outside the root", "&#x110000;<a/>", range},
+      {"stray end tag followed by a line break", "<a/></b>\n", stray},
+      {"stray end tag followed by an element", "<a/></b><c/>", stray},
+      {"stray end tag before the root", "</x><a/>", stray},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    XmlParseResult r = tryParseXml(c.input);
+    EXPECT_EQ(r.root, nullptr);
+    EXPECT_EQ(r.error, c.message);
+    try {
+      parseXml(c.input);
+      ADD_FAILURE() << "no exception";
+    } catch (const XmlError& e) {
+      EXPECT_EQ(std::string(e.what()), c.message);
+    }
+  }
+}
+
+TEST(XmlReadWrite, RefusesExcessiveNesting) {
+  auto nested = [](std::size_t depth) {
+    std::string s;
+    for (std::size_t i = 0; i < depth; ++i) s += "<a>";
+    return s;
+  };
+  EXPECT_NE(tryParseXml(nested(kMaxXmlDepth)).root, nullptr);
+  XmlParseResult deep = tryParseXml(nested(kMaxXmlDepth + 1));
+  EXPECT_EQ(deep.root, nullptr);
+  EXPECT_EQ(deep.error, "Malformed XML: elements are nested too deeply");
+  // Empty-element tags do not nest.
+  std::string flat = "<r>";
+  for (int i = 0; i < 5000; ++i) flat += "<a/>";
+  EXPECT_NE(tryParseXml(flat).root, nullptr);
+}
+
+TEST(XmlReadWrite, LinearOnUnclosedMarkup) {
+  // Many openings without their closings must not make the reader quadratic; with 200,000 of
+  // each a quadratic reader would take minutes.
+  std::string s = "<r>";
+  for (int i = 0; i < 200000; ++i) s += "<?<!--<a b='<a b=\"";
+  auto r = parseXml(s);
+  EXPECT_EQ(r->tag, "r");
+  EXPECT_FALSE(textOf(r.get()).empty());
+}
+
+struct EntityCase {
+  std::string in;
+  std::string decoded;
+};
+
+TEST(XmlText, DecodesAndEscapes) {
+  const EntityCase cases[] = {
+      {"a &lt; b", "a < b"},       {"&#x41;&#65;", "AA"},      {"&amp;amp;", "&amp;"},
+      {"&Amp;", "&Amp;"},           {"&nbsp;", "&nbsp;"},        {"x & y;", "x & y;"},
+      {"&#x20AC;", "\xE2\x82\xAC"}, {"&#128512;", "\xF0\x9F\x98\x80"}, {"&#0065;", "A"},
+      {"&;", "&;"},                 {"&#-1;", "&#-1;"},          {"end &", "end &"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(decodeEntities(c.in), c.decoded) << c.in;
+  EXPECT_THROW(decodeEntities("&#x110000;"), XmlError);
+  EXPECT_EQ(escapeText("a&b<c>d\"e'f"), "a&amp;b&lt;c&gt;d\"e'f");
+  EXPECT_EQ(escapeAttr("a&b<c>d\"e'f\n"), "a&amp;b&lt;c&gt;d&quot;e&#39;f\n");
+}
+
+TEST(XmlText, TextOfJoinsAndTrimsUnicodeWhiteSpace) {
+  struct Case {
+    std::string xml;
+    std::string text;
+  } cases[] = {
+      {"<a>x<b/>y</a>", "xy"},
+      {"<a>  x \n</a>", "x"},
+      {"<a>\xC2\xA0\xEF\xBB\xBFx\xE3\x80\x80\xE2\x80\xA8</a>", "x"},
+      {"<a> x <b/> y </a>", "x  y"},
+      {"<a><b>inner</b></a>", ""},
+      {"<a>\xE2\x80\x8Bx</a>", "\xE2\x80\x8Bx"},  // a zero-width space is not white space
+  };
+  for (const auto& c : cases) EXPECT_EQ(textOf(parseXml(c.xml).get()), c.text) << c.xml;
+  EXPECT_EQ(textOf(nullptr), "");
+}
+
+TEST(XmlTree, PathHelpers) {
+  auto root = parseXml("<r><Global><Name>n<Display>d1</Display><Display>d2</Display></Name></Global><x/><y/></r>");
+  EXPECT_EQ(pathText(root.get(), "Global/Name/Display"), "d1");
+  EXPECT_EQ(getPath(root.get(), "Global/Missing/Display"), nullptr);
+  EXPECT_EQ(getPath(nullptr, "Global"), nullptr);
+  EXPECT_EQ(pathText(nullptr, "Global/Name"), "");
+  EXPECT_EQ(getPath(root.get(), "Global//Display")->tag, "Display");  // empty step: any element
+  EXPECT_EQ(childElements(root.get()).size(), 3u);
+  EXPECT_EQ(childElements(getPath(root.get(), "Global/Name"), "Display").size(), 2u);
+  EXPECT_TRUE(childElements(nullptr, "x").empty());
+  EXPECT_EQ(firstChild(root.get(), "y"), childElements(root.get())[2]);
+  EXPECT_EQ(firstChild(nullptr, "y"), nullptr);
+
+  // Clearing removes every element with the last tag and keeps the parent and its text.
+  setPathText(*root, "Global/Name/Display", "");
+  EXPECT_EQ(markup(*root), "<r><Global><Name>n</Name></Global><x/><y/></r>");
+  // Clearing a path whose parent is missing creates nothing.
+  setPathText(*root, "Nowhere/Name", "");
+  EXPECT_EQ(firstChild(root.get(), "Nowhere"), nullptr);
+  // Setting creates what is missing, at the end.
+  setPathText(*root, "Global/Name/Display", "shown");
+  setPathText(*root, "New/Leaf", "v");
+  EXPECT_EQ(markup(*root),
+            "<r><Global><Name>n<Display>shown</Display></Name></Global><x/><y/><New><Leaf>v</Leaf></New></r>");
+  // A single-step path works on the element itself.
+  setPathText(*root, "x", "");
+  EXPECT_EQ(firstChild(root.get(), "x"), nullptr);
+  XmlElement& made = ensurePath(*root, "y/z");
+  EXPECT_EQ(&made, getPath(root.get(), "y/z"));
+}
+
+TEST(XmlTree, SetTextPutsTheTextFirst) {
+  auto a = parseXml("<a>x<b/>y</a>");
+  EXPECT_EQ(textOf(a.get()), "xy");
+  setText(*a, "z");
+  ASSERT_EQ(a->kids.size(), 2u);
+  EXPECT_EQ(a->kids[0].text, "z");
+  EXPECT_EQ(a->kids[1].element->tag, "b");
+  setText(*a, "");
+  ASSERT_EQ(a->kids.size(), 1u);
+  EXPECT_TRUE(a->kids[0].isElement());
+  auto ws = parseXml("<a>\n  <b/>\n</a>");
+  setText(*ws, "t");
+  EXPECT_EQ(markup(*ws), "<a>t<b/></a>");
+}
+
+TEST(XmlTree, RemoveChildGoesByIdentity) {
+  auto p = parseXml("<p><c k='1'/><c k='1'/></p>");
+  XmlElement* second = childElements(p.get())[1];
+  auto removed = removeChild(*p, second);
+  EXPECT_EQ(removed.get(), second);
+  ASSERT_EQ(childElements(p.get()).size(), 1u);
+  EXPECT_NE(childElements(p.get())[0], second);
+  XmlElement stranger("c");
+  EXPECT_EQ(removeChild(*p, &stranger), nullptr);
+  EXPECT_EQ(removeChild(*p, nullptr), nullptr);
+  EXPECT_EQ(childElements(p.get()).size(), 1u);
+}
+
+TEST(XmlTree, MakeElementAndClone) {
+  auto e = makeElement("Position", {{"Size", "L"}, {"GenoMap", "Map 2"}}, "10,20", makeElement("Points", {}, "1,2, 3,4"),
+                       std::string("tail"));
+  EXPECT_EQ(markup(*e), "<Position Size=\"L\" GenoMap=\"Map 2\">10,20<Points>1,2, 3,4</Points>tail</Position>");
+  auto c = cloneElement(*e);
+  EXPECT_NE(c.get(), e.get());
+  EXPECT_EQ(markup(*c), markup(*e));
+  e->setAttr("Size", "X");
+  e->setAttr("z", "5");
+  EXPECT_EQ(e->attr("Size"), "X");
+  EXPECT_EQ(e->attrs.items.back().name, "z");
+  EXPECT_EQ(c->attr("Size"), "L");
+  EXPECT_TRUE(e->removeAttr("GenoMap"));
+  EXPECT_FALSE(e->hasAttr("GenoMap"));
+}
+
+// The GenoPro files read back as they were written, except for the ways the writer differs: the
+// declaration is its own, text outside the root is dropped and references are written the
+// writer's way (these files use only &#39; in content and &lt; &gt; in content).
+TEST(XmlReadWrite, GenoProFixturesRoundTrip) {
+  for (const char* name : {"arpad.gno", "premysl.gno"}) {
+    SCOPED_TRACE(name);
+    std::ifstream in(std::string(RW_FIXTURES) + "/genopro/" + name, std::ios::binary);
+    platform::Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(bytes.empty());
+    std::string xml = platform::await<std::string>([&](auto done) { readContainer(bytes, done); });
+    std::size_t start = xml.find("<GenoPro>");
+    std::size_t end = xml.rfind("</GenoPro>");
+    ASSERT_NE(start, std::string::npos);
+    ASSERT_NE(end, std::string::npos);
+    std::string expected = xml.substr(start, end + 10 - start);
+    for (std::size_t at; (at = expected.find("&#39;")) != std::string::npos;) expected.replace(at, 5, "'");
+    std::string written = serializeXml(*parseXml(xml));
+    EXPECT_EQ(written, std::string(kDecl) + expected);
+    EXPECT_EQ(serializeXml(*parseXml(written)), written);
+  }
+}
+
+}  // namespace
+}  // namespace rw
