@@ -16,6 +16,9 @@
 
 namespace rw {
 
+class GenogramDocument;
+struct XmlElement;
+
 // The eight font size keys, ascending.
 inline constexpr int kFontKeys[8] = {6, 8, 11, 16, 22, 32, 48, 96};
 
@@ -83,5 +86,24 @@ struct LabelRecord {
 // The year tag rectangle above the symbol (when a birth or death year exists) and the name
 // block below it (when the name is not empty), in that order.
 std::vector<IntRect> labelRects(const LabelRecord& label);
+
+// The rectangle a person occupies on the map, relative to its centre: the symbol square of its
+// size, joined with its label rectangles (display name and lines, birth and death years of the
+// person it stands for), grown by 9 on every side for an index person and by 7 otherwise.
+IntRect layoutRect(const GenogramDocument& doc, const XmlElement* person);
+
+// A GenoMap's extent in drawing space (y down), with 40 units of margin on every side.
+struct MapExtent {
+  int x = 0;
+  int y = 0;
+  int w = 0;
+  int h = 0;
+  friend bool operator==(const MapExtent&, const MapExtent&) = default;
+};
+
+// The extent of the people (occupied rectangles, room for the date line below them and the
+// annotation beside them), the families' couple lines, the labels and the social entities on a
+// GenoMap; (-200, -150, 400, 300) when there is none.
+MapExtent mapExtent(const GenogramDocument& doc, std::string_view mapName);
 
 }  // namespace rw

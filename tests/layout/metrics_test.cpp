@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "layout/font_tables.h"
+#include "metrics_print.h"
 
 namespace rw {
 namespace {
@@ -295,10 +296,4 @@ TEST(LabelRects, YearTagAndNameBlock) {
 }
 
 }  // namespace
-}  // namespace rw
-
-namespace rw {
-void PrintTo(const IntRect& r, std::ostream* os) {
-  *os << "[" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << "]";
-}
 }  // namespace rw
