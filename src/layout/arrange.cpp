@@ -6,28 +6,19 @@
 #include <unordered_set>
 #include <utility>
 
+#include "model/values.h"
+#include "model/vocabulary.h"
+
 namespace rw {
 namespace {
 
 constexpr std::uint32_t kUnlisted = 4294967295u;
 
 // Rounding to the grid of 5: a remainder of 3 or more rounds away from zero.
-int grid(int v) { return v >= 0 ? (2 + v) / 5 * 5 : (v - 2) / 5 * 5; }
+int grid(int v) { return static_cast<int>(snapToGrid(v)); }
 
 // Half the width of a person symbol of a size number.
-int halfOf(int sizeNumber) {
-  switch (sizeNumber) {
-    case 3: return 4;
-    case 5: return 6;
-    case 7: return 8;
-    case 9: return 12;
-    case 11: return 16;
-    case 12: return 24;
-    case 13: return 36;
-    case 14: return 72;
-    default: return 8;
-  }
-}
+int halfOf(int sizeNumber) { return halfSize(sizeNumber); }
 
 bool isZero(const IntRect& r) { return r.left == 0 && r.top == 0 && r.right == 0 && r.bottom == 0; }
 
