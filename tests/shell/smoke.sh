@@ -1,0 +1,93 @@
+#!/bin/sh
+# Smoke test of the desktop shell under a virtual display, with a private session bus and fresh
+# home folders:
+#   1. rootweaver starts with a document, an option and a GEDCOM file on its command line; the page
+#      reports that initial_files delivered exactly the document;
+#   2. a second rootweaver with another document hands it to the running window and exits; the
+#      page reports the open-file event.
+# The page reports through the shell's test_report command (ROOTWEAVER_TEST_REPORT).
+# Usage: smoke.sh ROOTWEAVER_BINARY FIXTURE_FOLDER. Exits 77 (skipped) when the tools or the
+# binary are missing.
+set -u
+binary=$1
+fixtures=$2
+
+if [ "${RW_SMOKE_INNER:-}" != 1 ]; then
+  for tool in xvfb-run dbus-run-session timeout; do
+    if ! command -v "$tool" >/dev/null 2>&1; then
+      echo "smoke: $tool is not installed; skipped"
+      exit 77
+    fi
+  done
+  if [ ! -x "$binary" ]; then
+    echo "smoke: $binary was not built; skipped"
+    exit 77
+  fi
+  # The inner part changes folders.
+  binary=$(cd "$(dirname "$binary")" && pwd)/$(basename "$binary")
+  fixtures=$(cd "$fixtures" && pwd)
+  work=$(mktemp -d "${TMPDIR:-/tmp}/rw-smoke-XXXXXX")
+  # The web view's helper processes may still be writing their caches for a moment.
+  trap 'for i in 1 2 3 4 5 6 7 8 9 10; do rm -rf "$work" 2>/dev/null && break; sleep 0.5; done' EXIT
+  mkdir -p "$work/home" "$work/run" "$work/docs" "$work/other"
+  chmod 700 "$work/run"
+  # Without any display the window cannot be built: one fatal line and a failure status.
+  message=$(cd "$work" && env -u DISPLAY -u WAYLAND_DISPLAY HOME="$work/home" \
+    XDG_RUNTIME_DIR="$work/run" timeout 30 "$binary" x.gno 2>&1)
+  status=$?
+  if [ "$status" -eq 0 ] || [ "$message" != "error while building Rootweaver" ]; then
+    echo "smoke: FAILED: without a display: status $status, output: $message"
+    exit 1
+  fi
+  RW_SMOKE_INNER=1 RW_SMOKE_WORK=$work HOME=$work/home XDG_DATA_HOME=$work/home/data \
+    XDG_CACHE_HOME=$work/home/cache XDG_CONFIG_HOME=$work/home/config XDG_RUNTIME_DIR=$work/run \
+    GTK_A11Y=none NO_AT_BRIDGE=1 \
+    timeout 200 dbus-run-session -- xvfb-run -a "$0" "$binary" "$fixtures"
+  exit $?
+fi
+
+work=$RW_SMOKE_WORK
+report=$work/report.txt
+export ROOTWEAVER_TEST_REPORT="$report"
+cp "$fixtures/arpad.gno" "$work/docs/arpad.gno"
+cp "$fixtures/premysl.gno" "$work/other/premysl.gno"
+printf '0 HEAD\n0 TRLR\n' > "$work/docs/notes.ged"
+
+fail() {
+  echo "smoke: FAILED: $1"
+  echo "--- report"; cat "$report" 2>/dev/null
+  echo "--- first instance (last lines)"; tail -n 30 "$work/first.log" 2>/dev/null
+  echo "--- second instance"; cat "$work/second.log" 2>/dev/null
+  [ -n "${first:-}" ] && kill "$first" 2>/dev/null
+  exit 1
+}
+
+# Waits until the report holds exactly the given line.
+wait_for() {
+  tries=0
+  while ! grep -qxF "$1" "$report" 2>/dev/null; do
+    tries=$((tries + 1))
+    [ "$tries" -gt $(($2 * 4)) ] && fail "no \"$1\" after $2 s"
+    kill -0 "$first" 2>/dev/null || fail "the first instance ended"
+    sleep 0.25
+  done
+}
+
+cd "$work/docs" || exit 1
+# A relative document path, an option and a GEDCOM file: only the document is taken.
+"$binary" arpad.gno --verbose notes.ged > "$work/first.log" 2>&1 &
+first=$!
+wait_for "initial_files arpad.gno" 90
+[ "$(grep -c '^initial_files' "$report")" -eq 1 ] || fail "initial_files reported more than once"
+
+cd "$work/other" || exit 1
+timeout 60 "$binary" premysl.gno > "$work/second.log" 2>&1
+status=$?
+[ "$status" -eq 0 ] || fail "the second launch exited with $status"
+wait_for "open-file premysl.gno" 60
+
+kill "$first"
+wait "$first" 2>/dev/null
+echo "smoke: passed"
+cat "$report"
+exit 0
