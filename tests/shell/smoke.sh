@@ -3,8 +3,8 @@
 # home folders:
 #   1. rootweaver starts with a document, an option and a GEDCOM file on its command line; the page
 #      reports that initial_files delivered exactly the document;
-#   2. a second rootweaver with another document hands it to the running window and exits; the
-#      page reports the open-file event.
+#   2. later launches hand their documents to the running window and exit; the page reports an
+#      open-file event for each readable one, whatever its extension.
 # The page reports through the shell's test_report command (ROOTWEAVER_TEST_REPORT).
 # Usage: smoke.sh ROOTWEAVER_BINARY FIXTURE_FOLDER. Exits 77 (skipped) when the tools or the
 # binary are missing.
@@ -80,11 +80,28 @@ first=$!
 wait_for "initial_files arpad.gno" 90
 [ "$(grep -c '^initial_files' "$report")" -eq 1 ] || fail "initial_files reported more than once"
 
+# The window's title and sizes, when the X tools are at hand.
+if command -v xwininfo >/dev/null 2>&1 && command -v xprop >/dev/null 2>&1; then
+  window=$(xwininfo -root -tree | awk '/"Rootweaver": \("rootweaver"/ && / 1280x820\+/ {print $1; exit}')
+  [ -n "$window" ] || fail "no 1280x820 window titled Rootweaver: $(xwininfo -root -tree | grep -i rootweaver)"
+  xprop -id "$window" WM_NORMAL_HINTS | grep -q "minimum size: 900 by 600" ||
+    fail "minimum size: $(xprop -id "$window" WM_NORMAL_HINTS)"
+fi
+
+# Later launches hand their documents to the running window and end. A missing file produces
+# nothing; on this road a GEDCOM file is handed over too.
+launch() {
+  timeout 60 "$binary" "$@" >> "$work/second.log" 2>&1
+  status=$?
+  [ "$status" -eq 0 ] || fail "the launch with $* exited with $status"
+}
 cd "$work/other" || exit 1
-timeout 60 "$binary" premysl.gno > "$work/second.log" 2>&1
-status=$?
-[ "$status" -eq 0 ] || fail "the second launch exited with $status"
+launch missing.gno premysl.gno
 wait_for "open-file premysl.gno" 60
+launch ../docs/notes.ged
+wait_for "open-file notes.ged" 60
+[ "$(grep '^open-file' "$report")" = "open-file premysl.gno
+open-file notes.ged" ] || fail "unexpected open-file events"
 
 kill "$first"
 wait "$first" 2>/dev/null
