@@ -2,7 +2,10 @@
 
 #include <memory>
 
+#include "platform/native/crypto_openssl.h"
 #include "platform/native/icu_collation.h"
+#include "platform/native/library_sqlite.h"
+#include "platform/native/store_files.h"
 #include "platform/native/zlib_deflate.h"
 #include "platform/services.h"
 
@@ -12,6 +15,10 @@ void installNativeServices() {
   Services s;
   s.deflate = std::make_shared<ZlibDeflate>();
   s.collation = std::make_shared<IcuCollation>();
+  s.crypto = std::make_shared<OpensslCrypto>();
+  // The stores touch the user's data folder only when first used.
+  s.store = std::make_shared<FileKeyValueStore>();
+  s.library = std::make_shared<SqliteObjectDatabase>();
   installServices(std::move(s));
 }
 

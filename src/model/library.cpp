@@ -1,0 +1,397 @@
+#include "model/library.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <utility>
+
+#include "model/crypto.h"
+#include "platform/json.h"
+
+namespace rw {
+
+using platform::Bytes;
+using platform::Completion;
+using platform::Outcome;
+
+namespace {
+
+constexpr std::string_view kCheckJson = R"({"ok":true})";
+
+Bytes toBytes(std::string_view s) { return Bytes(s.begin(), s.end()); }
+std::string toText(const Bytes& b) { return std::string(b.begin(), b.end()); }
+
+// One stored record, read from its JSON text.
+struct Record {
+  std::string id;
+  std::string meta;  // base64 of a container; empty when absent
+  std::optional<std::string> data;
+};
+
+std::optional<Record> parseRecord(const std::string& text) {
+  try {
+    json::Value v = json::parse(text);
+    if (!v.isObject() || !v["id"].isString()) return std::nullopt;
+    Record r;
+    r.id = v["id"].asString();
+    if (v["meta"].isString()) r.meta = v["meta"].asString();
+    if (v["data"].isString()) r.data = v["data"].asString();
+    return r;
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
+std::string recordJson(std::string_view id, const Bytes& meta, const Bytes* data) {
+  json::Value v = json::Value::object();
+  v.set("id", json::Value::string(std::string(id)));
+  v.set("meta", json::Value::string(base64Encode(meta)));
+  if (data) v.set("data", json::Value::string(base64Encode(*data)));
+  return json::write(v);
+}
+
+std::string damagedRecordMessage(std::string_view id) {
+  return "Case \"" + std::string(id) + "\" in the library is damaged";
+}
+
+platform::ObjectDatabase& database() { return *platform::services().library; }
+
+// Seals the check object and stores it as the check record.
+void storeCheckRecord(std::string password, Completion<bool> done) {
+  encryptBytes(toBytes(kCheckJson), std::move(password), [done](Outcome<Bytes> meta) {
+    if (!meta.ok) {
+      done(Outcome<bool>::failure(meta.error));
+      return;
+    }
+    database().put(std::string(kLibraryCheckId), recordJson(kLibraryCheckId, meta.value, nullptr), done);
+  });
+}
+
+bool validCaseId(std::string_view id) { return !id.empty() && id != kLibraryCheckId; }
+
+// Days since 1970-01-01 to a civil date (proleptic Gregorian).
+void civilFromDays(std::int64_t z, std::int64_t& y, unsigned& m, unsigned& d) {
+  z += 719468;
+  const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+  const unsigned doe = static_cast<unsigned>(z - era * 146097);
+  const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const unsigned mp = (5 * doy + 2) / 153;
+  d = doy - (153 * mp + 2) / 5 + 1;
+  m = mp < 10 ? mp + 3 : mp - 9;
+  y = static_cast<std::int64_t>(yoe) + era * 400 + (m <= 2 ? 1 : 0);
+}
+
+void appendPadded(std::string& out, std::int64_t value, int width) {
+  std::string digits = std::to_string(value < 0 ? -value : value);
+  if (value < 0) out += '-';
+  for (int i = static_cast<int>(digits.size()); i < width; ++i) out += '0';
+  out += digits;
+}
+
+}  // namespace
+
+std::string isoTimestamp(std::chrono::system_clock::time_point when) {
+  using namespace std::chrono;
+  const std::int64_t ms = duration_cast<milliseconds>(when.time_since_epoch()).count();
+  std::int64_t days = ms / 86400000;
+  std::int64_t rest = ms % 86400000;
+  if (rest < 0) {
+    rest += 86400000;
+    --days;
+  }
+  std::int64_t year;
+  unsigned month, day;
+  civilFromDays(days, year, month, day);
+  std::string out;
+  out.reserve(24);
+  appendPadded(out, year, 4);
+  out += '-';
+  appendPadded(out, month, 2);
+  out += '-';
+  appendPadded(out, day, 2);
+  out += 'T';
+  appendPadded(out, rest / 3600000, 2);
+  out += ':';
+  appendPadded(out, rest / 60000 % 60, 2);
+  out += ':';
+  appendPadded(out, rest / 1000 % 60, 2);
+  out += '.';
+  appendPadded(out, rest % 1000, 3);
+  out += 'Z';
+  return out;
+}
+
+std::string base64Encode(const Bytes& bytes) {
+  static const char* const kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  out.reserve((bytes.size() + 2) / 3 * 4);
+  std::size_t i = 0;
+  for (; i + 3 <= bytes.size(); i += 3) {
+    std::uint32_t v = (std::uint32_t(bytes[i]) << 16) | (std::uint32_t(bytes[i + 1]) << 8) | bytes[i + 2];
+    out += kAlphabet[v >> 18];
+    out += kAlphabet[(v >> 12) & 63];
+    out += kAlphabet[(v >> 6) & 63];
+    out += kAlphabet[v & 63];
+  }
+  std::size_t left = bytes.size() - i;
+  if (left) {
+    std::uint32_t v = std::uint32_t(bytes[i]) << 16;
+    if (left == 2) v |= std::uint32_t(bytes[i + 1]) << 8;
+    out += kAlphabet[v >> 18];
+    out += kAlphabet[(v >> 12) & 63];
+    out += left == 2 ? kAlphabet[(v >> 6) & 63] : '=';
+    out += '=';
+  }
+  return out;
+}
+
+std::optional<Bytes> base64Decode(std::string_view text) {
+  auto value = [](char c) -> int {
+    if (c >= 'A' && c <= 'Z') return c - 'A';
+    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
+    if (c >= '0' && c <= '9') return c - '0' + 52;
+    if (c == '+') return 62;
+    if (c == '/') return 63;
+    return -1;
+  };
+  if (text.size() % 4 != 0) return std::nullopt;
+  Bytes out;
+  out.reserve(text.size() / 4 * 3);
+  for (std::size_t i = 0; i < text.size(); i += 4) {
+    bool last = i + 4 == text.size();
+    int a = value(text[i]), b = value(text[i + 1]);
+    if (a < 0 || b < 0) return std::nullopt;
+    out.push_back(static_cast<std::uint8_t>((a << 2) | (b >> 4)));
+    if (last && text[i + 2] == '=') {
+      if (text[i + 3] != '=' || (b & 15)) return std::nullopt;
+      break;
+    }
+    int c = value(text[i + 2]);
+    if (c < 0) return std::nullopt;
+    out.push_back(static_cast<std::uint8_t>(((b & 15) << 4) | (c >> 2)));
+    if (last && text[i + 3] == '=') {
+      if (c & 3) return std::nullopt;
+      break;
+    }
+    int d = value(text[i + 3]);
+    if (d < 0) return std::nullopt;
+    out.push_back(static_cast<std::uint8_t>(((c & 3) << 6) | d));
+  }
+  return out;
+}
+
+std::string caseInfoJson(const CaseInfo& info) {
+  json::Value v = json::Value::object();
+  v.set("id", json::Value::string(info.id));
+  v.set("name", json::Value::string(info.name));
+  v.set("people", json::Value::number(info.people));
+  v.set("savedAt", json::Value::string(info.savedAt));
+  return json::write(v);
+}
+
+std::optional<CaseInfo> parseCaseInfo(std::string_view text) {
+  try {
+    json::Value v = json::parse(text);
+    if (!v.isObject() || !v["id"].isString() || !v["savedAt"].isString()) return std::nullopt;
+    CaseInfo info;
+    info.id = v["id"].asString();
+    info.name = v["name"].isString() ? v["name"].asString() : std::string();
+    info.people = v["people"].isNumber() ? static_cast<int>(v["people"].asNumber()) : 0;
+    info.savedAt = v["savedAt"].asString();
+    return info;
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
+void libraryExists(Completion<bool> done) {
+  database().get(std::string(kLibraryCheckId), [done](Outcome<std::optional<std::string>> got) {
+    if (!got.ok) {
+      done(Outcome<bool>::failure(got.error));
+      return;
+    }
+    std::optional<Record> check = got.value ? parseRecord(*got.value) : std::nullopt;
+    done(Outcome<bool>::success(check && !check->meta.empty()));
+  });
+}
+
+void checkLibraryPassword(std::string password, Completion<bool> done) {
+  auto secret = std::make_shared<std::string>(std::move(password));
+  database().get(std::string(kLibraryCheckId), [secret, done](Outcome<std::optional<std::string>> got) {
+    if (!got.ok) {
+      wipeSecret(*secret);
+      done(Outcome<bool>::failure(got.error));
+      return;
+    }
+    std::optional<Record> check = got.value ? parseRecord(*got.value) : std::nullopt;
+    // A new library (or a check record that never got its seal): this password becomes the
+    // library password.
+    if (!check || check->meta.empty()) {
+      storeCheckRecord(std::move(*secret), [done](Outcome<bool> stored) {
+        done(stored.ok ? Outcome<bool>::success(true) : stored);
+      });
+      return;
+    }
+    std::optional<Bytes> sealed = base64Decode(check->meta);
+    if (!sealed) {
+      wipeSecret(*secret);
+      done(Outcome<bool>::success(false));
+      return;
+    }
+    decryptBytes(std::move(*sealed), std::move(*secret), [done](Outcome<Bytes> plain) {
+      if (!plain.ok) {
+        done(Outcome<bool>::success(false));
+        return;
+      }
+      try {
+        json::parse(toText(plain.value));
+        done(Outcome<bool>::success(true));
+      } catch (const std::exception&) {
+        done(Outcome<bool>::success(false));
+      }
+    });
+  });
+}
+
+void listCases(std::string password, Completion<std::vector<CaseInfo>> done) {
+  auto secret = std::make_shared<std::string>(std::move(password));
+  database().getAll([secret, done](Outcome<std::vector<std::string>> all) {
+    using Result = Outcome<std::vector<CaseInfo>>;
+    if (!all.ok) {
+      wipeSecret(*secret);
+      done(Result::failure(all.error));
+      return;
+    }
+    // Every record's description is decrypted at once; the page's crypto runs them side by side.
+    struct Listing {
+      std::vector<std::string> ids;
+      std::vector<std::optional<CaseInfo>> infos;
+      std::vector<std::string> errors;
+      std::size_t remaining = 0;
+      Completion<std::vector<CaseInfo>> done;
+    };
+    auto listing = std::make_shared<Listing>();
+    listing->done = done;
+    std::vector<std::pair<std::size_t, Bytes>> work;
+    for (const std::string& text : all.value) {
+      std::optional<Record> record = parseRecord(text);
+      std::string id = record ? record->id : std::string("?");
+      if (record && record->id == kLibraryCheckId) continue;
+      std::optional<Bytes> sealed = record ? base64Decode(record->meta) : std::nullopt;
+      std::size_t index = listing->ids.size();
+      listing->ids.push_back(id);
+      listing->infos.emplace_back();
+      listing->errors.emplace_back();
+      if (!sealed) listing->errors[index] = damagedRecordMessage(id);
+      else work.emplace_back(index, std::move(*sealed));
+    }
+    auto finish = [](Listing& l) {
+      for (const std::string& error : l.errors) {
+        if (!error.empty()) {
+          l.done(Result::failure(error));
+          return;
+        }
+      }
+      std::vector<CaseInfo> cases;
+      cases.reserve(l.infos.size());
+      for (auto& info : l.infos) cases.push_back(std::move(*info));
+      // ISO 8601 texts of one form order as their times; the stable sort keeps key order on ties.
+      std::stable_sort(cases.begin(), cases.end(),
+                       [](const CaseInfo& a, const CaseInfo& b) { return a.savedAt > b.savedAt; });
+      l.done(Result::success(std::move(cases)));
+    };
+    listing->remaining = work.size();
+    if (work.empty()) {
+      wipeSecret(*secret);
+      finish(*listing);
+      return;
+    }
+    for (auto& [index, sealed] : work) {
+      decryptBytes(std::move(sealed), *secret, [listing, index = index, finish](Outcome<Bytes> plain) {
+        Listing& l = *listing;
+        if (!plain.ok) {
+          l.errors[index] = "Case \"" + l.ids[index] + "\" in the library cannot be decrypted: " + plain.error;
+        } else if (auto info = parseCaseInfo(toText(plain.value))) {
+          l.infos[index] = std::move(*info);
+        } else {
+          l.errors[index] = damagedRecordMessage(l.ids[index]);
+        }
+        if (--l.remaining == 0) finish(l);
+      });
+    }
+    wipeSecret(*secret);
+  });
+}
+
+void saveCase(std::string password, CaseDescription description, Bytes gno, Completion<CaseInfo> done) {
+  saveCaseAt(std::move(password), std::move(description), std::move(gno), std::chrono::system_clock::now(),
+             std::move(done));
+}
+
+void saveCaseAt(std::string password, CaseDescription description, Bytes gno,
+                std::chrono::system_clock::time_point when, Completion<CaseInfo> done) {
+  if (!validCaseId(description.id)) {
+    wipeSecret(password);
+    done(Outcome<CaseInfo>::failure(std::string(kInvalidCaseIdMessage)));
+    return;
+  }
+  CaseInfo info{description.id, description.name, description.people, isoTimestamp(when)};
+  auto secret = std::make_shared<std::string>(std::move(password));
+  auto data = std::make_shared<Bytes>(std::move(gno));
+  encryptBytes(toBytes(caseInfoJson(info)), *secret, [secret, data, info, done](Outcome<Bytes> meta) {
+    if (!meta.ok) {
+      wipeSecret(*secret);
+      done(Outcome<CaseInfo>::failure(meta.error));
+      return;
+    }
+    auto sealedMeta = std::make_shared<Bytes>(std::move(meta.value));
+    encryptBytes(std::move(*data), std::move(*secret), [sealedMeta, info, done](Outcome<Bytes> sealed) {
+      if (!sealed.ok) {
+        done(Outcome<CaseInfo>::failure(sealed.error));
+        return;
+      }
+      database().put(info.id, recordJson(info.id, *sealedMeta, &sealed.value), [info, done](Outcome<bool> put) {
+        done(put.ok ? Outcome<CaseInfo>::success(info) : Outcome<CaseInfo>::failure(put.error));
+      });
+    });
+  });
+}
+
+void loadCase(std::string password, std::string id, Completion<Bytes> done) {
+  auto secret = std::make_shared<std::string>(std::move(password));
+  database().get(id, [secret, id, done](Outcome<std::optional<std::string>> got) {
+    if (!got.ok) {
+      wipeSecret(*secret);
+      done(Outcome<Bytes>::failure(got.error));
+      return;
+    }
+    std::optional<Record> record = got.value ? parseRecord(*got.value) : std::nullopt;
+    std::string problem;
+    if (got.value && !record) problem = damagedRecordMessage(id);
+    else if (!validCaseId(id) || !record || !record->data) problem = kCaseNotFoundMessage;
+    if (!problem.empty()) {
+      wipeSecret(*secret);
+      done(Outcome<Bytes>::failure(problem));
+      return;
+    }
+    std::optional<Bytes> sealed = base64Decode(*record->data);
+    if (!sealed) {
+      wipeSecret(*secret);
+      done(Outcome<Bytes>::failure(std::string(kWrongPasswordMessage)));
+      return;
+    }
+    decryptBytes(std::move(*sealed), std::move(*secret), done);
+  });
+}
+
+void deleteCase(std::string id, Completion<bool> done) {
+  if (!validCaseId(id)) {
+    done(Outcome<bool>::failure(std::string(kInvalidCaseIdMessage)));
+    return;
+  }
+  database().remove(std::move(id), std::move(done));
+}
+
+}  // namespace rw

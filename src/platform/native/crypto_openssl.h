@@ -1,0 +1,20 @@
+// The Crypto service over OpenSSL's libcrypto: PBKDF2-HMAC-SHA-256, AES-256-GCM, the operating
+// system's secure random source (RAND_bytes) and version 4 UUIDs drawn from it.
+#pragma once
+
+#include "platform/services.h"
+
+namespace rw::platform {
+
+class OpensslCrypto final : public Crypto {
+ public:
+  void pbkdf2Sha256(std::string password, Bytes salt, std::uint32_t iterations, std::size_t keyBytes,
+                    Completion<Bytes> done) override;
+  void aesGcmEncrypt(Bytes key, Bytes iv, Bytes plain, Completion<Bytes> done) override;
+  void aesGcmDecrypt(Bytes key, Bytes iv, Bytes sealed, Completion<Bytes> done) override;
+  // Throws std::runtime_error when the random source fails; never gives predictable bytes.
+  Bytes randomBytes(std::size_t count) override;
+  std::string randomUuid() override;
+};
+
+}  // namespace rw::platform

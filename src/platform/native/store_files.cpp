@@ -1,0 +1,108 @@
+#include "platform/native/store_files.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <system_error>
+#include <vector>
+
+namespace rw::platform {
+
+namespace fs = std::filesystem;
+
+fs::path userDataFolder() {
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  if (xdg && *xdg && fs::path(xdg).is_absolute()) return fs::path(xdg) / "rootweaver";
+  const char* home = std::getenv("HOME");
+  fs::path base;
+  if (home && *home) {
+    base = home;
+  } else if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) {
+    base = pw->pw_dir;
+  } else {
+    base = fs::temp_directory_path();
+  }
+  return base / ".local" / "share" / "rootweaver";
+}
+
+void ensurePrivateFolder(const fs::path& folder) {
+  std::error_code ec;
+  if (fs::is_directory(folder, ec)) return;
+  fs::create_directories(folder, ec);
+  if (ec) throw std::runtime_error("Could not create the folder " + folder.string() + ": " + ec.message());
+  // Cases, the recovery copy and the preferences belong to this user only.
+  ::chmod(folder.c_str(), 0700);
+}
+
+FileKeyValueStore::FileKeyValueStore(fs::path folder) : folder_(std::move(folder)) {}
+
+fs::path FileKeyValueStore::fileFor(const std::string& key) const {
+  static const char* const kHex = "0123456789ABCDEF";
+  std::string name;
+  name.reserve(key.size());
+  for (unsigned char c : key) {
+    bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+                 c == '_' || (c == '.' && !name.empty());
+    if (plain) {
+      name += static_cast<char>(c);
+    } else {
+      name += '%';
+      name += kHex[c >> 4];
+      name += kHex[c & 15];
+    }
+  }
+  // The empty key still gets a file name of its own.
+  if (name.empty()) name = "%";
+  return folder_ / name;
+}
+
+std::optional<std::string> FileKeyValueStore::get(const std::string& key) {
+  std::ifstream in(fileFor(key), std::ios::binary);
+  if (!in) return std::nullopt;
+  std::string value((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return std::nullopt;
+  return value;
+}
+
+bool FileKeyValueStore::set(const std::string& key, const std::string& value) {
+  try {
+    ensurePrivateFolder(folder_);
+  } catch (const std::exception&) {
+    return false;
+  }
+  fs::path target = fileFor(key);
+  std::string pattern = (folder_ / (".tmp-" + target.filename().string() + "-XXXXXX")).string();
+  std::vector<char> name(pattern.begin(), pattern.end());
+  name.push_back('\0');
+  int fd = ::mkstemp(name.data());
+  if (fd < 0) return false;
+  std::size_t written = 0;
+  bool ok = true;
+  while (ok && written < value.size()) {
+    ssize_t n = ::write(fd, value.data() + written, value.size() - written);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) ok = false;
+    else written += static_cast<std::size_t>(n);
+  }
+  ok = ::fsync(fd) == 0 && ok;
+  ok = ::close(fd) == 0 && ok;
+  ok = ok && std::rename(name.data(), target.c_str()) == 0;
+  if (!ok) ::unlink(name.data());
+  return ok;
+}
+
+bool FileKeyValueStore::remove(const std::string& key) {
+  std::error_code ec;
+  fs::remove(fileFor(key), ec);
+  return !ec;
+}
+
+}  // namespace rw::platform
