@@ -1,6 +1,7 @@
 #include "layout/metrics.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 
 #include "layout/font_tables.h"
@@ -76,18 +77,26 @@ void forEachUnit(std::string_view text, Emit&& emit) {
   }
 }
 
-bool isHyphenBreak(char16_t u) { return u == u'-'; }
-bool isSlashBreak(char16_t u) { return u == u'/' || u == u'\\' || u == u'_'; }
-bool isPunctuationBreak(char16_t u) {
-  switch (u) {
-    case u'#': case u'%': case u'&': case u')': case u'*': case u'+': case u'.':
-    case u':': case u'=': case u'>': case u'@': case u']': case u'}': case u'~':
-      return true;
-    default:
-      return false;
-  }
+// Character classes that matter to wrapping, for ASCII units.
+enum : unsigned char {
+  kStop = 1,         // space, carriage return, line feed: a line ends before it
+  kHyphen = 2,       // "-": a line may end after it
+  kSlash = 4,        // "/", "\\", "_"
+  kPunctuation = 8,  // one of #%&)*+.:=>@]}~
+  kBreakAfter = kHyphen | kSlash | kPunctuation,
+};
+
+constexpr std::array<unsigned char, 128> makeWrapClasses() {
+  std::array<unsigned char, 128> classes{};
+  classes[' '] = classes['\r'] = classes['\n'] = kStop;
+  classes['-'] = kHyphen;
+  classes['/'] = classes['\\'] = classes['_'] = kSlash;
+  for (char c : std::string_view("#%&)*+.:=>@]}~")) classes[static_cast<unsigned char>(c)] = kPunctuation;
+  return classes;
 }
-bool isBreakAfter(char16_t u) { return isHyphenBreak(u) || isSlashBreak(u) || isPunctuationBreak(u); }
+constexpr std::array<unsigned char, 128> kWrapClasses = makeWrapClasses();
+
+inline unsigned wrapClass(char16_t u) { return u < 128 ? kWrapClasses[u] : 0; }
 
 bool isAsciiWordChar(char c) {
   return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
@@ -134,9 +143,7 @@ CutSummary cutLines(const DecodedText& t, long long u, std::vector<Line>& lines)
       // change the outcome (a space, carriage return, line feed or break character at or after
       // c): up to there the backward search and the forward run find the same break.
       int p = c;
-      while (p < n && units[p] != u' ' && units[p] != u'\r' && units[p] != u'\n' &&
-             !isBreakAfter(units[p]))
-        ++p;
+      while (p < n && !(wrapClass(units[p]) & (kStop | kBreakAfter))) ++p;
       const long long overshoot = cum[p > c ? p - 1 : c] - (d + u);
       if (summary.slack == 0 || overshoot < summary.slack) summary.slack = overshoot;
       int space = -1, hyphen = -1, slash = -1, punct = -1;
@@ -146,9 +153,11 @@ CutSummary cutLines(const DecodedText& t, long long u, std::vector<Line>& lines)
           space = m;
           break;
         }
-        if (hyphen < 0 && isHyphenBreak(ch)) hyphen = m + 1;
-        if (slash < 0 && isSlashBreak(ch)) slash = m + 1;
-        if (punct < 0 && isPunctuationBreak(ch)) punct = m + 1;
+        const unsigned cls = wrapClass(ch);
+        if (!cls) continue;
+        if (hyphen < 0 && (cls & kHyphen)) hyphen = m + 1;
+        if (slash < 0 && (cls & kSlash)) slash = m + 1;
+        if (punct < 0 && (cls & kPunctuation)) punct = m + 1;
       }
       if (space >= 0) b = space;
       else if (hyphen >= 0) b = hyphen;
@@ -159,9 +168,10 @@ CutSummary cutLines(const DecodedText& t, long long u, std::vector<Line>& lines)
         b = c;
         while (b < n) {
           const char16_t ch = units[b];
-          if (ch == u'\n' || ch == u'\r' || ch == u' ') break;
+          const unsigned cls = wrapClass(ch);
+          if (cls & kStop) break;
           ++b;
-          if (isBreakAfter(ch)) break;
+          if (cls & kBreakAfter) break;
         }
       }
     }
@@ -264,38 +274,57 @@ double scaledTextWidth(std::string_view text, double size) {
   return textWidth(text, key) * size / key;
 }
 
-std::optional<WrapResult> wrapText(std::string_view text, int key, int widthLimit, int lineLimit,
-                                   bool pad) {
-  if (text.empty()) return std::nullopt;
-  const int padding = pad ? 2 : 0;
-  const int h = lineHeight(key);
+namespace {
+
+// Scratch buffers kept per thread, so wrapping many names allocates only for its result.
+struct WrapScratch {
+  DecodedText text;
+  std::vector<Line> lines;
+};
+
+WrapScratch& wrapScratch() {
+  thread_local WrapScratch scratch;
+  return scratch;
+}
+
+struct WrapCut {
+  bool single = false;  // the whole text is the one line; scratch holds nothing
+  int widest = 0;       // widest line width, without padding
+  int lineCount = 0;
+};
+
+// The wrapping algorithm on a non-empty text. Unless the result is the single whole line, the
+// lines are left in wrapScratch() as unit ranges of its decoded text.
+WrapCut cutForWrap(std::string_view text, int key, int widthLimit, int lineLimit) {
+  const long long limitWidth = std::max(widthLimit, 8);
+  long long maxLines = lineLimit > 0 ? lineLimit : 4095;
+  const int whole = textWidth(text, key);
+  if (maxLines == 1 || whole <= limitWidth) return {true, whole, 1};
+
   const FontWidthTable* table = fontWidthTable(key);
   const int fallback = fallbackWidth(key);
-
-  // Scratch buffers kept per thread, so wrapping many names allocates only for the result.
-  thread_local DecodedText t;
-  thread_local std::vector<Line> lines;
-  t.units.clear();
-  t.cum.clear();
-  t.byteStart.clear();
+  WrapScratch& scratch = wrapScratch();
+  DecodedText& t = scratch.text;
+  std::vector<Line>& lines = scratch.lines;
+  // A text has at most as many UTF-16 units as UTF-8 bytes.
+  t.units.resize(text.size());
+  t.cum.resize(text.size());
+  t.byteStart.resize(text.size() + 1);
+  std::size_t count = 0;
   int total = 0;
   int lineFeeds = 0;
   forEachUnit(text, [&](char16_t unit, std::size_t start, std::size_t) {
     total += unitWidth(table, fallback, unit);
-    t.units.push_back(unit);
-    t.cum.push_back(total);
-    t.byteStart.push_back(static_cast<std::uint32_t>(start));
+    t.units[count] = unit;
+    t.cum[count] = total;
+    t.byteStart[count] = static_cast<std::uint32_t>(start);
+    ++count;
     if (unit == u'\n') ++lineFeeds;
   });
-  t.byteStart.push_back(static_cast<std::uint32_t>(text.size()));
-
-  const long long limitWidth = std::max(widthLimit, 8);
-  long long maxLines = lineLimit > 0 ? lineLimit : 4095;
-  if (maxLines == 1 || total <= limitWidth) {
-    WrapResult result{total + padding, h, {}};
-    result.lines.emplace_back(text);
-    return result;
-  }
+  t.units.resize(count);
+  t.cum.resize(count);
+  t.byteStart.resize(count + 1);
+  t.byteStart[count] = static_cast<std::uint32_t>(text.size());
   maxLines = std::max<long long>(maxLines, lineFeeds);
 
   long long u = limitWidth;
@@ -316,18 +345,11 @@ std::optional<WrapResult> wrapText(std::string_view text, int key, int widthLimi
     }
     if (u > 5000) break;
   }
-
-  WrapResult result{cut.widest + padding, h, {}};
-  result.lines.reserve(lines.size());
-  for (const Line& line : lines) {
-    const std::uint32_t from = t.byteStart[line.start];
-    const std::uint32_t to = t.byteStart[line.end];
-    result.lines.emplace_back(text.substr(from, to - from));
-  }
-  return result;
+  return {false, cut.widest, static_cast<int>(lines.size())};
 }
 
-std::string yearOf(std::string_view date) {
+// The last whole-word year of a date, as a view into it.
+std::string_view yearIn(std::string_view date) {
   std::string_view year;
   std::size_t i = 0;
   const std::size_t n = date.size();
@@ -344,16 +366,39 @@ std::string yearOf(std::string_view date) {
     if ((len == 3 || len == 4) && !wordBefore && !wordAfter) year = date.substr(i, len);
     i = j;
   }
-  return std::string(year);
+  return year;
 }
+
+}  // namespace
+
+std::optional<WrapResult> wrapText(std::string_view text, int key, int widthLimit, int lineLimit,
+                                   bool pad) {
+  if (text.empty()) return std::nullopt;
+  const WrapCut cut = cutForWrap(text, key, widthLimit, lineLimit);
+  WrapResult result{cut.widest + (pad ? 2 : 0), lineHeight(key), {}};
+  if (cut.single) {
+    result.lines.emplace_back(text);
+    return result;
+  }
+  const WrapScratch& scratch = wrapScratch();
+  result.lines.reserve(scratch.lines.size());
+  for (const Line& line : scratch.lines) {
+    const std::uint32_t from = scratch.text.byteStart[line.start];
+    const std::uint32_t to = scratch.text.byteStart[line.end];
+    result.lines.emplace_back(text.substr(from, to - from));
+  }
+  return result;
+}
+
+std::string yearOf(std::string_view date) { return std::string(yearIn(date)); }
 
 std::vector<IntRect> labelRects(const LabelRecord& label) {
   std::vector<IntRect> rects;
   const int key = fontKeyFor(label.size);
   const int n = label.half;
 
-  const std::string birthYear = yearOf(label.birth);
-  const std::string deathYear = yearOf(label.death);
+  const std::string_view birthYear = yearIn(label.birth);
+  const std::string_view deathYear = yearIn(label.death);
   if (!birthYear.empty() || !deathYear.empty()) {
     const int w = std::max(textWidth(birthYear, key), textWidth(deathYear, key));
     const int lh = lineHeight(key);
@@ -362,11 +407,13 @@ std::vector<IntRect> labelRects(const LabelRecord& label) {
     rects.push_back({-(q + w), bottom - lh, q + w, bottom});
   }
 
-  if (auto r = wrapText(label.name, key, 4 * n, label.lines & 7, true)) {
+  if (!label.name.empty()) {
+    // The name as wrapText lays it out (padded); only its size matters here.
+    const WrapCut cut = cutForWrap(label.name, key, 4 * n, label.lines & 7);
+    const int w = cut.widest + 2;
     const int top = n / 2 + n;
-    const int left = -((r->w + 1) / 2);
-    rects.push_back(
-        {left, top, left + r->w, top + r->lineH * static_cast<int>(r->lines.size())});
+    const int left = -((w + 1) / 2);
+    rects.push_back({left, top, left + w, top + lineHeight(key) * cut.lineCount});
   }
   return rects;
 }

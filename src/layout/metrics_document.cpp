@@ -33,10 +33,10 @@ bool isIndexPerson(const XmlElement* person) {
 
 // The occupied rectangle of a person whose hyperlink target (or the person itself) and display
 // name are already known.
-IntRect occupiedRect(const GenogramDocument& doc, const XmlElement* person, const XmlElement* real,
-                     std::string name) {
+IntRect occupiedRect(const GenogramDocument& doc, const XmlElement* person, int size,
+                     const XmlElement* real, std::string name) {
   LabelRecord label;
-  label.size = doc.sizeOf(person);
+  label.size = size;
   label.half = halfSize(label.size);
   label.name = std::move(name);
   label.lines = doc.displayLines(person);
@@ -126,15 +126,26 @@ long long boxSide(const XmlElement* position, std::string_view name) {
 }  // namespace
 
 IntRect layoutRect(const GenogramDocument& doc, const XmlElement* person) {
-  return occupiedRect(doc, person, doc.real(person), doc.displayName(person));
+  return occupiedRect(doc, person, doc.sizeOf(person), doc.real(person), doc.displayName(person));
 }
 
 MapExtent mapExtent(const GenogramDocument& doc, std::string_view mapName) {
   Bounds b;
   TargetIndex targets(doc);
+  // Map membership as GenogramDocument::onMap decides it, with the default map looked up once:
+  // an object without a GenoMap attribute is on the first GenoMap.
+  const std::string defaultMap = doc.mapOf(nullptr);
+  auto onMap = [&](const XmlElement* position) {
+    const std::string_view map = position ? position->attr("GenoMap") : std::string_view();
+    return (map.empty() ? std::string_view(defaultMap) : map) == mapName;
+  };
 
   for (const XmlElement* ind : doc.individuals()) {
-    if (!doc.onMap(ind, mapName)) continue;
+    // The Position element is read once for the map, the size and the point (as mapOf, sizeOf
+    // and pos read it).
+    const XmlElement* position = firstChild(ind, "Position");
+    if (!onMap(position)) continue;
+    const int size = position ? sizeNumber(position->attr("Size")) : kDefaultSizeNumber;
     const XmlElement* real = ind;
     std::string name;
     if (doc.isHyperlink(ind)) {
@@ -146,21 +157,21 @@ MapExtent mapExtent(const GenogramDocument& doc, std::string_view mapName) {
     } else {
       name = doc.displayName(ind);
     }
-    const IntRect r = occupiedRect(doc, ind, real, std::move(name));
-    const Point p = doc.pos(ind);
+    const IntRect r = occupiedRect(doc, ind, size, real, std::move(name));
+    const Point p = parsePoint(textOf(position));
     const long long x = toUnits(p.x);
     const long long y = -toUnits(p.y);
     b.add(x + r.left, y + r.top);
     b.add(x + r.right, y + r.bottom + 12);
     const std::string annotation = pathText(ind, "Display/Annotations");
     if (!annotation.empty()) {
-      const int n = halfSize(doc.sizeOf(ind));
+      const int n = halfSize(size);
       b.add(x + n + 4 + annotationWidth(annotation), y + n);
     }
   }
 
   for (const XmlElement* fam : doc.families()) {
-    if (!doc.onMap(fam, mapName)) continue;
+    if (!onMap(firstChild(fam, "Position"))) continue;
     const FamGeom g = doc.famGeom(fam);
     b.add(toUnits(g.tl.x), -toUnits(g.tl.y));
     b.add(toUnits(g.tr.x), -toUnits(g.tr.y));
@@ -168,9 +179,9 @@ MapExtent mapExtent(const GenogramDocument& doc, std::string_view mapName) {
 
   auto addBoxes = [&](const std::vector<XmlElement*>& boxes) {
     for (const XmlElement* box : boxes) {
-      if (!doc.onMap(box, mapName)) continue;
-      const Point p = doc.pos(box);
       const XmlElement* position = firstChild(box, "Position");
+      if (!onMap(position)) continue;
+      const Point p = parsePoint(textOf(position));
       const long long x = toUnits(p.x);
       const long long y = -toUnits(p.y);
       b.add(x, y);
