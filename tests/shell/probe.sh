@@ -1,0 +1,174 @@
+#!/bin/sh
+# Runs the shell with the probe page (tests/shell/probe) under a virtual display and checks what
+# the page found out from inside the web view: content types, the content-security policy sent
+# and enforced, refused remote loads and navigation, refused file access and commands, storage
+# that survives a restart. With xdotool at hand it also drives the native open, save and folder
+# dialogs and checks the granted reads and writes.
+# Usage: probe.sh PROBE_BINARY FIXTURE_FOLDER. Exits 77 (skipped) when the tools or the binary are
+# missing.
+set -u
+binary=$1
+fixtures=$2
+
+if [ "${RW_PROBE_INNER:-}" != 1 ]; then
+  for tool in xvfb-run dbus-run-session timeout xwininfo; do
+    if ! command -v "$tool" >/dev/null 2>&1; then
+      echo "probe: $tool is not installed; skipped"
+      exit 77
+    fi
+  done
+  if [ ! -x "$binary" ]; then
+    echo "probe: $binary was not built; skipped"
+    exit 77
+  fi
+  binary=$(cd "$(dirname "$binary")" && pwd)/$(basename "$binary")
+  fixtures=$(cd "$fixtures" && pwd)
+  work=$(mktemp -d "${TMPDIR:-/tmp}/rw-probe-XXXXXX")
+  # The web view's helper processes may still be writing their caches for a moment.
+  trap 'for i in 1 2 3 4 5 6 7 8 9 10; do rm -rf "$work" 2>/dev/null && break; sleep 0.5; done' EXIT
+  mkdir -p "$work/home" "$work/run" "$work/docs" "$work/out" "$work/pics/sub"
+  chmod 700 "$work/run"
+  RW_PROBE_INNER=1 RW_PROBE_WORK=$work HOME=$work/home XDG_DATA_HOME=$work/home/data \
+    XDG_CACHE_HOME=$work/home/cache XDG_CONFIG_HOME=$work/home/config XDG_RUNTIME_DIR=$work/run \
+    GTK_A11Y=none NO_AT_BRIDGE=1 \
+    timeout 220 dbus-run-session -- xvfb-run -a "$0" "$binary" "$fixtures"
+  exit $?
+fi
+
+work=$RW_PROBE_WORK
+cp "$fixtures/arpad.gno" "$work/docs/arpad.gno"
+cp "$fixtures/arpad.gno" "$work/docs/dialogs.gno"
+printf 'PNG' > "$work/pics/photo.png"
+printf 'notes' > "$work/pics/notes.txt"
+pid=
+
+fail() {
+  echo "probe: FAILED: $1"
+  echo "--- report"; cat "$report" 2>/dev/null
+  echo "--- shell output (last lines)"; tail -n 30 "$work/shell.log" 2>/dev/null
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null
+  exit 1
+}
+
+# start REPORT ARGS...: starts the shell in the docs folder, reporting to REPORT.
+start() {
+  report=$1
+  shift
+  (cd "$work/docs" && ROOTWEAVER_TEST_REPORT="$report" exec "$binary" "$@") > "$work/shell.log" 2>&1 &
+  pid=$!
+}
+
+stop() {
+  kill "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null
+  pid=
+}
+
+# Waits until the report holds exactly the given line.
+wait_for() {
+  tries=0
+  while ! grep -qxF "$1" "$report" 2>/dev/null; do
+    tries=$((tries + 1))
+    [ "$tries" -gt $(($2 * 4)) ] && fail "no \"$1\" after $2 s"
+    kill -0 "$pid" 2>/dev/null || fail "the shell ended"
+    sleep 0.25
+  done
+}
+
+expect() {
+  grep -qxF "$1" "$report" || fail "expected the line \"$1\""
+}
+
+policy="default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self' 'unsafe-inline'; img-src 'self' blob: data:; font-src 'self' data:; connect-src 'self' blob: data:; object-src 'none'; base-uri 'none'; form-action 'none'; frame-ancestors 'none'"
+
+# First run: what the page may and may not do.
+start "$work/report1.txt" arpad.gno
+wait_for done 90
+stop
+for line in \
+    "start 42 true true object" \
+    "wasm ok application/wasm true" \
+    "types ok text/html text/javascript text/javascript" \
+    "policy ok $policy" \
+    "navigate ok rootweaver://app/index.html" \
+    "storage ok none none" \
+    "read-other error path not allowed: /etc/hostname" \
+    "list-other error path not allowed: /" \
+    "write-other error path not allowed: /tmp/rw-probe-never" \
+    "unknown error unknown command: remove_file" \
+    "address error address not allowed: https://example.com/" \
+    "initial_files arpad.gno:1432"; do
+  expect "$line"
+done
+grep -q '^missing error ' "$report" || fail "a missing asset was served"
+grep -q '^remote error ' "$report" || fail "a remote address was fetched"
+grep -q '^inline-ran' "$report" && fail "an inline script ran despite the policy"
+[ -e /tmp/rw-probe-never ] && fail "a refused write created a file"
+
+# Second run: local storage and IndexedDB kept their values.
+start "$work/report2.txt"
+wait_for done 90
+stop
+expect "storage ok 1 1"
+expect "initial_files"
+
+# Third run: the native dialogs, driven with xdotool.
+if ! command -v xdotool >/dev/null 2>&1; then
+  echo "probe: passed (dialogs not checked: xdotool is not installed)"
+  exit 0
+fi
+
+seen=
+# The next dialog window: a viewable shell window other than the main one.
+next_dialog() {
+  tries=0
+  while :; do
+    for id in $(xwininfo -root -tree | awk '/\("rootweaver" "rootweaver"\)/ {
+          split($0, parts, ")  "); split(parts[2], geometry, /[x+]/);
+          if (geometry[1] >= 300 && !(geometry[1] == 1280 && geometry[2] == 820)) print $1 }'); do
+      case " $seen " in *" $id "*) ;; *) seen="$seen $id"; dialog=$id; sleep 1; return ;; esac
+    done
+    tries=$((tries + 1))
+    [ "$tries" -gt 120 ] && fail "no dialog appeared"
+    sleep 0.25
+  done
+}
+# Types a location into the dialog and confirms it.
+choose() {
+  next_dialog
+  xdotool key --window "$dialog" ctrl+l
+  sleep 0.5
+  xdotool key --window "$dialog" ctrl+a
+  xdotool type --window "$dialog" --delay 20 "$1"
+  sleep 0.5
+  xdotool key --window "$dialog" Return
+}
+
+start "$work/report3.txt" dialogs.gno
+choose "$work/docs/arpad.gno"
+choose "$work/out/saved.gno"
+choose "$work/pics/"
+sleep 1
+# Typing a folder's path may only enter it; then the second Return selects it.
+if xwininfo -id "$dialog" 2>/dev/null | grep -q IsViewable; then
+  xdotool key --window "$dialog" Return
+fi
+next_dialog
+xdotool key --window "$dialog" Escape
+wait_for done 60
+stop
+for line in \
+    "initial_files dialogs.gno:1432" \
+    "open ok arpad.gno" \
+    "read ok 1432" \
+    "save ok saved.gno" \
+    "write ok true" \
+    "folder ok pics" \
+    "list ok notes.txt:true photo.png:true sub:false" \
+    "read-in-folder ok 3" \
+    "cancel ok null"; do
+  expect "$line"
+done
+[ "$(od -An -tx1 "$work/out/saved.gno" | tr -d ' \n')" = "504b0506" ] || fail "saved.gno holds the wrong bytes"
+echo "probe: passed"
+exit 0

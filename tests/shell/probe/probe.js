@@ -1,0 +1,94 @@
+// Probe page for the shell test: checks from inside the web view what the shell allows and
+// refuses, and reports each finding with test_report. When the command line hands over a file
+// named dialogs.gno, it also walks through the native dialogs (driven from outside).
+import {answer} from './module.js';
+
+const shell = window.rootweaverShell;
+const report = (event, ...names) => shell.invoke('test_report', {event, names: names.map(String)});
+async function check(name, action) {
+  let outcome;
+  try {
+    outcome = ['ok', await action()];
+  } catch (error) {
+    outcome = ['error', error instanceof Error ? error.message : `not an Error: ${error}`];
+  }
+  await report(name, ...outcome);
+}
+
+await report('start', answer, shell.testMode, window.isSecureContext, typeof crypto.subtle);
+await check('wasm', async () => {
+  const response = await fetch('empty.wasm');
+  const module = await WebAssembly.compileStreaming(fetch('empty.wasm'));
+  return `${response.headers.get('content-type')} ${module instanceof WebAssembly.Module}`;
+});
+await check('types', async () => {
+  const types = [];
+  for (const name of ['index.html', 'probe.js', 'module.js']) types.push((await fetch(name)).headers.get('content-type'));
+  return types.join(' ');
+});
+await check('missing', async () => (await fetch('nothing-here.js')).status);
+await check('policy', async () => (await fetch('index.html')).headers.get('content-security-policy'));
+await check('remote', async () => (await fetch('https://example.com/')).status);
+await check('navigate', async () => {
+  location.href = 'https://example.com/';
+  await new Promise((resolve) => setTimeout(resolve, 1000));
+  return location.href;
+});
+await check('storage', async () => {
+  const before = localStorage.getItem('probe') ?? 'none';
+  localStorage.setItem('probe', String(Number(localStorage.getItem('probe') ?? 0) + 1));
+  const db = await new Promise((resolve, reject) => {
+    const request = indexedDB.open('probe', 1);
+    request.onupgradeneeded = () => request.result.createObjectStore('counts');
+    request.onsuccess = () => resolve(request.result);
+    request.onerror = () => reject(request.error);
+  });
+  const stored = await new Promise((resolve, reject) => {
+    const store = db.transaction('counts', 'readwrite').objectStore('counts');
+    const get = store.get('runs');
+    get.onsuccess = () => {
+      const put = store.put((get.result ?? 0) + 1, 'runs');
+      put.onsuccess = () => resolve(get.result ?? 'none');
+      put.onerror = () => reject(put.error);
+    };
+    get.onerror = () => reject(get.error);
+  });
+  db.close();
+  return `${before} ${stored}`;
+});
+await check('read-other', () => shell.invoke('read_file', {path: '/etc/hostname'}));
+await check('list-other', () => shell.invoke('read_dir', {path: '/'}));
+await check('write-other', () => shell.invoke('write_file', {path: '/tmp/rw-probe-never', bytes: [1]}));
+await check('unknown', () => shell.invoke('remove_file', {path: '/tmp'}));
+await check('address', () => shell.invoke('open_url', {url: 'https://example.com/'}));
+
+const files = await shell.invoke('initial_files');
+await report('initial_files', ...files.map((file) => `${file.name}:${file.bytes.length}`));
+
+if (files.some((file) => file.name === 'dialogs.gno')) {
+  const filters = [{name: 'GenoPro document', extensions: ['gno', 'xml']}];
+  let picked = [];
+  await check('open', async () => {
+    picked = await shell.invoke('open_dialog', {multiple: false, directory: false, filters});
+    return picked.map((path) => path.split('/').pop()).join(' ');
+  });
+  await check('read', async () => (await shell.invoke('read_file', {path: picked[0]})).length);
+  let target = null;
+  await check('save', async () => {
+    target = await shell.invoke('save_dialog', {defaultPath: 'Family.gno', filters: [{name: 'GenoPro document', extensions: ['gno']}]});
+    return target.split('/').pop();
+  });
+  await check('write', () => shell.invoke('write_file', {path: target, bytes: new Uint8Array([80, 75, 5, 6])}));
+  let folder = [];
+  await check('folder', async () => {
+    folder = await shell.invoke('open_dialog', {directory: true});
+    return folder.map((path) => path.split('/').pop()).join(' ');
+  });
+  await check('list', async () => {
+    const entries = await shell.invoke('read_dir', {path: folder[0]});
+    return entries.map((e) => `${e.name}:${e.isFile}`).sort().join(' ');
+  });
+  await check('read-in-folder', async () => (await shell.invoke('read_file', {path: `${folder[0]}/photo.png`})).length);
+  await check('cancel', async () => JSON.stringify(await shell.invoke('save_dialog', {defaultPath: 'x.gno'})));
+}
+await report('done');
