@@ -2,7 +2,7 @@
 # Runs the shell with the probe page (tests/shell/probe) under a virtual display and checks what
 # the page found out from inside the web view: content types, the content-security policy sent
 # and enforced, refused remote loads and navigation, refused file access and commands, storage
-# that survives a restart. With xdotool at hand it also drives the native open, save and folder
+# that survives a restart, downloads saved to the download folder. With xdotool at hand it also drives the native open, save and folder
 # dialogs and checks the granted reads and writes.
 # Usage: probe.sh PROBE_BINARY FIXTURE_FOLDER. Exits 77 (skipped) when the tools or the binary are
 # missing.
@@ -97,6 +97,7 @@ for line in \
     "write-other error path not allowed: /tmp/rw-probe-never" \
     "unknown error unknown command: remove_file" \
     "address error address not allowed: https://example.com/" \
+    "download ok rootweaver://app/index.html" \
     "initial_files arpad.gno:1432"; do
   expect "$line"
 done
@@ -104,6 +105,9 @@ grep -q '^missing error ' "$report" || fail "a missing asset was served"
 grep -q '^remote error ' "$report" || fail "a remote address was fetched"
 grep -q '^inline-ran' "$report" && fail "an inline script ran despite the policy"
 [ -e /tmp/rw-probe-never ] && fail "a refused write created a file"
+downloaded=$(find "$work/home" -name fallback.gno -type f | head -n 1)
+[ -n "$downloaded" ] || fail "the page's download was not saved"
+[ "$(od -An -tx1 "$downloaded" | tr -d ' \n')" = "010203" ] || fail "the download holds the wrong bytes"
 
 # Second run: local storage and IndexedDB kept their values.
 start "$work/report2.txt"

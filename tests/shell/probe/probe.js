@@ -62,6 +62,21 @@ await check('write-other', () => shell.invoke('write_file', {path: '/tmp/rw-prob
 await check('unknown', () => shell.invoke('remove_file', {path: '/tmp'}));
 await check('address', () => shell.invoke('open_url', {url: 'https://example.com/'}));
 
+// A download started by the page (its fallback when a native save fails) is saved, not shown.
+await check('download', async () => {
+  const url = URL.createObjectURL(new Blob([new Uint8Array([1, 2, 3])], {type: 'application/octet-stream'}));
+  const link = document.createElement('a');
+  link.href = url;
+  link.download = 'fallback.gno';
+  link.hidden = true;
+  document.body.append(link);
+  link.click();
+  link.remove();
+  await new Promise((resolve) => setTimeout(resolve, 1000));
+  URL.revokeObjectURL(url);
+  return location.href;
+});
+
 const files = await shell.invoke('initial_files');
 await report('initial_files', ...files.map((file) => `${file.name}:${file.bytes.length}`));
 
