@@ -1,11 +1,16 @@
 // Host runtime: boots the compiled app and carries messages between it and the page. It knows
 // nothing about genograms: it forwards what the user does to the app and applies what the app
-// asks (markup, attributes, classes, focus, timers, shell calls).
+// asks (markup, attributes, classes, focus, timers, downloads, shell calls).
 import createRootweaver from './rootweaver.js';
 
 const byId = (id) => (id ? document.getElementById(id) : document.documentElement);
 const shell = window.rootweaverShell || null;
 const timers = new Map();
+
+function canvasBox() {
+  const r = document.getElementById('canvas').getBoundingClientRect();
+  return { canvasWidth: r.width, canvasHeight: r.height, canvasLeft: r.left, canvasTop: r.top };
+}
 
 function startFacts() {
   const params = {};
@@ -18,11 +23,15 @@ function startFacts() {
     userAgent: navigator.userAgent,
     maxTouchPoints: navigator.maxTouchPoints || 0,
     params,
+    ...canvasBox(),
   };
 }
 
+const isTextField = (el) => !!el && (el.tagName === 'INPUT' || el.tagName === 'TEXTAREA' || el.tagName === 'SELECT' || el.isContentEditable);
+
 async function boot() {
   let app = null;
+  const call = (name, returnType, argTypes, args) => app.ccall(name, returnType, argTypes, args);
   const host = {
     setHtml(id, markup) { const el = byId(id); if (el) el.innerHTML = markup; },
     setText(id, text) { const el = byId(id); if (el) el.textContent = text; },
@@ -34,13 +43,28 @@ async function boot() {
     setClass(id, cls, on) { const el = byId(id); if (el) el.classList.toggle(cls, on); },
     setValue(id, value) { const el = byId(id); if (el && el.value !== value) el.value = value; },
     focus(id) { const el = byId(id); if (el) el.focus(); },
+    focusFirst(id, selector) { const el = byId(id); const target = el && el.querySelector(selector); if (target) target.focus(); },
+    click(id) { const el = byId(id); if (el) el.click(); },
     startTimer(name, ms) {
       clearTimeout(timers.get(name));
-      timers.set(name, setTimeout(() => { timers.delete(name); app.ccall('rw_timer', null, ['string'], [name]); }, ms));
+      timers.set(name, setTimeout(() => { timers.delete(name); call('rw_timer', null, ['string'], [name]); }, ms));
     },
     cancelTimer(name) { clearTimeout(timers.get(name)); timers.delete(name); },
+    nextFrame(name) { requestAnimationFrame(() => call('rw_timer', null, ['string'], [name])); },
+    download(name, bytes, mime) {
+      const url = URL.createObjectURL(new Blob([bytes], { type: mime }));
+      const a = document.createElement('a');
+      a.href = url;
+      a.download = name;
+      a.hidden = true;
+      document.body.appendChild(a);
+      a.click();
+      a.remove();
+      setTimeout(() => URL.revokeObjectURL(url), 2000);
+    },
+    warn(message) { console.warn(message); },
     shellInvoke(request, command, args) {
-      const done = (ok, text) => app.ccall('rw_shell_done', null, ['number', 'number', 'string'], [request, ok ? 1 : 0, text]);
+      const done = (ok, text) => call('rw_shell_done', null, ['number', 'number', 'string'], [request, ok ? 1 : 0, text]);
       if (!shell) { done(false, 'No desktop shell'); return; }
       Promise.resolve()
         .then(() => shell.invoke(command, JSON.parse(args)))
@@ -48,31 +72,96 @@ async function boot() {
         .catch((error) => done(false, String(error && error.message || error)));
     },
     shellListen(event) {
-      if (shell) shell.listen(event, (payload) => app.ccall('rw_shell_event', null, ['string', 'string'], [event, JSON.stringify(payload)]));
+      if (shell) shell.listen(event, (payload) => call('rw_shell_event', null, ['string', 'string'], [event, JSON.stringify(payload)]));
     },
   };
 
   app = await createRootweaver({ host });
 
-  // Every control carrying a command id goes to the app's one dispatcher.
+  // Hands files to the app one by one: (source, index, count, name, bytes).
+  const sendFiles = async (source, files) => {
+    const list = [...files];
+    for (let i = 0; i < list.length; i++) {
+      const bytes = new Uint8Array(await list[i].arrayBuffer());
+      const ptr = app._malloc(Math.max(bytes.length, 1));
+      app.HEAPU8.set(bytes, ptr);
+      call('rw_file', null, ['string', 'number', 'number', 'string', 'number', 'number'],
+           [source, i, list.length, list[i].name, ptr, bytes.length]);
+      app._free(ptr);
+    }
+  };
+
+  const modal = document.getElementById('modalRoot');
+  const modalOpen = () => !modal.hidden && modal.firstChild;
+  const answerDialog = (value) => {
+    const fields = {};
+    for (const f of modal.querySelectorAll('input[name], select[name], textarea[name]')) fields[f.name] = f.value;
+    call('rw_dialog', null, ['string', 'string'], [value, JSON.stringify(fields)]);
+  };
+
+  // Escape belongs to an open dialog before any other handler.
+  window.addEventListener('keydown', (event) => {
+    if (!modalOpen()) return;
+    if (event.key === 'Escape') {
+      event.preventDefault();
+      event.stopImmediatePropagation();
+      answerDialog('');
+    } else if (event.key === 'Enter' && event.target.dataset && event.target.dataset.enter) {
+      event.preventDefault();
+      const primary = modal.querySelector('button.primary');
+      if (primary) primary.click();
+    }
+  }, true);
+  modal.addEventListener('pointerdown', (event) => {
+    if (event.target.classList.contains('modal-back')) { event.preventDefault(); answerDialog(''); }
+  });
+
   document.addEventListener('click', (event) => {
+    const answer = event.target.closest('[data-dialog]');
+    if (answer && modal.contains(answer)) { event.preventDefault(); answerDialog(answer.dataset.dialog); return; }
     const target = event.target.closest('[data-cmd]');
     if (!target || target.disabled) return;
     event.preventDefault();
-    app.ccall('rw_command', 'number', ['string'], [target.dataset.cmd]);
+    call('rw_command', 'number', ['string'], [target.dataset.cmd]);
   });
-  matchMedia('(prefers-color-scheme: dark)').addEventListener('change', (e) => app.ccall('rw_prefers_dark', null, ['number'], [e.matches ? 1 : 0]));
+  document.addEventListener('keydown', (event) => {
+    if (event.isComposing) return;
+    const handled = call('rw_key', 'number', ['string', 'number', 'number', 'number', 'number', 'number'],
+      [event.key, event.ctrlKey ? 1 : 0, event.shiftKey ? 1 : 0, event.altKey ? 1 : 0, event.metaKey ? 1 : 0,
+       isTextField(event.target) ? 1 : 0]);
+    if (handled) event.preventDefault();
+  });
+  document.addEventListener('change', (event) => {
+    const el = event.target;
+    if (el.type === 'file') {
+      sendFiles(el.id, el.files);
+      return;
+    }
+    if (el.dataset && el.dataset.commit) call('rw_field', null, ['string', 'string'], [el.id, el.value]);
+  });
+  window.addEventListener('dragover', (event) => event.preventDefault());
+  window.addEventListener('drop', (event) => {
+    event.preventDefault();
+    if (event.dataTransfer && event.dataTransfer.files.length) sendFiles('drop', event.dataTransfer.files);
+  });
+  new ResizeObserver(() => {
+    const b = canvasBox();
+    call('rw_resize', null, ['number', 'number', 'number', 'number'], [b.canvasWidth, b.canvasHeight, b.canvasLeft, b.canvasTop]);
+  }).observe(document.getElementById('canvas'));
+  matchMedia('(prefers-color-scheme: dark)').addEventListener('change', (e) => call('rw_prefers_dark', null, ['number'], [e.matches ? 1 : 0]));
 
-  app.ccall('rw_boot', null, ['string'], [JSON.stringify(startFacts())]);
+  call('rw_boot', null, ['string'], [JSON.stringify(startFacts())]);
   performance.mark('rootweaver-first-draw');
   document.documentElement.dataset.ready = '1';
   window.dispatchEvent(new Event('rootweaver-ready'));
-  // Test and automation hook: run a command id as a click would.
-  window.rootweaver = { command: (id) => app.ccall('rw_command', 'number', ['string'], [id]) === 1,
-                        toast: (text) => app.ccall('rw_toast', null, ['string'], [text]),
-                        // Calls an exported app function by name (automation and tests).
-                        ccall: (name, returnType, argTypes, args) => app.ccall(name, returnType, argTypes, args),
-                        module: app };
+  // Automation and test hooks.
+  window.rootweaver = {
+    command: (id) => call('rw_command', 'number', ['string'], [id]) === 1,
+    toast: (text) => call('rw_toast', null, ['string'], [text]),
+    // Calls an exported app function by name.
+    ccall: call,
+    module: app,
+  };
 }
 
 boot().catch((error) => {

@@ -1,10 +1,14 @@
 #include "ui/app.h"
 
 #include <algorithm>
-#include <cctype>
+#include <cmath>
+#include <cstdio>
 #include <stdexcept>
 
-#include "platform/json.h"
+#include "layout/arrange_document.h"
+#include "layout/metrics.h"
+#include "platform/services.h"
+#include "ui/markup.h"
 
 namespace rw::ui {
 
@@ -46,11 +50,20 @@ std::string selectionStatus(std::size_t selected, int photosLinked) {
   return s;
 }
 
+std::string baseName(std::string_view docName) {
+  std::string_view base = docName;
+  if (endsWithNoCase(base, ".gno")) base.remove_suffix(4);
+  return base.empty() ? "genogram" : std::string(base);
+}
+
 bool App::isDark() const {
   if (state_.theme == "dark") return true;
   if (state_.theme.empty()) return facts_.prefersDark;
   return false;
 }
+
+// ---------------------------------------------------------------------------------------------
+// Start-up
 
 void App::boot(const StartFacts& facts) {
   facts_ = facts;
@@ -63,10 +76,130 @@ void App::boot(const StartFacts& facts) {
     setPanel(false, true);
     setPanel(true, true);
   }
-  // 4. First draw.
+  // 2. Initial values, the recovery copy and the preferences.
+  state_.smoothLines = touchMode_;
+  loadStoredState();
+  // 4. First draw; the view is fitted at the next display frame.
   redraw();
+  host_.nextFrame("fit");
   // 5. Documents from outside.
-  if (facts_.shellPresent) deliverShellFiles();
+  deliverStartupDocuments();
+}
+
+void App::loadStoredState() {
+  auto store = platform::services().store;
+  if (!store) return;
+  if (auto text = store->get(std::string(recoveryKey))) {
+    try {
+      json::Value rec = json::parse(*text);
+      GenogramDocument doc = GenogramDocument::parse(rec["xml"].asString());
+      state_.doc = std::move(doc);
+      if (rec["name"].isString()) state_.docName = rec["name"].asString();
+    } catch (const std::exception&) {
+      // An unreadable recovery copy leaves the blank document, without a message.
+    }
+  }
+  if (auto text = store->get(std::string(prefsKey))) {
+    try {
+      applyPrefs(json::parse(*text));
+    } catch (const std::exception&) {
+      // Unreadable preferences: the defaults stand.
+    }
+  }
+}
+
+void App::applyPrefs(const json::Value& p) {
+  if (p["theme"].truthy() && p["theme"].isString()) {
+    state_.theme = p["theme"].asString();
+    host_.setAttr("", "data-theme", state_.theme);
+  }
+  state_.pictureMode = p["pictureMode"].truthy();
+  if (p["keepRecovery"].isBool() && !p["keepRecovery"].asBool()) state_.keepRecovery = false;
+  if (p["gridLines"].isBool() && !p["gridLines"].asBool()) state_.gridLines = false;
+  const json::Value& bars = p["bars"];
+  auto mergeBool = [](const json::Value& v, bool& field) { if (v.isBool()) field = v.asBool(); };
+  mergeBool(bars["standard"], state_.bars.standard);
+  mergeBool(bars["navigation"], state_.bars.navigation);
+  mergeBool(bars["emotional"], state_.bars.emotional);
+  mergeBool(bars["genogram"], state_.bars.genogram);
+  const json::Value& layout = p["layout"];
+  if (layout["paper"].isString()) state_.layout.paper = layout["paper"].asString();
+  mergeBool(layout["landscape"], state_.layout.landscape);
+  if (layout["pagesWide"].isNumber()) state_.layout.pagesWide = static_cast<int>(layout["pagesWide"].asNumber());
+  mergeBool(layout["title"], state_.layout.title);
+  if (p["medical"].truthy()) {
+    state_.medical = MedicalOptions{};
+    auto opt = [](const json::Value& v) -> std::optional<bool> {
+      if (v.isNull()) return std::nullopt;
+      return v.truthy();
+    };
+    state_.medical.diagonal = opt(p["medical"]["diagonal"]);
+    state_.medical.diamond = opt(p["medical"]["diamond"]);
+    state_.medical.brackets = opt(p["medical"]["brackets"]);
+  }
+  auto readMap = [](const json::Value& v, std::map<std::string, std::string>& out) {
+    if (!v.truthy()) return;
+    out.clear();
+    for (const auto& [k, val] : v.members())
+      if (val.isString()) out[k] = val.asString();
+  };
+  readMap(p["phrases"], state_.phrases);
+  readMap(p["translations"], state_.translations);
+  state_.kinship = p["kinship"].truthy();
+  if (p["smoothLines"].isBool()) state_.smoothLines = p["smoothLines"].asBool();
+}
+
+json::Value App::prefsRecord() const {
+  using json::Value;
+  Value p = Value::object();
+  if (!state_.theme.empty()) p.set("theme", Value::string(state_.theme));
+  p.set("pictureMode", Value::boolean(state_.pictureMode));
+  p.set("keepRecovery", Value::boolean(state_.keepRecovery));
+  Value bars = Value::object();
+  bars.set("standard", Value::boolean(state_.bars.standard));
+  bars.set("navigation", Value::boolean(state_.bars.navigation));
+  bars.set("emotional", Value::boolean(state_.bars.emotional));
+  bars.set("genogram", Value::boolean(state_.bars.genogram));
+  p.set("bars", std::move(bars));
+  p.set("gridLines", Value::boolean(state_.gridLines));
+  Value medical = Value::object();
+  if (state_.medical.diagonal) medical.set("diagonal", Value::boolean(*state_.medical.diagonal));
+  if (state_.medical.diamond) medical.set("diamond", Value::boolean(*state_.medical.diamond));
+  if (state_.medical.brackets) medical.set("brackets", Value::boolean(*state_.medical.brackets));
+  p.set("medical", std::move(medical));
+  Value layout = Value::object();
+  layout.set("paper", Value::string(state_.layout.paper));
+  layout.set("landscape", Value::boolean(state_.layout.landscape));
+  layout.set("pagesWide", Value::number(state_.layout.pagesWide));
+  layout.set("title", Value::boolean(state_.layout.title));
+  p.set("layout", std::move(layout));
+  p.set("kinship", Value::boolean(state_.kinship));
+  p.set("smoothLines", Value::boolean(state_.smoothLines));
+  auto writeMap = [](const std::map<std::string, std::string>& m) {
+    Value o = Value::object();
+    for (const auto& [k, v] : m) o.set(k, Value::string(v));
+    return o;
+  };
+  p.set("phrases", writeMap(state_.phrases));
+  p.set("translations", writeMap(state_.translations));
+  return p;
+}
+
+void App::saveRecoveryCopy() {
+  auto store = platform::services().store;
+  if (!store) return;
+  if (!state_.keepRecovery) {
+    store->remove(std::string(recoveryKey));
+    return;
+  }
+  json::Value rec = json::Value::object();
+  rec.set("xml", json::Value::string(state_.doc.toXml()));
+  rec.set("name", json::Value::string(state_.docName));
+  store->set(std::string(recoveryKey), json::write(rec));  // failures (quota, no store) are ignored
+}
+
+void App::savePrefs() {
+  if (auto store = platform::services().store) store->set(std::string(prefsKey), json::write(prefsRecord()));
 }
 
 void App::setPanel(bool right, bool hidden) {
@@ -74,92 +207,114 @@ void App::setPanel(bool right, bool hidden) {
   host_.setClass("", right ? "no-right" : "no-left", hidden);
 }
 
-void App::deliverShellFiles() {
-  host_.shellInvoke("initial_files", "null", [this](bool ok, std::string result) {
-    std::vector<std::string> names;
-    if (ok) {
-      try {
-        json::Value list = json::parse(result);
-        for (const auto& rec : list.items()) {
-          std::string name = rec["name"].asString();
-          std::vector<std::uint8_t> bytes;
-          bytes.reserve(rec["bytes"].items().size());
-          for (const auto& b : rec["bytes"].items()) bytes.push_back(static_cast<std::uint8_t>(b.asNumber()));
-          names.push_back(name);
-          openFile(std::move(name), std::move(bytes));
-        }
-      } catch (const std::exception&) {
-        // A malformed answer delivers nothing; the window stays as it is.
-      }
-    }
-    if (facts_.shellTestMode) {
-      json::Value report = json::Value::object();
-      report.set("event", json::Value::string("initial_files"));
-      json::Value& list = report.set("names", json::Value::array());
-      for (auto& n : names) list.push(json::Value::string(n));
-      host_.shellInvoke("test_report", json::write(report), [](bool, std::string) {});
-    }
-    // Subscribe only after the pending documents were taken, as the shell expects.
-    host_.shellListen("open-file");
-  });
-}
-
-void App::onShellEvent(std::string_view event, std::string_view payloadJson) {
-  if (event != "open-file") return;
-  std::string name;
-  try {
-    json::Value rec = json::parse(payloadJson);
-    name = rec["name"].asString();
-    std::vector<std::uint8_t> bytes;
-    for (const auto& b : rec["bytes"].items()) bytes.push_back(static_cast<std::uint8_t>(b.asNumber()));
-    openFile(name, std::move(bytes));
-  } catch (const std::exception&) {
-    return;
-  }
-  if (facts_.shellTestMode) {
-    json::Value report = json::Value::object();
-    report.set("event", json::Value::string("open-file"));
-    report.set("names", json::Value::array()).push(json::Value::string(name));
-    host_.shellInvoke("test_report", json::write(report), [](bool, std::string) {});
-  }
-}
-
-void App::openFile(std::string name, std::vector<std::uint8_t> bytes) {
-  (void)bytes;
-  state_.docName = std::move(name);
-  redraw();
-}
-
 void App::onPrefersDark(bool dark) { facts_.prefersDark = dark; }
 
-bool App::runCommand(std::string_view id) {
-  if (id == "theme") {
-    state_.theme = isDark() ? "light" : "dark";
-    host_.setAttr("", "data-theme", state_.theme);
-    redraw();
-    return true;
-  }
-  if (id == "panelLeft") {
-    setPanel(false, !noLeft_);
-    return true;
-  }
-  if (id == "panelRight") {
-    setPanel(true, !noRight_);
-    redraw();
-    if (noRight_) host_.focus("detailsToggle");
-    return true;
-  }
-  if (id == "tab:details" || id == "tab:problems") {
-    state_.inspectorTab = std::string(id.substr(4));
-    redraw();
-    return true;
-  }
-  return false;
+void App::onResize(double width, double height, double left, double top) {
+  facts_.canvasWidth = width;
+  facts_.canvasHeight = height;
+  facts_.canvasLeft = left;
+  facts_.canvasTop = top;
+  applyView();
 }
 
 void App::onTimer(std::string_view name) {
   if (name == "toast") host_.setAttr("toast", "hidden", "");
+  else if (name == "fit") fitToView();
 }
+
+// ---------------------------------------------------------------------------------------------
+// Transactions
+
+void App::change(const std::function<void()>& edit) {
+  if (state_.readOnly) {
+    toast(readOnlyMessage);
+    return;
+  }
+  state_.undoStack.push_back(state_.doc.toXml());
+  if (state_.undoStack.size() > undoLimit) state_.undoStack.erase(state_.undoStack.begin());
+  state_.redoStack.clear();
+  try {
+    edit();
+  } catch (...) {
+    // The snapshot stays on the undo stack, so undo restores the state before the edit.
+    saveRecoveryCopy();
+    redraw();
+    throw;
+  }
+  saveRecoveryCopy();
+  redraw();
+}
+
+void App::undo() {
+  if (state_.undoStack.empty()) return;
+  std::string snapshot = std::move(state_.undoStack.back());
+  state_.undoStack.pop_back();
+  state_.redoStack.push_back(state_.doc.toXml());
+  state_.doc = GenogramDocument::parse(snapshot);
+  setSelection(state_.selection);
+  saveRecoveryCopy();
+  redraw();
+}
+
+void App::redo() {
+  if (state_.redoStack.empty()) return;
+  std::string snapshot = std::move(state_.redoStack.back());
+  state_.redoStack.pop_back();
+  state_.undoStack.push_back(state_.doc.toXml());
+  state_.doc = GenogramDocument::parse(snapshot);
+  setSelection(state_.selection);
+  saveRecoveryCopy();
+  redraw();
+}
+
+void App::setSelection(std::vector<std::string> ids) {
+  std::vector<std::string> kept;
+  for (auto& id : ids)
+    if (findObject(state_.doc, id) && std::find(kept.begin(), kept.end(), id) == kept.end()) kept.push_back(std::move(id));
+  state_.selection = std::move(kept);
+}
+
+void App::toggleSelected(const std::string& id) {
+  auto it = std::find(state_.selection.begin(), state_.selection.end(), id);
+  if (it == state_.selection.end()) state_.selection.push_back(id);
+  else state_.selection.erase(it);
+}
+
+std::vector<XmlElement*> App::selectedObjects() const {
+  std::vector<XmlElement*> out;
+  for (const auto& id : state_.selection)
+    if (auto found = findObject(state_.doc, id)) out.push_back(found.object);
+  return out;
+}
+
+std::vector<XmlElement*> App::selectedPeople() const {
+  std::vector<XmlElement*> out;
+  for (auto* e : selectedObjects())
+    if (e->tag == "Individual") out.push_back(e);
+  return out;
+}
+
+XmlElement* App::singleSelected(std::string_view tag) const {
+  auto objects = selectedObjects();
+  if (objects.size() != 1) return nullptr;
+  if (!tag.empty() && objects[0]->tag != tag) return nullptr;
+  return objects[0];
+}
+
+std::string App::notationInEffect() const {
+  std::string n = pathText(state_.doc.root.get(), "Global/Display/SymbolNotation");
+  if (n == "mcgoldrick" || n == "nsgc" || n == "genopro") return n;
+  return "mcgoldrick";
+}
+
+std::string App::translateLabel(std::string_view label) const {
+  auto it = state_.translations.find(std::string(label));
+  if (it != state_.translations.end() && !it->second.empty()) return it->second;
+  return std::string(label);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Drawing the window
 
 void App::toast(std::string_view message) {
   host_.setText("toast", message);
@@ -168,31 +323,113 @@ void App::toast(std::string_view message) {
 }
 
 void App::redraw() {
-  // The empty-state card shows while the active GenoMap holds no object.
-  host_.removeAttr("empty", "hidden");
-  host_.setClass("grid", "off", !state_.gridLines);
+  const GenogramDocument& doc = state_.doc;
+  const std::string map = doc.activeMap();
+  // 1. The drawing of the active GenoMap.
+  host_.setHtml("world", "");
+  // 4. The view.
+  applyView();
+  // 5. The empty-state card shows while the active GenoMap holds no object.
+  if (objectCount(doc, map) > 0) host_.setAttr("empty", "hidden", "");
+  else host_.removeAttr("empty", "hidden");
+  // 6. The dot grid.
   if (state_.gridLines) host_.removeAttr("grid", "visibility");
   else host_.setAttr("grid", "visibility", "hidden");
+  // 7. Read-only class.
   host_.setClass("", "read-only", state_.readOnly);
+  // 8. The name field.
   std::string shown = state_.docName;
-  if (shown.size() >= 4) {
-    std::string tail = shown.substr(shown.size() - 4);
-    std::transform(tail.begin(), tail.end(), tail.begin(), [](unsigned char c) { return std::tolower(c); });
-    if (tail == ".gno") shown.resize(shown.size() - 4);
-  }
+  if (endsWithNoCase(shown, ".gno")) shown.resize(shown.size() - 4);
   host_.setValue("docName", shown);
-  // Inspector tabs and panes.
+  // 9. Inspector tabs and panes, the Details toggle.
   bool details = state_.inspectorTab == "details";
   host_.setClass("tabDetails", "on", details);
   host_.setClass("tabProblems", "on", !details);
-  if (details) { host_.removeAttr("props", "hidden"); host_.setAttr("problems", "hidden", ""); }
-  else { host_.setAttr("props", "hidden", ""); host_.removeAttr("problems", "hidden"); }
+  if (details) {
+    host_.removeAttr("props", "hidden");
+    host_.setAttr("problems", "hidden", "");
+  } else {
+    host_.setAttr("props", "hidden", "");
+    host_.removeAttr("problems", "hidden");
+  }
   host_.setAttr("detailsToggle", "aria-expanded", noRight_ ? "false" : "true");
-  host_.setText("peopleCount", "0");
-  host_.setText("status", peopleStatus(0, "GenoMap1", 0, 0));
+  // 10, 11. Status texts.
+  auto people = doc.people();
+  int onMap = 0;
+  for (auto* p : people)
+    if (doc.mapOf(p) == map) ++onMap;
+  int families = 0;
+  for (auto* f : doc.families())
+    if (f->attr("IsLabel") != "Y") ++families;
+  host_.setText("peopleCount", std::to_string(onMap));
+  host_.setText("status", peopleStatus(onMap, map, static_cast<int>(people.size()), families));
   host_.setText("status2", selectionStatus(state_.selection.size(), 0));
-  if (state_.undoStack.empty()) host_.setAttr("undoBtn", "disabled", ""); else host_.removeAttr("undoBtn", "disabled");
-  if (state_.redoStack.empty()) host_.setAttr("redoBtn", "disabled", ""); else host_.removeAttr("redoBtn", "disabled");
+  // 12. Undo and Redo.
+  if (state_.undoStack.empty()) host_.setAttr("undoBtn", "disabled", "");
+  else host_.removeAttr("undoBtn", "disabled");
+  if (state_.redoStack.empty()) host_.setAttr("redoBtn", "disabled", "");
+  else host_.removeAttr("redoBtn", "disabled");
+}
+
+// ---------------------------------------------------------------------------------------------
+// View
+
+namespace {
+std::string num(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.10g", v);
+  return buf;
+}
+}  // namespace
+
+App::WorldPoint App::screenToWorld(double px, double py) const {
+  const View& v = state_.view;
+  return {(px - facts_.canvasLeft) / v.s + v.x, (py - facts_.canvasTop) / v.s + v.y};
+}
+
+Point App::viewCentre() const {
+  const View& v = state_.view;
+  return Point{static_cast<int>(std::lround(v.x + facts_.canvasWidth / 2 / v.s)),
+               static_cast<int>(std::lround(-(v.y + facts_.canvasHeight / 2 / v.s)))};
+}
+
+void App::centreOn(double X, double Y) {
+  View& v = state_.view;
+  v.x = X - facts_.canvasWidth / 2 / v.s;
+  v.y = -Y - facts_.canvasHeight / 2 / v.s;
+  applyView();
+}
+
+void App::applyView() {
+  const View& v = state_.view;
+  host_.setAttr("world", "transform", "scale(" + num(v.s) + ") translate(" + num(-v.x) + " " + num(-v.y) + ")");
+  host_.setAttr("dots", "width", num(20 * v.s));
+  host_.setAttr("dots", "height", num(20 * v.s));
+  host_.setAttr("dots", "x", num(-v.x * v.s));
+  host_.setAttr("dots", "y", num(-v.y * v.s));
+  host_.setText("zoomVal", std::to_string(static_cast<long>(std::lround(v.s * 100))) + "%");
+}
+
+void App::fitToView() {
+  double w = facts_.canvasWidth, h = facts_.canvasHeight;
+  if (w <= 0 || h <= 0) return;
+  MapExtent box = mapExtent(state_.doc, state_.doc.activeMap());
+  View& v = state_.view;
+  v.s = std::clamp(std::min(w / box.w, h / box.h), 0.1, 3.0);
+  v.x = box.x - (w / v.s - box.w) / 2;
+  v.y = box.y - (h / v.s - box.h) / 2;
+  applyView();
+}
+
+void App::zoomAbout(double factor, std::optional<std::pair<double, double>> screenPoint) {
+  auto [px, py] = screenPoint.value_or(std::make_pair(facts_.canvasLeft + facts_.canvasWidth / 2,
+                                                      facts_.canvasTop + facts_.canvasHeight / 2));
+  WorldPoint under = screenToWorld(px, py);
+  View& v = state_.view;
+  v.s = std::clamp(v.s * factor, 0.05, 8.0);
+  v.x = under.x - (px - facts_.canvasLeft) / v.s;
+  v.y = under.y - (py - facts_.canvasTop) / v.s;
+  applyView();
 }
 
 }  // namespace rw::ui

@@ -1,14 +1,18 @@
-// The editor's state and its reactions to what the page reports: start-up, commands, timers and
-// shell events. Everything the window shows is produced here and handed to the Host.
+// The editor's state and its reactions to what the page reports: start-up, commands, keys,
+// dialogs, timers, files and shell events. Everything the window shows is produced here and
+// handed to the Host; the page itself decides nothing.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "model/document.h"
+#include "platform/json.h"
 #include "ui/host.h"
 
 namespace rw::ui {
@@ -22,6 +26,8 @@ struct StartFacts {
   std::string userAgent;
   int maxTouchPoints = 0;
   std::map<std::string, std::string> params;  // page address parameters
+  double canvasWidth = 0, canvasHeight = 0;   // the canvas's size in screen pixels
+  double canvasLeft = 0, canvasTop = 0;       // its top-left corner in the window
 };
 
 bool decideIosStyle(const StartFacts& facts);
@@ -31,48 +37,172 @@ bool decideTouchMode(const StartFacts& facts, bool iosStyle);
 std::string peopleStatus(int peopleOnMap, std::string_view mapName, int peopleInDocument, int families);
 // "[K selected · ]P photos linked" or "[K selected · ]Photos not linked"
 std::string selectionStatus(std::size_t selected, int photosLinked);
+// docName without a final ".gno" (any case), or "genogram" when that leaves nothing.
+std::string baseName(std::string_view docName);
+
+struct View {
+  double x = -300, y = -200, s = 2;
+};
+
+struct PageLayout {
+  std::string paper = "Letter";
+  bool landscape = true;
+  int pagesWide = 1;
+  bool title = true;
+};
+
+struct Bars {
+  bool standard = true, navigation = true, emotional = true, genogram = true;
+};
+
+struct MedicalOptions {
+  std::optional<bool> diagonal, diamond, brackets;
+};
 
 struct AppState {
+  GenogramDocument doc = GenogramDocument::blank();
   std::string docName = "Untitled.gno";
-  std::vector<std::string> selection;
+  std::vector<std::string> selection;  // object keys, in selection order, no duplicates
+  View view;
   std::vector<std::string> undoStack, redoStack;
   std::string inspectorTab = "details";
+  bool pictureMode = false;
+  bool keepRecovery = true;
   bool gridLines = true;
+  bool showEmotional = true;
+  bool showPages = false;
   bool readOnly = false;
+  bool kinship = false;
+  bool smoothLines = false;
+  MedicalOptions medical;
+  PageLayout layout;
+  Bars bars;
+  std::map<std::string, std::string> phrases;
+  std::map<std::string, std::string> translations;
+  std::string searchText;
+  std::string activeBar = "standard";
   // Theme attribute: "light", "dark" or empty (follow the system).
   std::string theme;
+};
+
+// A button of a dialog: its label and the value the dialog answers when it is pressed.
+struct DialogButton {
+  std::string label;
+  std::string value;
+};
+
+struct Dialog {
+  std::string title;
+  std::string bodyMarkup;  // already escaped where it holds outside text
+  std::vector<DialogButton> buttons{{"Close", ""}};
+  bool wide = false;
+};
+
+// The answer of a dialog: the pressed button's value (empty when dismissed) and the values of
+// the dialog's named fields at that moment.
+struct DialogAnswer {
+  std::string value;
+  std::map<std::string, std::string> fields;
 };
 
 class App {
  public:
   static constexpr int toastMilliseconds = 2600;
+  static constexpr std::size_t undoLimit = 200;
+  static constexpr std::string_view readOnlyMessage = "This document is read-only (Edit \xE2\x80\xBA Read-Only Protect).";
+  static constexpr std::string_view recoveryKey = "rootweaver:last";
+  static constexpr std::string_view prefsKey = "rootweaver:prefs";
 
   explicit App(Host& host) : host_(host) {}
 
+  // Start-up, in order: modes, stored state, first draw, fit at the next frame, documents from
+  // outside.
   void boot(const StartFacts& facts);
+
+  // --- what the page reports
   // Runs a command id from any control; unknown ids do nothing. Gives whether the id was known.
   bool runCommand(std::string_view id);
+  // A key pressed outside text fields; gives whether it was mapped (the page then suppresses
+  // the platform's own handling).
+  bool onKey(std::string_view key, bool ctrl, bool shift, bool alt, bool meta, bool inTextField);
   void onTimer(std::string_view name);
   void onShellEvent(std::string_view event, std::string_view payloadJson);
-  // The system's dark preference changed.
   void onPrefersDark(bool dark);
+  void onResize(double width, double height, double left, double top);
+  void onDialog(DialogAnswer answer);
+  // A committed value of a field (the document name).
+  void onField(std::string_view id, std::string_view value);
+  // Files chosen in a hidden picker (`file`, `photoFile`, ...) or dropped (`drop`).
+  void onFiles(std::string_view source, std::vector<std::pair<std::string, std::vector<std::uint8_t>>> files);
 
-  void toast(std::string_view message);
+  // --- state and transactions
+  void change(const std::function<void()>& edit);
+  void undo();
+  void redo();
   void redraw();
+  void toast(std::string_view message);
+  void saveRecoveryCopy();
+  void savePrefs();
+
+  std::string notationInEffect() const;
+  std::string translateLabel(std::string_view label) const;
+  std::vector<XmlElement*> selectedObjects() const;
+  std::vector<XmlElement*> selectedPeople() const;
+  XmlElement* singleSelected(std::string_view tag = {}) const;
+
+  // --- dialogs
+  void showDialog(Dialog dialog, std::function<void(DialogAnswer)> done);
+  void askText(std::string_view title, std::string_view defaultText,
+               std::function<void(std::optional<std::string>)> done);
+  void askConfirm(std::string_view title, std::string_view text, std::string_view confirmLabel,
+                  std::function<void(bool)> done);
+  void askPassword(std::string_view title, std::string_view hint, bool repeat,
+                   std::function<void(std::string)> done);
+  bool dialogOpen() const { return static_cast<bool>(dialogDone_); }
+
+  // --- document lifecycle
+  void newDocument();
+  void openFile(std::string name, std::vector<std::uint8_t> bytes);
+  void importGedcomFile(std::string name, std::vector<std::uint8_t> bytes);
+  void saveDocument(bool asXml);
+  // Saves bytes under a suggested name: the shell's save dialog when present (falling back to a
+  // download when it fails), else a download. `done` gets whether the data was written.
+  void saveFile(std::string suggestedName, std::vector<std::uint8_t> bytes, std::string filterName,
+                std::string extension, std::string mime, std::function<void(bool)> done);
+
+  // --- view
+  struct WorldPoint { double x, y; };
+  WorldPoint screenToWorld(double px, double py) const;
+  Point viewCentre() const;
+  void centreOn(double X, double Y);
+  void applyView();
+  void fitToView();
+  void zoomAbout(double factor, std::optional<std::pair<double, double>> screenPoint = std::nullopt);
 
   const AppState& state() const { return state_; }
+  AppState& mutableState() { return state_; }
   bool touchMode() const { return touchMode_; }
   bool iosStyle() const { return iosStyle_; }
   bool isDark() const;
   bool panelShown(bool right) const { return right ? !noRight_ : !noLeft_; }
 
-  // A document handed over from outside (shell, drop, picker). Until the document model is
-  // wired in this only records the name.
-  void openFile(std::string name, std::vector<std::uint8_t> bytes);
-
  private:
+  void deliverStartupDocuments();
   void deliverShellFiles();
+  void openFromRecords(const json::Value& list, std::vector<std::string>& names);
   void setPanel(bool right, bool hidden);
+  void loadStoredState();
+  void applyPrefs(const json::Value& prefs);
+  json::Value prefsRecord() const;
+  void replaceDocument(GenogramDocument doc, std::string name);
+  void passwordRound(std::string title, std::string hint, bool repeat, std::string error,
+                     std::function<void(std::string)> done);
+  void setSelection(std::vector<std::string> ids);
+  void toggleSelected(const std::string& id);
+  void createPerson(std::string_view gender);
+  void childCommand(std::string_view gender);
+  void pickedByShell(bool ok, const std::string& result, bool gedcom);
+  void clickPicker(std::string_view id);
 
   Host& host_;
   AppState state_;
@@ -81,6 +211,7 @@ class App {
   bool iosStyle_ = false;
   bool noLeft_ = false;
   bool noRight_ = false;
+  std::function<void(DialogAnswer)> dialogDone_;
 };
 
 }  // namespace rw::ui

@@ -28,11 +28,23 @@ class Host {
   // The current value of an input field.
   virtual void setValue(std::string_view id, std::string_view value) = 0;
   virtual void focus(std::string_view id) = 0;
+  // Focuses the first element inside the element `id` that matches the CSS selector.
+  virtual void focusFirst(std::string_view id, std::string_view selector) = 0;
+  // Opens a hidden file picker as a click on it would.
+  virtual void click(std::string_view id) = 0;
 
   // One-shot timers by name; starting a running timer restarts it. The page reports expiry
   // through the app's onTimer.
   virtual void startTimer(std::string_view name, int milliseconds) = 0;
   virtual void cancelTimer(std::string_view name) = 0;
+  // Reports `name` through onTimer at the next display frame.
+  virtual void nextFrame(std::string_view name) = 0;
+
+  // Starts a browser download of the bytes under the name (the address is released 2000 ms
+  // later).
+  virtual void download(std::string_view name, const std::vector<std::uint8_t>& bytes, std::string_view mime) = 0;
+  // A warning on the platform's console.
+  virtual void warn(std::string_view message) = 0;
 
   // The desktop shell's command channel: `done` receives (ok, JSON result or error message).
   // Only called when the start-up facts say the shell is present.

@@ -59,6 +59,7 @@ TEST(Boot, FirstDrawOfTheBlankDocument) {
   RecordingHost host;
   App app(host);
   app.boot(StartFacts{});
+  EXPECT_EQ(host.frames, std::vector<std::string>{"fit"}) << "the view is fitted at the next frame";
   EXPECT_EQ(host.text["status"], peopleStatus(0, "GenoMap1", 0, 0));
   EXPECT_EQ(host.text["status2"], "Photos not linked");
   EXPECT_EQ(host.values["docName"], "Untitled");
@@ -102,7 +103,7 @@ TEST(Commands, UnknownIdsDoNothing) {
   App app(host);
   app.boot(StartFacts{});
   RecordingHost before = host;
-  for (const char* id : {"", "noSuchCommand", "tab:", "THEME", "theme "}) {
+  for (const char* id : {"", "noSuchCommand", "noSuchFamily:arg", ":theme", "THEME", "theme "}) {
     EXPECT_FALSE(app.runCommand(id)) << id;
   }
   EXPECT_EQ(host.text, before.text);
@@ -145,55 +146,6 @@ TEST(Commands, PanelTogglesAndFocus) {
   EXPECT_TRUE(host.hasClass("", "no-left"));
   app.runCommand("panelLeft");
   EXPECT_FALSE(host.hasClass("", "no-left"));
-}
-
-TEST(ShellDelivery, InitialFilesThenSubscribe) {
-  RecordingHost host;
-  App app(host);
-  StartFacts f;
-  f.shellPresent = true;
-  f.shellTestMode = true;
-  app.boot(f);
-  ASSERT_EQ(host.calls.size(), 1u);
-  EXPECT_EQ(host.calls[0].command, "initial_files");
-  EXPECT_TRUE(host.listening.empty()) << "subscribing waits for the pending documents";
-  auto done = std::move(host.calls[0].done);
-  host.calls.pop_front();
-  done(true, R"([{"name":"Family.gno","bytes":[80,75,5,6]},{"name":"b.xml","bytes":[]}])");
-  EXPECT_EQ(host.values["docName"], "b.xml");
-  ASSERT_EQ(host.calls.size(), 1u);
-  EXPECT_EQ(host.calls[0].command, "test_report");
-  EXPECT_EQ(host.calls[0].args, R"({"event":"initial_files","names":["Family.gno","b.xml"]})");
-  EXPECT_EQ(host.listening, std::vector<std::string>{"open-file"});
-
-  host.calls.clear();
-  app.onShellEvent("open-file", R"({"name":"Later.gno","bytes":[1,2,3]})");
-  EXPECT_EQ(host.values["docName"], "Later");
-  ASSERT_EQ(host.calls.size(), 1u);
-  EXPECT_EQ(host.calls[0].args, R"({"event":"open-file","names":["Later.gno"]})");
-}
-
-TEST(ShellDelivery, FailuresAndMalformedAnswersDeliverNothing) {
-  for (const char* answer : {"not json", "{\"name\":1}", "[{\"name\":\"x.gno\",\"bytes\":[1,"}) {
-    RecordingHost host;
-    App app(host);
-    StartFacts f;
-    f.shellPresent = true;
-    app.boot(f);
-    host.calls[0].done(true, answer);
-    EXPECT_EQ(host.values["docName"], "Untitled") << answer;
-    EXPECT_EQ(host.listening.size(), 1u) << "still subscribes";
-  }
-  RecordingHost host;
-  App app(host);
-  StartFacts f;
-  f.shellPresent = true;
-  app.boot(f);
-  host.calls[0].done(false, "refused");
-  EXPECT_EQ(host.values["docName"], "Untitled");
-  app.onShellEvent("open-file", "garbage");
-  app.onShellEvent("other-event", R"({"name":"x.gno","bytes":[]})");
-  EXPECT_EQ(host.values["docName"], "Untitled");
 }
 
 }  // namespace

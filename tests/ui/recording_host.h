@@ -1,13 +1,17 @@
 // A Host that records what the app asked, for tests of the app's state machine.
 #pragma once
 
+#include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/services.h"
 #include "ui/host.h"
 
 namespace rw::ui::testing {
@@ -31,6 +35,15 @@ class RecordingHost : public Host {
   }
   void setValue(std::string_view id, std::string_view v) override { values[std::string(id)] = v; }
   void focus(std::string_view id) override { focused = id; }
+  void focusFirst(std::string_view id, std::string_view selector) override {
+    focused = std::string(id) + " " + std::string(selector);
+  }
+  void click(std::string_view id) override { clicked.push_back(std::string(id)); }
+  void nextFrame(std::string_view name) override { frames.push_back(std::string(name)); }
+  void download(std::string_view name, const std::vector<std::uint8_t>& bytes, std::string_view mime) override {
+    downloads.push_back({std::string(name), bytes, std::string(mime)});
+  }
+  void warn(std::string_view message) override { warnings.push_back(std::string(message)); }
   void startTimer(std::string_view name, int ms) override { timers[std::string(name)] = ms; ++timerStarts; }
   void cancelTimer(std::string_view name) override { timers.erase(std::string(name)); }
   void shellInvoke(std::string_view command, std::string_view args, std::function<void(bool, std::string)> done) override {
@@ -55,6 +68,32 @@ class RecordingHost : public Host {
   std::string focused;
   std::deque<Call> calls;
   std::vector<std::string> listening;
+  std::vector<std::string> clicked, frames, warnings;
+  struct Download {
+    std::string name;
+    std::vector<std::uint8_t> bytes;
+    std::string mime;
+  };
+  std::vector<Download> downloads;
+};
+
+// A key-value store in memory; `failWrites` makes every write fail as a full store would.
+class MemoryStore : public platform::KeyValueStore {
+ public:
+  std::optional<std::string> get(const std::string& key) override {
+    auto it = data.find(key);
+    if (it == data.end()) return std::nullopt;
+    return it->second;
+  }
+  bool set(const std::string& key, const std::string& value) override {
+    if (failWrites) return false;
+    data[key] = value;
+    return true;
+  }
+  bool remove(const std::string& key) override { return data.erase(key) > 0; }
+
+  std::map<std::string, std::string> data;
+  bool failWrites = false;
 };
 
 }  // namespace rw::ui::testing

@@ -26,6 +26,13 @@ EM_JS(void, rwh_set_class, (const char* id, const char* cls, int on),
 EM_JS(void, rwh_set_value, (const char* id, const char* value),
       { Module.host.setValue(UTF8ToString(id), UTF8ToString(value)); });
 EM_JS(void, rwh_focus, (const char* id), { Module.host.focus(UTF8ToString(id)); });
+EM_JS(void, rwh_focus_first, (const char* id, const char* selector),
+      { Module.host.focusFirst(UTF8ToString(id), UTF8ToString(selector)); });
+EM_JS(void, rwh_click, (const char* id), { Module.host.click(UTF8ToString(id)); });
+EM_JS(void, rwh_next_frame, (const char* name), { Module.host.nextFrame(UTF8ToString(name)); });
+EM_JS(void, rwh_download, (const char* name, const unsigned char* data, int length, const char* mime),
+      { Module.host.download(UTF8ToString(name), HEAPU8.slice(data, data + length), UTF8ToString(mime)); });
+EM_JS(void, rwh_warn, (const char* message), { Module.host.warn(UTF8ToString(message)); });
 EM_JS(void, rwh_start_timer, (const char* name, int ms), { Module.host.startTimer(UTF8ToString(name), ms); });
 EM_JS(void, rwh_cancel_timer, (const char* name), { Module.host.cancelTimer(UTF8ToString(name)); });
 EM_JS(void, rwh_shell_invoke, (int request, const char* command, const char* args),
@@ -49,6 +56,15 @@ class WebHost final : public rw::ui::Host {
   }
   void setValue(std::string_view id, std::string_view value) override { rwh_set_value(z(id).c_str(), z(value).c_str()); }
   void focus(std::string_view id) override { rwh_focus(z(id).c_str()); }
+  void focusFirst(std::string_view id, std::string_view selector) override {
+    rwh_focus_first(z(id).c_str(), z(selector).c_str());
+  }
+  void click(std::string_view id) override { rwh_click(z(id).c_str()); }
+  void nextFrame(std::string_view name) override { rwh_next_frame(z(name).c_str()); }
+  void download(std::string_view name, const std::vector<std::uint8_t>& bytes, std::string_view mime) override {
+    rwh_download(z(name).c_str(), bytes.data(), static_cast<int>(bytes.size()), z(mime).c_str());
+  }
+  void warn(std::string_view message) override { rwh_warn(z(message).c_str()); }
   void startTimer(std::string_view name, int ms) override { rwh_start_timer(z(name).c_str(), ms); }
   void cancelTimer(std::string_view name) override { rwh_cancel_timer(z(name).c_str()); }
   void shellInvoke(std::string_view command, std::string_view args, std::function<void(bool, std::string)> done) override {
@@ -96,6 +112,10 @@ EMSCRIPTEN_KEEPALIVE void rw_boot(const char* factsJson) {
     facts.shellTestMode = f["shellTestMode"].truthy();
     facts.userAgent = f["userAgent"].asString();
     facts.maxTouchPoints = static_cast<int>(f["maxTouchPoints"].asNumber());
+    facts.canvasWidth = f["canvasWidth"].asNumber();
+    facts.canvasHeight = f["canvasHeight"].asNumber();
+    facts.canvasLeft = f["canvasLeft"].asNumber();
+    facts.canvasTop = f["canvasTop"].asNumber();
     for (const auto& [k, v] : f["params"].members()) facts.params[k] = v.asString();
   } catch (const std::exception&) {
     // Missing facts: start with the defaults.
@@ -114,6 +134,39 @@ EMSCRIPTEN_KEEPALIVE void rw_shell_event(const char* event, const char* payload)
 EMSCRIPTEN_KEEPALIVE void rw_prefers_dark(int dark) { app().onPrefersDark(dark != 0); }
 
 EMSCRIPTEN_KEEPALIVE void rw_toast(const char* message) { app().toast(message); }
+
+EMSCRIPTEN_KEEPALIVE int rw_key(const char* key, int ctrl, int shift, int alt, int meta, int inTextField) {
+  return app().onKey(key, ctrl != 0, shift != 0, alt != 0, meta != 0, inTextField != 0) ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE void rw_dialog(const char* value, const char* fieldsJson) {
+  rw::ui::DialogAnswer answer;
+  answer.value = value;
+  try {
+    for (const auto& [k, v] : rw::json::parse(fieldsJson).members()) answer.fields[k] = v.asString();
+  } catch (const std::exception&) {
+  }
+  app().onDialog(std::move(answer));
+}
+
+EMSCRIPTEN_KEEPALIVE void rw_field(const char* id, const char* value) { app().onField(id, value); }
+
+EMSCRIPTEN_KEEPALIVE void rw_resize(double width, double height, double left, double top) {
+  app().onResize(width, height, left, top);
+}
+
+// Files arrive one call each; the batch goes to the app with the last one.
+EMSCRIPTEN_KEEPALIVE void rw_file(const char* source, int index, int count, const char* name, const unsigned char* data,
+                                  int length) {
+  static std::vector<std::pair<std::string, std::vector<std::uint8_t>>> batch;
+  if (index == 0) batch.clear();
+  batch.emplace_back(name, std::vector<std::uint8_t>(data, data + length));
+  if (index + 1 >= count) {
+    auto files = std::move(batch);
+    batch.clear();
+    app().onFiles(source, std::move(files));
+  }
+}
 
 }  // extern "C"
 

@@ -1,0 +1,289 @@
+// How a document becomes the window's document and leaves it again: new, open, import, save,
+// the name field, and the documents that arrive from outside at start-up.
+#include <memory>
+
+#include "edit/gedcom_import.h"
+#include "model/container.h"
+#include "model/crypto.h"
+#include "model/gedcom.h"
+#include "platform/json.h"
+#include "ui/app.h"
+#include "ui/markup.h"
+
+namespace rw::ui {
+
+namespace {
+
+// Pictures listed by the document (Picture elements of the Pictures collection).
+std::size_t pictureCount(const GenogramDocument& doc) { return doc.list("Pictures", "Picture").size(); }
+
+std::vector<std::uint8_t> recordBytes(const json::Value& rec) {
+  std::vector<std::uint8_t> bytes;
+  bytes.reserve(rec["bytes"].items().size());
+  for (const auto& b : rec["bytes"].items()) bytes.push_back(static_cast<std::uint8_t>(b.asNumber()));
+  return bytes;
+}
+
+}  // namespace
+
+void App::newDocument() {
+  auto start = [this] {
+    change([this] {
+      state_.doc = GenogramDocument::blank();
+      state_.docName = "Untitled.gno";
+      state_.selection.clear();
+    });
+  };
+  if (state_.doc.individuals().empty()) {
+    start();
+    return;
+  }
+  askConfirm("New Document", "Start a new document? Unsaved changes are lost.", "New Document",
+             [start](bool yes) { if (yes) start(); });
+}
+
+void App::replaceDocument(GenogramDocument doc, std::string name) {
+  state_.undoStack.push_back(state_.doc.toXml());
+  state_.redoStack.clear();
+  state_.doc = std::move(doc);
+  state_.docName = std::move(name);
+  state_.selection.clear();
+  saveRecoveryCopy();
+  redraw();
+  fitToView();
+}
+
+void App::openFile(std::string name, std::vector<std::uint8_t> bytes) {
+  if (isGedcomName(name)) {
+    importGedcomFile(std::move(name), std::move(bytes));
+    return;
+  }
+  auto fail = [this, name](const std::string& message) { toast("Could not open " + name + ": " + message); };
+  auto fromBytes = [this, fail](std::string fileName, platform::Bytes data) {
+    readContainer(std::move(data), [this, fail, fileName](platform::Outcome<std::string> xml) {
+      if (!xml.ok) {
+        fail(xml.error);
+        return;
+      }
+      GenogramDocument doc;
+      try {
+        doc = GenogramDocument::parse(xml.value);
+      } catch (const std::exception& e) {
+        fail(e.what());
+        return;
+      }
+      std::string docName = fileName;
+      if (endsWithNoCase(docName, ".xml")) docName = docName.substr(0, docName.size() - 4) + ".gno";
+      replaceDocument(std::move(doc), docName);
+      std::size_t pictures = pictureCount(state_.doc);
+      if (pictures > 0)
+        toast(std::to_string(pictures) + " photos referenced. Use File \xE2\x80\xBA Link photo folder\xE2\x80\xA6 to show them.");
+    });
+  };
+  if (isEncrypted(bytes)) {
+    askPassword("Open " + name, "This file is encrypted. Enter the password it was saved with.", false,
+                [this, name, bytes = std::move(bytes), fromBytes, fail](std::string password) mutable {
+                  if (password.empty()) return;
+                  decryptBytes(std::move(bytes), std::move(password),
+                               [name, fromBytes, fail](platform::Outcome<platform::Bytes> plain) {
+                                 if (!plain.ok) {
+                                   fail(plain.error);
+                                   return;
+                                 }
+                                 std::string gno = name;
+                                 if (endsWithNoCase(gno, ".rootweaver")) gno = gno.substr(0, gno.size() - 11) + ".gno";
+                                 fromBytes(gno, std::move(plain.value));
+                               });
+                });
+    return;
+  }
+  fromBytes(name, std::move(bytes));
+}
+
+void App::importGedcomFile(std::string name, std::vector<std::uint8_t> bytes) {
+  auto run = [this, name, bytes = std::move(bytes)] {
+    GenogramDocument doc;
+    try {
+      doc = readGedcom(decodeUtf8(bytes.data(), bytes.size()));
+    } catch (const std::exception& e) {
+      toast("Could not import " + name + ": " + e.what());
+      return;
+    }
+    std::string docName = name;
+    if (endsWithNoCase(docName, ".ged")) docName = docName.substr(0, docName.size() - 4) + ".gno";
+    replaceDocument(std::move(doc), docName);
+    int families = 0;
+    for (auto* f : state_.doc.families())
+      if (f->attr("IsLabel") != "Y") ++families;
+    toast("Imported " + std::to_string(state_.doc.people().size()) + " people and " + std::to_string(families) +
+          " families");
+  };
+  if (state_.doc.individuals().empty()) {
+    run();
+    return;
+  }
+  askConfirm("Import GEDCOM", "Importing opens the GEDCOM file as a new document. Unsaved changes to this one are lost.",
+             "Import", [run](bool yes) { if (yes) run(); });
+}
+
+void App::saveDocument(bool asXml) {
+  std::string target = state_.docName;
+  if (!endsWithNoCase(target, ".gno")) target += ".gno";
+  std::string xml = state_.doc.toXml();
+  auto saved = [this](bool written) { if (written) toast("Saved"); };
+  if (asXml) {
+    target = target.substr(0, target.size() - 4) + ".xml";
+    saveFile(target, std::vector<std::uint8_t>(xml.begin(), xml.end()), "GenoPro XML", "xml", "application/xml", saved);
+    return;
+  }
+  writeContainer(xml, [this, target, saved](platform::Outcome<platform::Bytes> gno) {
+    if (!gno.ok) {
+      toast("Could not save " + target + ": " + gno.error);
+      return;
+    }
+    saveFile(target, std::move(gno.value), "GenoPro document", "gno", "application/octet-stream", saved);
+  });
+}
+
+void App::saveFile(std::string suggestedName, std::vector<std::uint8_t> bytes, std::string filterName,
+                   std::string extension, std::string mime, std::function<void(bool)> done) {
+  auto data = std::make_shared<std::vector<std::uint8_t>>(std::move(bytes));
+  auto download = [this, suggestedName, data, mime, done] {
+    host_.download(suggestedName, *data, mime);
+    done(true);
+  };
+  if (!facts_.shellPresent) {
+    download();
+    return;
+  }
+  json::Value args = json::Value::object();
+  args.set("defaultPath", json::Value::string(suggestedName));
+  json::Value filter = json::Value::object();
+  filter.set("name", json::Value::string(filterName));
+  filter.set("extensions", json::Value::array()).push(json::Value::string(extension));
+  args.set("filters", json::Value::array()).push(std::move(filter));
+  auto fallBack = [this, download](const std::string& error) {
+    host_.warn("native save failed, falling back to download: " + error);
+    download();
+  };
+  host_.shellInvoke("save_dialog", json::write(args), [this, data, done, fallBack](bool ok, std::string result) {
+    if (!ok) {
+      fallBack(result);
+      return;
+    }
+    json::Value path;
+    try {
+      path = json::parse(result);
+    } catch (const std::exception& e) {
+      fallBack(e.what());
+      return;
+    }
+    if (!path.isString()) {
+      done(false);  // cancelled
+      return;
+    }
+    std::string payload = "{\"path\":";
+    json::appendQuoted(payload, path.asString());
+    payload += ",\"bytes\":[";
+    for (std::size_t i = 0; i < data->size(); ++i) {
+      if (i) payload += ',';
+      payload += std::to_string((*data)[i]);
+    }
+    payload += "]}";
+    host_.shellInvoke("write_file", payload, [done, fallBack](bool written, std::string error) {
+      if (written) done(true);
+      else fallBack(error);
+    });
+  });
+}
+
+void App::onField(std::string_view id, std::string_view value) {
+  if (id != "docName") return;
+  std::string_view trimmed = trimWhiteSpace(value);
+  state_.docName = (trimmed.empty() ? std::string("Untitled") : std::string(trimmed)) + ".gno";
+  saveRecoveryCopy();
+  redraw();
+}
+
+void App::onFiles(std::string_view source, std::vector<std::pair<std::string, std::vector<std::uint8_t>>> files) {
+  if (source == "file") {
+    host_.setValue("file", "");
+    if (!files.empty()) openFile(std::move(files[0].first), std::move(files[0].second));
+    return;
+  }
+  if (source == "drop") {
+    for (auto& [name, bytes] : files) {
+      if (endsWithNoCase(name, ".gno") || endsWithNoCase(name, ".xml") || endsWithNoCase(name, ".ged")) {
+        openFile(std::move(name), std::move(bytes));
+        return;
+      }
+    }
+  }
+}
+
+void App::clickPicker(std::string_view id) { host_.click(id); }
+
+// ---------------------------------------------------------------------------------------------
+// Documents from outside
+
+void App::deliverStartupDocuments() {
+  // 1. The shell's documents, then its later ones.
+  if (facts_.shellPresent) deliverShellFiles();
+  // 2. Address parameters.
+  auto theme = facts_.params.find("theme");
+  if (theme != facts_.params.end() && (theme->second == "light" || theme->second == "dark")) {
+    state_.theme = theme->second;
+    host_.setAttr("", "data-theme", state_.theme);
+  }
+}
+
+void App::openFromRecords(const json::Value& list, std::vector<std::string>& names) {
+  for (const auto& rec : list.items()) {
+    if (!rec["name"].isString()) continue;
+    std::string name = rec["name"].asString();
+    names.push_back(name);
+    openFile(std::move(name), recordBytes(rec));
+  }
+}
+
+void App::deliverShellFiles() {
+  host_.shellInvoke("initial_files", "null", [this](bool ok, std::string result) {
+    std::vector<std::string> names;
+    if (ok) {
+      try {
+        openFromRecords(json::parse(result), names);
+      } catch (const std::exception&) {
+        // A malformed answer delivers nothing; the window stays as it is.
+      }
+    }
+    if (facts_.shellTestMode) {
+      json::Value report = json::Value::object();
+      report.set("event", json::Value::string("initial_files"));
+      json::Value& list = report.set("names", json::Value::array());
+      for (auto& n : names) list.push(json::Value::string(n));
+      host_.shellInvoke("test_report", json::write(report), [](bool, std::string) {});
+    }
+    // Subscribe only after the pending documents were taken, as the shell expects.
+    host_.shellListen("open-file");
+  });
+}
+
+void App::onShellEvent(std::string_view event, std::string_view payloadJson) {
+  if (event != "open-file") return;
+  std::vector<std::string> names;
+  try {
+    json::Value list = json::Value::array();
+    list.push(json::parse(payloadJson));
+    openFromRecords(list, names);
+  } catch (const std::exception&) {
+    return;
+  }
+  if (facts_.shellTestMode && !names.empty()) {
+    json::Value report = json::Value::object();
+    report.set("event", json::Value::string("open-file"));
+    report.set("names", json::Value::array()).push(json::Value::string(names[0]));
+    host_.shellInvoke("test_report", json::write(report), [](bool, std::string) {});
+  }
+}
+
+}  // namespace rw::ui

@@ -1,0 +1,261 @@
+// New, open, save, the name field and the documents handed over at start-up.
+#include "ui_fixture.h"
+
+#include <fstream>
+#include <iterator>
+
+#include "model/container.h"
+#include "model/crypto.h"
+#include "platform/json.h"
+
+namespace rw::ui {
+namespace {
+
+using testing::AppTest;
+
+std::vector<std::uint8_t> bytesOf(std::string_view text) { return {text.begin(), text.end()}; }
+
+std::vector<std::uint8_t> fixture(const std::string& name) {
+  std::ifstream in(std::string(RW_FIXTURES) + "/genopro/" + name, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+const std::string kOnePerson =
+    "<?xml version='1.0' encoding='UTF-8'?>\n<GenoPro><GenoMaps><GenoMap Name=\"Kin\"/></GenoMaps><Individuals>"
+    "<Individual ID=\"ind00001\"><Gender>F</Gender><Position>0,0</Position></Individual></Individuals></GenoPro>";
+
+TEST_F(AppTest, OpenBareXmlNamesItGnoAndUndoKeepsTheName) {
+  App& a = boot();
+  const std::string blank = xml();
+  a.openFile("Family.XML", bytesOf(kOnePerson));
+  EXPECT_EQ(a.state().docName, "Family.gno");
+  EXPECT_EQ(xml(), kOnePerson);
+  EXPECT_EQ(host.text["status"], peopleStatus(1, "Kin", 1, 0));
+  EXPECT_TRUE(host.hasAttr("empty", "hidden"));
+  EXPECT_EQ(a.state().undoStack.size(), 1u);
+  a.undo();
+  EXPECT_EQ(xml(), blank);
+  EXPECT_EQ(a.state().docName, "Family.gno");
+}
+
+TEST_F(AppTest, OpenRealContainersAndReportPictures) {
+  for (const char* name : {"arpad.gno", "premysl.gno"}) {
+    App& a = boot();
+    a.openFile(name, fixture(name));
+    EXPECT_EQ(a.state().docName, name);
+    EXPECT_GT(a.state().doc.people().size(), 0u) << name;
+    EXPECT_EQ(host.values["docName"], std::string(name).substr(0, std::string(name).size() - 4));
+    std::size_t pictures = a.state().doc.list("Pictures", "Picture").size();
+    if (pictures > 0)
+      EXPECT_EQ(host.text["toast"], std::to_string(pictures) + " photos referenced. Use File \xE2\x80\xBA Link photo folder\xE2\x80\xA6 to show them.");
+  }
+}
+
+TEST_F(AppTest, FailedOpensLeaveEverythingAsItWas) {
+  struct Case { const char* name; std::vector<std::uint8_t> bytes; const char* want; } cases[] = {
+      {"empty.gno", {}, "Could not open empty.gno: "},
+      {"photo.gno", {0x89, 'P', 'N', 'G', 0, 1, 2, 3}, "Could not open photo.gno: "},
+      {"broken.xml", bytesOf("</Individuals><GenoPro/>"), "Could not open broken.xml: "},
+      {"utf16.xml", {0xFF, 0xFE, '<', 0, 'G', 0, '/', 0, '>', 0}, "Could not open utf16.xml: "},
+      {"zip.gno", {'P', 'K', 5, 6, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+       "Could not open zip.gno: No Data.xml inside .gno"},
+  };
+  for (auto& c : cases) {
+    App& a = boot();
+    a.openFile("Family.xml", bytesOf(kOnePerson));
+    const std::string before = xml();
+    const auto undoDepth = a.state().undoStack.size();
+    a.openFile(c.name, c.bytes);
+    EXPECT_EQ(host.text["toast"].rfind(c.want, 0), 0u) << c.name << ": " << host.text["toast"];
+    EXPECT_GT(host.text["toast"].size(), std::string_view(c.want).size() - 1) << "a reason follows";
+    EXPECT_EQ(xml(), before) << c.name;
+    EXPECT_EQ(a.state().docName, "Family.gno") << c.name;
+    EXPECT_EQ(a.state().undoStack.size(), undoDepth) << c.name;
+  }
+}
+
+TEST_F(AppTest, EncryptedOpenAsksThePassword) {
+  App& a = boot();
+  platform::Bytes sealed = platform::await<platform::Bytes>(
+      [](auto done) { encryptBytes(platform::Bytes(kOnePerson.begin(), kOnePerson.end()), "correct horse", done); });
+  a.openFile("Case.rootweaver", sealed);
+  ASSERT_TRUE(a.dialogOpen());
+  EXPECT_NE(host.html["modalRoot"].find("Open Case.rootweaver"), std::string::npos);
+  EXPECT_NE(host.html["modalRoot"].find("This file is encrypted. Enter the password it was saved with."), std::string::npos);
+  EXPECT_EQ(host.html["modalRoot"].find("Repeat password"), std::string::npos);
+  a.onDialog({"ok", {{"password", "wrong horse"}}});
+  EXPECT_EQ(host.text["toast"], "Could not open Case.rootweaver: Wrong password or damaged file");
+  EXPECT_EQ(a.state().docName, "Untitled.gno");
+
+  a.openFile("Case.rootweaver", sealed);
+  a.onDialog({"cancel", {{"password", ""}}});
+  EXPECT_EQ(a.state().docName, "Untitled.gno") << "cancel stops quietly";
+
+  a.openFile("Case.rootweaver", sealed);
+  a.onDialog({"ok", {{"password", "correct horse"}}});
+  EXPECT_EQ(a.state().docName, "Case.gno");
+  EXPECT_EQ(xml(), kOnePerson);
+}
+
+TEST_F(AppTest, SaveWithoutShellDownloadsAContainerThatReadsBack) {
+  App& a = boot();
+  a.openFile("Family.xml", bytesOf(kOnePerson));
+  a.runCommand("save");
+  ASSERT_EQ(host.downloads.size(), 1u);
+  EXPECT_EQ(host.downloads[0].name, "Family.gno");
+  std::string back = platform::await<std::string>([&](auto done) { readContainer(host.downloads[0].bytes, done); });
+  EXPECT_EQ(back, kOnePerson);
+  EXPECT_EQ(host.text["toast"], "Saved");
+  a.onField("docName", "Notes.xml");
+  a.runCommand("saveXml");
+  ASSERT_EQ(host.downloads.size(), 2u);
+  EXPECT_EQ(host.downloads[1].name, "Notes.xml.xml");
+  EXPECT_EQ(std::string(host.downloads[1].bytes.begin(), host.downloads[1].bytes.end()), kOnePerson);
+  EXPECT_EQ(a.state().docName, "Notes.xml.gno") << "saving does not rename";
+}
+
+TEST_F(AppTest, SaveThroughTheShell) {
+  StartFacts f = facts();
+  f.shellPresent = true;
+  struct Case { const char* name; bool dialogOk; const char* path; bool writeOk; bool wantDownload; const char* wantToast; } cases[] = {
+      {"written", true, "\"/home/u/Family.gno\"", true, false, "Saved"},
+      {"cancelled", true, "null", true, false, ""},
+      {"write refused", true, "\"/root/Family.gno\"", false, true, "Saved"},
+      {"dialog failed", false, "\"boom\"", true, true, "Saved"},
+  };
+  for (const auto& c : cases) {
+    host = {};
+    App& a = boot(f);
+    host.calls.clear();
+    a.runCommand("save");
+    ASSERT_EQ(host.calls.size(), 1u) << c.name;
+    EXPECT_EQ(host.calls[0].command, "save_dialog");
+    EXPECT_EQ(host.calls[0].args,
+              R"({"defaultPath":"Untitled.gno","filters":[{"name":"GenoPro document","extensions":["gno"]}]})");
+    auto dialogDone = std::move(host.calls[0].done);
+    host.calls.clear();
+    dialogDone(c.dialogOk, c.path);
+    if (c.dialogOk && std::string(c.path) != "null") {
+      ASSERT_EQ(host.calls.size(), 1u) << c.name;
+      EXPECT_EQ(host.calls[0].command, "write_file");
+      EXPECT_EQ(json::parse(host.calls[0].args)["path"].asString(), json::parse(c.path).asString());
+      host.calls[0].done(c.writeOk, c.writeOk ? "true" : "Permission denied");
+    }
+    EXPECT_EQ(host.downloads.size(), c.wantDownload ? 1u : 0u) << c.name;
+    if (c.wantDownload) {
+      ASSERT_EQ(host.warnings.size(), 1u);
+      EXPECT_EQ(host.warnings[0].rfind("native save failed, falling back to download", 0), 0u);
+    }
+    EXPECT_EQ(host.text["toast"], c.wantToast) << c.name;
+  }
+}
+
+TEST_F(AppTest, NameFieldCommit) {
+  struct Case { const char* typed; const char* want; } cases[] = {
+      {"", "Untitled.gno"}, {"   ", "Untitled.gno"}, {" Smith ", "Smith.gno"}, {"<b>&", "<b>&.gno"}};
+  for (const auto& c : cases) {
+    App& a = boot();
+    a.onField("docName", c.typed);
+    EXPECT_EQ(a.state().docName, c.want);
+    EXPECT_EQ(a.state().undoStack.size(), 0u) << "not a transaction";
+  }
+}
+
+TEST_F(AppTest, NewDocumentConfirmsWhenPeopleExist) {
+  App& a = boot();
+  a.runCommand("new");
+  EXPECT_FALSE(a.dialogOpen()) << "nothing to lose";
+  EXPECT_EQ(a.state().undoStack.size(), 1u) << "a new document is undoable";
+  a.openFile("Family.xml", bytesOf(kOnePerson));
+  a.runCommand("new");
+  ASSERT_TRUE(a.dialogOpen());
+  EXPECT_NE(host.html["modalRoot"].find("Start a new document? Unsaved changes are lost."), std::string::npos);
+  a.onDialog({"cancel", {}});
+  EXPECT_EQ(xml(), kOnePerson);
+  a.runCommand("new");
+  a.onDialog({"yes", {}});
+  EXPECT_EQ(xml(), GenogramDocument::blank().toXml());
+  EXPECT_EQ(a.state().docName, "Untitled.gno");
+  a.runCommand("readOnly");
+  a.runCommand("new");
+  EXPECT_EQ(host.text["toast"], std::string(App::readOnlyMessage));
+}
+
+TEST_F(AppTest, OpeningWorksWhileReadOnly) {
+  App& a = boot();
+  a.runCommand("readOnly");
+  a.openFile("Family.xml", bytesOf(kOnePerson));
+  EXPECT_EQ(xml(), kOnePerson);
+}
+
+TEST_F(AppTest, ShellDocumentsAtStartThenSubscribe) {
+  StartFacts f = facts();
+  f.shellPresent = true;
+  f.shellTestMode = true;
+  App& a = boot(f);
+  ASSERT_EQ(host.calls.size(), 1u);
+  EXPECT_EQ(host.calls[0].command, "initial_files");
+  EXPECT_TRUE(host.listening.empty()) << "subscribing waits for the pending documents";
+  std::string records = "[{\"name\":\"First.xml\",\"bytes\":[";
+  for (std::size_t i = 0; i < kOnePerson.size(); ++i) records += (i ? "," : "") + std::to_string(+static_cast<unsigned char>(kOnePerson[i]));
+  records += "]},{\"name\":\"Empty.gno\",\"bytes\":[]}]";
+  auto done = std::move(host.calls[0].done);
+  host.calls.clear();
+  done(true, records);
+  EXPECT_EQ(a.state().docName, "First.gno") << "the empty file could not be opened";
+  ASSERT_EQ(host.calls.size(), 1u);
+  EXPECT_EQ(host.calls[0].command, "test_report");
+  EXPECT_EQ(host.calls[0].args, R"({"event":"initial_files","names":["First.xml","Empty.gno"]})");
+  EXPECT_EQ(host.listening, std::vector<std::string>{"open-file"});
+
+  host.calls.clear();
+  std::string later = records.substr(1, records.find("]}") + 1);
+  later.replace(later.find("First.xml"), 9, "Later.xml");
+  a.onShellEvent("open-file", later);
+  EXPECT_EQ(a.state().docName, "Later.gno");
+  ASSERT_EQ(host.calls.size(), 1u);
+  EXPECT_EQ(host.calls[0].args, R"({"event":"open-file","names":["Later.xml"]})");
+}
+
+TEST_F(AppTest, MalformedShellAnswersDeliverNothing) {
+  StartFacts f = facts();
+  f.shellPresent = true;
+  for (const char* answer : {"not json", "{\"name\":1}", "[{\"name\":\"x.gno\",\"bytes\":[1,"}) {
+    host = {};
+    App& a = boot(f);
+    host.calls[0].done(true, answer);
+    EXPECT_EQ(a.state().docName, "Untitled.gno") << answer;
+    EXPECT_EQ(host.listening.size(), 1u) << "still subscribes";
+  }
+  host = {};
+  App& a = boot(f);
+  host.calls[0].done(false, "refused");
+  a.onShellEvent("open-file", "garbage");
+  a.onShellEvent("other-event", R"({"name":"x.xml","bytes":[60]})");
+  EXPECT_EQ(a.state().docName, "Untitled.gno");
+}
+
+TEST_F(AppTest, ThemeAddressParameter) {
+  StartFacts f = facts();
+  f.params["theme"] = "dark";
+  boot(f);
+  EXPECT_EQ(host.attrs[""]["data-theme"], "dark");
+  host = {};
+  f.params["theme"] = "purple";
+  boot(f);
+  EXPECT_FALSE(host.hasAttr("", "data-theme"));
+}
+
+TEST_F(AppTest, DroppedDocumentsAndPickerFiles) {
+  App& a = boot();
+  a.onFiles("drop", {{"photo.jpg", {1, 2}}, {"Family.xml", bytesOf(kOnePerson)}, {"Other.gno", {}}});
+  EXPECT_EQ(a.state().docName, "Family.gno") << "the first document among the dropped files";
+  a.runCommand("new");
+  a.onDialog({"yes", {}});
+  a.onFiles("file", {{"Picked.xml", bytesOf(kOnePerson)}});
+  EXPECT_EQ(a.state().docName, "Picked.gno");
+  EXPECT_TRUE(host.values.count("file")) << "the picker is reset so the same file can be chosen again";
+}
+
+}  // namespace
+}  // namespace rw::ui
