@@ -279,7 +279,7 @@ void listCases(std::string password, Completion<std::vector<CaseInfo>> done) {
       std::optional<Record> record = parseRecord(text);
       std::string id = record ? record->id : std::string("?");
       if (record && record->id == kLibraryCheckId) continue;
-      std::optional<Bytes> sealed = record ? base64Decode(record->meta) : std::nullopt;
+      std::optional<Bytes> sealed = record && !record->meta.empty() ? base64Decode(record->meta) : std::nullopt;
       std::size_t index = listing->ids.size();
       listing->ids.push_back(id);
       listing->infos.emplace_back();

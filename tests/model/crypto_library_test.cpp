@@ -1,0 +1,213 @@
+// The case library over a temporary SQLite database: the library password, saving, listing,
+// loading and deleting cases, and damaged records.
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "crypto_support.h"
+#include "model/crypto.h"
+#include "model/library.h"
+#include "platform/json.h"
+#include "platform/native/library_sqlite.h"
+
+namespace rw {
+namespace {
+
+using namespace rw::testing;
+using platform::Bytes;
+using platform::Outcome;
+using Clock = std::chrono::system_clock;
+
+Clock::time_point at(long long msSinceEpoch) { return Clock::time_point(std::chrono::milliseconds(msSinceEpoch)); }
+
+class CaseLibrary : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    db_ = std::make_shared<platform::SqliteObjectDatabase>(dir_.path() / "library" / "cases.sqlite");
+    services_.current().library = db_;
+  }
+
+  bool exists() { return platform::await<bool>([](auto done) { libraryExists(done); }); }
+  bool check(const std::string& pw) {
+    return platform::await<bool>([&](auto done) { checkLibraryPassword(pw, done); });
+  }
+  Outcome<std::vector<CaseInfo>> list(const std::string& pw) {
+    return outcomeOf<std::vector<CaseInfo>>([&](auto done) { listCases(pw, done); });
+  }
+  Outcome<CaseInfo> save(const std::string& pw, CaseDescription d, Bytes gno, Clock::time_point when) {
+    return outcomeOf<CaseInfo>([&](auto done) { saveCaseAt(pw, std::move(d), std::move(gno), when, done); });
+  }
+  Outcome<Bytes> load(const std::string& pw, const std::string& id) {
+    return outcomeOf<Bytes>([&](auto done) { loadCase(pw, id, done); });
+  }
+  Outcome<bool> remove(const std::string& id) {
+    return outcomeOf<bool>([&](auto done) { deleteCase(id, done); });
+  }
+  std::vector<std::string> records() {
+    return platform::await<std::vector<std::string>>([&](auto done) { db_->getAll(done); });
+  }
+  void put(const std::string& id, const std::string& json) {
+    platform::await<bool>([&](auto done) { db_->put(id, json, done); });
+  }
+
+  TempDir dir_;
+  ScopedServices services_;
+  std::shared_ptr<platform::SqliteObjectDatabase> db_;
+};
+
+TEST(CaseInfoJson, MembersInOrderAndTimesInIsoFormWithMilliseconds) {
+  CaseInfo info{"6f1c-\"x\"", "Family \xC3\xA9", 12, isoTimestamp(at(1741944413589))};
+  EXPECT_EQ(caseInfoJson(info),
+            R"({"id":"6f1c-\"x\"","name":"Family )"
+            "\xC3\xA9"
+            R"(","people":12,"savedAt":"2025-03-14T09:26:53.589Z"})");
+  EXPECT_EQ(parseCaseInfo(caseInfoJson(info)), info);
+  struct Case {
+    long long ms;
+    const char* text;
+  };
+  const Case times[] = {
+      {0, "1970-01-01T00:00:00.000Z"},
+      {951782400000, "2000-02-29T00:00:00.000Z"},
+      {1709251199999, "2024-02-29T23:59:59.999Z"},
+      {-1, "1969-12-31T23:59:59.999Z"},
+  };
+  for (const Case& c : times) EXPECT_EQ(isoTimestamp(at(c.ms)), c.text);
+  EXPECT_TRUE(std::regex_match(isoTimestamp(Clock::now()),
+                               std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z)")));
+}
+
+TEST(CaseRecords, Base64RoundTripsAndRefusesMalformedText) {
+  for (std::size_t n = 0; n < 7; ++n) {
+    Bytes b;
+    for (std::size_t i = 0; i < n; ++i) b.push_back(static_cast<std::uint8_t>(0xF7 - 37 * i));
+    EXPECT_EQ(base64Decode(base64Encode(b)), b) << n;
+  }
+  EXPECT_EQ(base64Encode(bytesOf("Man")), "TWFu");
+  EXPECT_EQ(base64Encode(bytesOf("Ma")), "TWE=");
+  for (const char* bad : {"TWF", "TW=u", "T@Fu", "TWE==", "TWF=", "====", "TR=="})
+    EXPECT_FALSE(base64Decode(bad)) << bad;
+}
+
+TEST_F(CaseLibrary, TheFirstPasswordBecomesTheLibraryPassword) {
+  EXPECT_FALSE(exists());
+  EXPECT_TRUE(check("first password"));
+  EXPECT_TRUE(exists());
+  EXPECT_FALSE(check("second password"));
+  EXPECT_TRUE(check("first password"));
+  // The check record holds a sealed {"ok":true}, no data.
+  auto stored = json::parse(records().at(0));
+  EXPECT_EQ(stored["id"].asString(), "__check__");
+  EXPECT_FALSE(stored.has("data"));
+  Bytes meta = *base64Decode(stored["meta"].asString());
+  Bytes plain = platform::await<Bytes>([&](auto done) { decryptBytes(meta, "first password", done); });
+  EXPECT_EQ(std::string(plain.begin(), plain.end()), R"({"ok":true})");
+}
+
+TEST_F(CaseLibrary, ListingAnEmptyLibraryGivesNoCases) {
+  ASSERT_TRUE(check("pw"));
+  auto cases = list("pw");
+  ASSERT_TRUE(cases.ok) << cases.error;
+  EXPECT_TRUE(cases.value.empty());
+}
+
+TEST_F(CaseLibrary, SavesListsNewestFirstLoadsAndDeletes) {
+  ASSERT_TRUE(check("pw"));
+  const Bytes gnoA = bytesOf("PK first"), gnoB = bytesOf("PK second"), gnoA2 = bytesOf("PK first, edited");
+  ASSERT_TRUE(save("pw", {"id-a", "Smith", 3}, gnoA, at(1741944413589)).ok);
+  ASSERT_TRUE(save("pw", {"id-b", "Jones", 7}, gnoB, at(1741944500000)).ok);
+  // Saving the first document again replaces its copy and lists it first.
+  auto again = save("pw", {"id-a", "Smith family", 4}, gnoA2, at(1741944600123));
+  ASSERT_TRUE(again.ok) << again.error;
+  EXPECT_EQ(again.value.savedAt, "2025-03-14T09:30:00.123Z");
+
+  auto cases = list("pw");
+  ASSERT_TRUE(cases.ok) << cases.error;
+  const std::vector<CaseInfo> expected = {{"id-a", "Smith family", 4, "2025-03-14T09:30:00.123Z"},
+                                          {"id-b", "Jones", 7, "2025-03-14T09:28:20.000Z"}};
+  EXPECT_EQ(cases.value, expected);
+  EXPECT_EQ(records().size(), 3u);
+
+  EXPECT_EQ(load("pw", "id-a").value, gnoA2);
+  EXPECT_EQ(load("pw", "id-b").value, gnoB);
+  EXPECT_EQ(load("wrong", "id-b").error, kWrongPasswordMessage);
+
+  EXPECT_TRUE(remove("id-a").ok);
+  EXPECT_TRUE(remove("id-a").ok);  // already gone: nothing happens
+  EXPECT_EQ(load("pw", "id-a").error, kCaseNotFoundMessage);
+  cases = list("pw");
+  ASSERT_EQ(cases.value.size(), 1u);
+  EXPECT_EQ(cases.value[0].id, "id-b");
+}
+
+TEST_F(CaseLibrary, MissingCasesAndInvalidIdentifiers) {
+  ASSERT_TRUE(check("pw"));
+  EXPECT_EQ(load("pw", "nowhere").error, kCaseNotFoundMessage);
+  // The check record is not a case: it has no data and cannot be replaced or removed as one.
+  EXPECT_EQ(load("pw", "__check__").error, kCaseNotFoundMessage);
+  EXPECT_EQ(save("pw", {"__check__", "Trap", 1}, bytesOf("PK"), Clock::now()).error, kInvalidCaseIdMessage);
+  EXPECT_EQ(save("pw", {"", "No id", 1}, bytesOf("PK"), Clock::now()).error, kInvalidCaseIdMessage);
+  EXPECT_EQ(remove("__check__").error, kInvalidCaseIdMessage);
+  EXPECT_TRUE(check("pw"));
+  EXPECT_FALSE(check("other"));
+}
+
+TEST_F(CaseLibrary, ARecordThatCannotBeDecryptedFailsTheListingAndChangesNothing) {
+  ASSERT_TRUE(check("pw"));
+  ASSERT_TRUE(save("pw", {"good", "Good", 1}, bytesOf("PK good"), at(1741944413589)).ok);
+  // A case sealed with another password, and records damaged in other ways.
+  Bytes foreignMeta = platform::await<Bytes>([](auto done) {
+    encryptBytes(bytesOf(R"({"id":"foreign","name":"F","people":1,"savedAt":"2025-01-01T00:00:00.000Z"})"), "other",
+                 done);
+  });
+  Bytes notCaseInfo = platform::await<Bytes>([](auto done) { encryptBytes(bytesOf("[1,2]"), "pw", done); });
+  struct Case {
+    const char* what;
+    std::string id, json, message;
+  };
+  const Case cases[] = {
+      {"another password", "foreign", R"({"id":"foreign","meta":")" + base64Encode(foreignMeta) + R"("})",
+       R"(Case "foreign" in the library cannot be decrypted: Wrong password or damaged file)"},
+      {"meta not base64", "bad64", R"({"id":"bad64","meta":"***"})", R"(Case "bad64" in the library is damaged)"},
+      {"meta missing", "nometa", R"({"id":"nometa"})", R"(Case "nometa" in the library is damaged)"},
+      {"meta not a case description", "odd", R"({"id":"odd","meta":")" + base64Encode(notCaseInfo) + R"("})",
+       R"(Case "odd" in the library is damaged)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    put(c.id, c.json);
+    const std::vector<std::string> before = records();
+    auto listed = list("pw");
+    EXPECT_FALSE(listed.ok);
+    EXPECT_EQ(listed.error, c.message);
+    EXPECT_EQ(records(), before);
+    platform::await<bool>([&](auto done) { db_->remove(c.id, done); });
+  }
+  auto listed = list("pw");
+  ASSERT_TRUE(listed.ok) << listed.error;
+  EXPECT_EQ(listed.value.size(), 1u);
+}
+
+TEST_F(CaseLibrary, AWrongPasswordListsNothing) {
+  ASSERT_TRUE(check("pw"));
+  ASSERT_TRUE(save("pw", {"a", "A", 1}, bytesOf("PK"), Clock::now()).ok);
+  auto listed = list("not it");
+  EXPECT_FALSE(listed.ok);
+  EXPECT_EQ(listed.error, R"(Case "a" in the library cannot be decrypted: Wrong password or damaged file)");
+}
+
+TEST_F(CaseLibrary, AnUnusableDatabaseIsReportedNotThrown) {
+  // The database's folder would have to be made inside a plain file.
+  writeFile(dir_.path() / "blocker", bytesOf("x"));
+  services_.current().library = std::make_shared<platform::SqliteObjectDatabase>(dir_.path() / "blocker" / "db.sqlite");
+  auto exists = outcomeOf<bool>([](auto done) { libraryExists(done); });
+  EXPECT_FALSE(exists.ok);
+  EXPECT_FALSE(exists.error.empty());
+  auto saved = save("pw", {"a", "A", 1}, bytesOf("PK"), Clock::now());
+  EXPECT_FALSE(saved.ok);
+  auto listed = list("pw");
+  EXPECT_FALSE(listed.ok);
+}
+
+}  // namespace
+}  // namespace rw
