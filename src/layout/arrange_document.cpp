@@ -7,6 +7,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 #include "layout/arrange.h"
 #include "layout/metrics.h"
@@ -30,6 +31,27 @@ int gridInt(int v) { return static_cast<int>(snapToGrid(v)); }
 std::string mapName(const GenogramDocument& doc, const std::optional<std::string>& map) {
   return map ? *map : doc.activeMap();
 }
+
+// Whether objects lie on one GenoMap, as the document's onMap tells, with the name of the first
+// GenoMap (the map of objects that name none) looked up once instead of once per object.
+class OnMap {
+ public:
+  OnMap(const GenogramDocument& doc, std::string map) : map_(std::move(map)) {
+    const XmlElement* maps = doc.root ? firstChild(doc.root.get(), "GenoMaps") : nullptr;
+    const XmlElement* first = firstChild(maps, "GenoMap");
+    const std::string_view name = first ? first->attr("Name") : std::string_view();
+    firstIsMap_ = (name.empty() ? std::string_view("GenoMap1") : name) == map_;
+  }
+  bool operator()(const XmlElement* object) const {
+    const XmlElement* position = firstChild(object, "Position");
+    const std::string_view name = position ? position->attr("GenoMap") : std::string_view();
+    return name.empty() ? firstIsMap_ : name == map_;
+  }
+
+ private:
+  std::string map_;
+  bool firstIsMap_ = false;
+};
 
 // The arrangement records of one GenoMap: persons then families, in document order, with an
 // index from identifier to record (the first record of an identifier wins).
@@ -78,8 +100,9 @@ int genderNumber(const std::string& gender) {
 
 MapRecords buildRecords(const GenogramDocument& doc, const std::string& map) {
   MapRecords records;
+  const OnMap onMap(doc, map);
   for (XmlElement* ind : doc.individuals()) {
-    if (!doc.onMap(ind, map)) continue;
+    if (!onMap(ind)) continue;
     ArrangeItem& item = records.items.emplace_back();
     records.elements.push_back(ind);
     item.kind = ArrangeKind::ind;
@@ -98,7 +121,7 @@ MapRecords buildRecords(const GenogramDocument& doc, const std::string& map) {
 
   IdIndex ids(doc);
   for (XmlElement* fam : doc.families()) {
-    if (!doc.onMap(fam, map)) continue;
+    if (!onMap(fam)) continue;
     ArrangeItem& item = records.items.emplace_back();
     records.elements.push_back(fam);
     item.kind = ArrangeKind::fam;
@@ -152,23 +175,23 @@ std::unordered_map<std::string_view, XmlElement*> individualsById(const Genogram
 }  // namespace
 
 int objectCount(const GenogramDocument& doc, const std::optional<std::string>& map) {
-  const std::string m = mapName(doc, map);
+  const OnMap onMap(doc, mapName(doc, map));
   int count = 0;
   std::unordered_set<std::string_view> people;
   for (XmlElement* ind : doc.individuals()) {
-    if (!doc.onMap(ind, m)) continue;
+    if (!onMap(ind)) continue;
     ++count;
     people.insert(ind->attr("ID"));
   }
   for (XmlElement* fam : doc.families()) {
-    if (doc.onMap(fam, m)) ++count;
+    if (onMap(fam)) ++count;
   }
   for (XmlElement* link : doc.links()) {
     if (people.count(link->attr("Individual"))) ++count;
   }
   for (const auto& objects : {doc.labels(), doc.shapes(), doc.socialEntities()}) {
     for (XmlElement* object : objects) {
-      if (doc.onMap(object, m)) ++count;
+      if (onMap(object)) ++count;
     }
   }
   return count;
@@ -265,9 +288,10 @@ void trivialArrange(GenogramDocument& doc, const std::optional<std::string>& map
   const std::string m = mapName(doc, map);
   if (objectCount(doc, m) < 3) return;
 
+  const OnMap onMap(doc, m);
   std::vector<XmlElement*> people;
   for (XmlElement* ind : doc.individuals()) {
-    if (doc.onMap(ind, m)) people.push_back(ind);
+    if (onMap(ind)) people.push_back(ind);
   }
   // Each name part is ranked by one collation of the whole column.
   static constexpr std::array<std::string_view, 4> kParts = {"Name/Last", "Name/Last2", "Name/First",
@@ -308,6 +332,7 @@ void updateTwins(GenogramDocument& doc, const std::optional<std::string>& map) {
   const std::vector<XmlElement*> twins = doc.twins();
   if (twins.empty()) return;
   const auto individuals = individualsById(doc);
+  const OnMap onMap(doc, m);
 
   // The smallest and largest x of each twin group's members on the map.
   struct Extent {
@@ -323,7 +348,7 @@ void updateTwins(GenogramDocument& doc, const std::optional<std::string>& map) {
     auto group = extents.find(link->attr("Twin"));
     if (group == extents.end()) continue;
     auto ind = individuals.find(link->attr("Individual"));
-    if (ind == individuals.end() || !doc.onMap(ind->second, m)) continue;
+    if (ind == individuals.end() || !onMap(ind->second)) continue;
     const long long x = toInt(doc.pos(ind->second).x);
     Extent& e = group->second;
     if (!e.any) {
