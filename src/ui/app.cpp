@@ -389,8 +389,7 @@ App::WorldPoint App::screenToWorld(double px, double py) const {
 
 Point App::viewCentre() const {
   const View& v = state_.view;
-  return Point{static_cast<int>(std::lround(v.x + facts_.canvasWidth / 2 / v.s)),
-               static_cast<int>(std::lround(-(v.y + facts_.canvasHeight / 2 / v.s)))};
+  return Point{v.x + facts_.canvasWidth / 2 / v.s, -(v.y + facts_.canvasHeight / 2 / v.s)};
 }
 
 void App::centreOn(double X, double Y) {

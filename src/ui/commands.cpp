@@ -33,7 +33,6 @@ void App::createPerson(std::string_view gender) {
 
 bool App::runCommand(std::string_view id) {
   using Handler = std::function<void()>;
-  using FamilyHandler = std::function<void(std::string_view)>;
   AppState& st = state_;
 
   // Family commands: a name, a colon after its first character, and an argument.

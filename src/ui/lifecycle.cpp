@@ -82,7 +82,7 @@ void App::openFile(std::string name, std::vector<std::uint8_t> bytes) {
   };
   if (isEncrypted(bytes)) {
     askPassword("Open " + name, "This file is encrypted. Enter the password it was saved with.", false,
-                [this, name, bytes = std::move(bytes), fromBytes, fail](std::string password) mutable {
+                [name, bytes = std::move(bytes), fromBytes, fail](std::string password) mutable {
                   if (password.empty()) return;
                   decryptBytes(std::move(bytes), std::move(password),
                                [name, fromBytes, fail](platform::Outcome<platform::Bytes> plain) {

@@ -42,7 +42,8 @@ test('every region of the window is present, once', async () => {
   assert.equal(await page.getAttribute('#detailsToggle', 'data-cmd'), 'panelRight');
   assert.equal(await page.getAttribute('#saveBtn', 'title'), 'Save as .gno (Ctrl+S)');
   assert.equal(await page.getAttribute('#file', 'accept'), '.gno,.xml,.ged');
-  assert.equal(await page.textContent('#zoomVal'), '100%');
+  assert.match(await page.textContent('#zoomVal'), /^\d+%$/, 'the zoom button shows the fitted scale');
+  assert.equal(await page.getAttribute('#zoomVal', 'title'), 'Reset to 100%');
   assert.match(await page.textContent('#empty'), /Start your genogram/);
   assert.deepEqual(errors, []);
   await page.close();
