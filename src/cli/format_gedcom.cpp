@@ -1,0 +1,25 @@
+// GEDCOM files: .ged is read as a new, arranged document and written as lineage-linked
+// GEDCOM 5.5.1.
+#include "cli/cli.h"
+#include "edit/gedcom_import.h"
+#include "model/gedcom.h"
+
+namespace rw::cli {
+
+namespace {
+
+GenogramDocument readGed(platform::Bytes bytes, const FormatContext&) {
+  return readGedcom(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+platform::Bytes writeGed(const GenogramDocument& doc, const FormatContext&) {
+  std::string text = writeGedcom(doc);
+  return platform::Bytes(text.begin(), text.end());
+}
+
+const InputFormatRegistration gedIn{{".ged", readGed, nullptr}};
+const OutputFormatRegistration gedOut{{".ged", writeGed}};
+
+}  // namespace
+
+}  // namespace rw::cli
