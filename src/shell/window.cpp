@@ -250,6 +250,8 @@ bool Shell::build() {
   webkit_settings_set_allow_universal_access_from_file_urls(settings, FALSE);
   webkit_settings_set_enable_back_forward_navigation_gestures(settings, FALSE);
   webkit_settings_set_enable_write_console_messages_to_stdout(settings, bridge_.testMode());
+  // The page can tell the shell's version from its user agent ("Rootweaver/0.1.1").
+  webkit_settings_set_user_agent_with_application_details(settings, kProductName, kVersion);
 
   view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context,
                                        "network-session", session, "user-content-manager", content,
@@ -261,6 +263,7 @@ bool Shell::build() {
   g_signal_connect(view_, "permission-request", G_CALLBACK(onPermissionRequest), this);
 
   window_ = GTK_WINDOW(gtk_application_window_new(app_));
+  gtk_widget_set_name(GTK_WIDGET(window_), "main");
   gtk_window_set_title(window_, kProductName);
   gtk_window_set_default_size(window_, kWidth, kHeight);
   gtk_widget_set_size_request(GTK_WIDGET(window_), kMinWidth, kMinHeight);

@@ -127,7 +127,7 @@ seen=
 next_dialog() {
   tries=0
   while :; do
-    for id in $(xwininfo -root -tree | awk '/\("rootweaver" "rootweaver"\)/ {
+    for id in $(xwininfo -root -tree 2>/dev/null | awk '/\("rootweaver" "rootweaver"\)/ {
           split($0, parts, ")  "); split(parts[2], geometry, /[x+]/);
           if (geometry[1] >= 300 && !(geometry[1] == 1280 && geometry[2] == 820)) print $1 }'); do
       case " $seen " in *" $id "*) ;; *) seen="$seen $id"; dialog=$id; sleep 1; return ;; esac
