@@ -1,0 +1,141 @@
+#pragma once
+
+// SvgRenderer draws one GenoMap of a document as SVG markup: a flat run of SVG elements without
+// the enclosing svg element. Every drawn object is a group of class "obj" plus a kind class, with
+// "sel" when selected and its object id in data-id; the canvas finds objects, the selection and
+// the editing handles through these.
+//
+// A renderer is built for one drawing and thrown away: it indexes what it needs from the document
+// when it is constructed, so a drawing costs time in proportion to the document's size.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "model/document.h"
+#include "render/markup.h"
+#include "render/notation.h"
+
+namespace rw {
+
+// Options of the GenoPro-compatible notation's medical display.
+struct MedicalFlags {
+  bool diagonal = false;  // one diagonal line for the deceased
+  bool diamond = false;   // a diamond for an unknown gender
+  bool brackets = false;  // adopted children in brackets
+};
+
+// From a picture id to a displayable image reference; nothing when there is none.
+using PictureResolver = std::function<std::optional<std::string>(std::string_view pictureId)>;
+
+struct RenderOptions {
+  std::optional<Notation> notation;  // absent: the document's notation
+  PictureResolver pictures;
+  bool pictureMode = false;          // people show their primary picture inside their symbol
+  bool hideEmotional = false;        // emotional relationships are not drawn
+  std::optional<MedicalFlags> medical;
+  bool kinship = false;              // men are drawn as triangles
+  bool smooth = false;               // relationship lines are drawn smooth
+};
+
+enum class PersonKind { triangle, dot, cross, square, circle, arch, diamond, unknown };
+std::string_view personKindName(PersonKind kind);
+
+// A person on the map: drawing centre (y down), half-size (scaled for dots and crosses), size
+// number and kind.
+struct IndRecord {
+  double x = 0;
+  double y = 0;
+  double h = 8;
+  int size = 7;
+  PersonKind kind = PersonKind::square;
+  const XmlElement* element = nullptr;
+};
+
+// "today" as YYYYMMDD in UTC.
+std::string todayKey();
+
+// The age shown inside a symbol: whole years from the birth date to the death date (or to today
+// for the living), or "" when either end is unknown or the age is outside 0..149.
+std::string ageText(std::string_view birth, std::string_view death, bool dead);
+std::string ageText(std::string_view birth, std::string_view death, bool dead, std::string_view today);
+
+class SvgRenderer {
+ public:
+  SvgRenderer(const GenogramDocument& doc, std::string map, std::unordered_set<std::string> sel = {},
+              RenderOptions opts = {});
+
+  // The markup of the whole GenoMap. Call once per renderer.
+  std::string render();
+
+  PersonKind personKind(const XmlElement& individual) const;
+  // Appends one person group.
+  void individual(const XmlElement& individual);
+  // Appends one family group: couple line, drops, child lines, twins, marks and caption.
+  void family(const XmlElement& family);
+
+  // Filled in by the relationship and box drawing (one group each, or nothing).
+  void emotional(const XmlElement& relationship, std::string_view link);
+  void socialRel(const XmlElement& relationship);
+  void box(const XmlElement& element, std::string_view kind);  // kind: "label" or "entity"
+  void household(const XmlElement& household);
+  void shape(const XmlElement& shape);
+  void symbol(const XmlElement& symbol);
+
+  // The object id: its ID, else its collection's tag, "#" and its index there.
+  std::string idOf(const XmlElement* element) const;
+  bool selected(std::string_view id) const { return sel_.count(std::string(id)) != 0; }
+  // The element with that ID (the document's byId), through the renderer's index.
+  const XmlElement* byId(std::string_view id) const;
+  // The person a hyperlink stands for, or the individual itself.
+  const XmlElement* real(const XmlElement* individual) const;
+  bool onMap(const XmlElement* object) const;
+  // The document's display name of a person, hyperlink targets found through the index.
+  std::string displayName(const XmlElement* person) const;
+  // Today as YYYYMMDD (UTC), taken once per renderer; ages are counted to it.
+  const std::string& today() const { return today_; }
+  void setToday(std::string key) { today_ = std::move(key); }
+  // The resolver's reference for a picture id; nothing for an empty id or without a resolver.
+  std::optional<std::string> picUrl(std::string_view pictureId) const;
+
+  // Appends text {x, y, font-size, fill, stroke="none", text-anchor} holding the escaped content.
+  void text(double x, double y, std::string_view content, double size, std::string_view fill,
+            std::string_view anchor);
+  // Ascent of a font size: the table value for the eight keys, round(size x 0.9) otherwise.
+  static double asc(double size);
+
+  Notation notation() const { return notation_; }
+  const GenogramDocument& doc() const { return doc_; }
+  const RenderOptions& options() const { return opts_; }
+  const std::string& mapName() const { return map_; }
+
+  // People on the map by id (drawing centre, half-size, size number, kind).
+  std::unordered_map<std::string_view, IndRecord> ind;
+  // The markup drawn so far.
+  std::string out;
+
+ private:
+  void buildIndex();
+  void appendShape(PersonKind kind, double n, double r, double e);
+  void drawSymbol(const XmlElement& person, const IndRecord& rec);
+
+  const GenogramDocument& doc_;
+  std::string map_;
+  std::string firstMap_;
+  std::unordered_set<std::string> sel_;
+  RenderOptions opts_;
+  Notation notation_;
+  ObjectKeys keys_;
+  std::string today_;
+
+  std::unordered_map<std::string_view, const XmlElement*> ids_;                   // byId
+  std::unordered_map<std::string_view, std::vector<const XmlElement*>> famLinks_;  // family id -> links
+  std::unordered_set<std::string_view> adopted_;  // individuals with an Adopted link
+  std::vector<const XmlElement*> people_;          // individuals on the map, document order
+};
+
+}  // namespace rw
