@@ -210,6 +210,7 @@ std::string GenogramDocument::gender(const XmlElement* individual) const {
 std::string GenogramDocument::displayName(const XmlElement* individual) const { return displayNameAt(individual, 0); }
 
 std::string GenogramDocument::displayNameAt(const XmlElement* individual, int depth) const {
+  if (!individual) return {};
   const XmlElement* name = firstChild(individual, "Name");
   const XmlElement* d = firstChild(name, "Display");
   std::string shown = textOf(d);

@@ -226,7 +226,8 @@ std::string dateSortKey(std::string_view date) {
     }
     std::size_t s = i;
     bool allDigits = true;
-    while (i < t.size() && isWordChar(t[i])) allDigits = allDigits && isDigit(t[i++]);
+    for (; i < t.size() && isWordChar(t[i]); ++i)
+      if (!isDigit(t[i])) allDigits = false;
     if (allDigits && (i - s == 3 || i - s == 4)) year = t.substr(s, i - s);
   }
   if (year.empty()) return {};
