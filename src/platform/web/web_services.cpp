@@ -10,6 +10,9 @@
 
 #include "platform/json.h"
 #include "platform/services.h"
+#include "platform/web/crypto_web.h"
+#include "platform/web/library_idb.h"
+#include "platform/web/store_local.h"
 
 namespace rw::platform {
 
@@ -115,6 +118,9 @@ void installWebServices() {
   Services s = services();
   if (!s.deflate) s.deflate = std::make_shared<WebDeflate>();
   if (!s.collation) s.collation = std::make_shared<WebCollation>();
+  if (!s.crypto) s.crypto = makeWebCrypto();
+  if (!s.store) s.store = makeLocalStorageStore();
+  if (!s.library) s.library = makeIndexedDbLibrary();
   installServices(std::move(s));
 }
 

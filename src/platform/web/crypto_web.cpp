@@ -1,0 +1,186 @@
+// Web Crypto runs PBKDF2 and AES-GCM off the page's thread and resolves a promise; the result
+// comes back to the app through the exported rw_crypto_done with the request's number. Secret
+// inputs (password, key) are copied out of the app's memory only for the call and the copies are
+// zeroed as soon as Web Crypto has imported them; keys are imported as not extractable.
+#include "platform/web/crypto_web.h"
+
+#include <emscripten.h>
+
+#include <map>
+#include <stdexcept>
+#include <string>
+
+namespace rw::platform {
+
+namespace {
+
+std::map<int, Completion<Bytes>>& pending() {
+  static std::map<int, Completion<Bytes>> p;
+  return p;
+}
+int nextRequest = 1;
+
+int remember(Completion<Bytes> done) {
+  int id = nextRequest++;
+  pending()[id] = std::move(done);
+  return id;
+}
+
+EM_JS(void, rwc_pbkdf2, (int request, const unsigned char* password, int passwordLength, const unsigned char* salt,
+                         int saltLength, int iterations, int bits), {
+  const secret = HEAPU8.slice(password, password + passwordLength);
+  const saltBytes = HEAPU8.slice(salt, salt + saltLength);
+  const report = (ok, bytes, message) => {
+    const size = bytes ? bytes.length : 0;
+    const ptr = _malloc(Math.max(size, 1));
+    if (bytes) { HEAPU8.set(bytes, ptr); bytes.fill(0); }
+    const text = message || "";
+    const textLength = lengthBytesUTF8(text) + 1;
+    const textPtr = _malloc(textLength);
+    stringToUTF8(text, textPtr, textLength);
+    _rw_crypto_done(request, ok ? 1 : 0, ptr, size, textPtr);
+    HEAPU8.fill(0, ptr, ptr + size);
+    _free(ptr);
+    _free(textPtr);
+  };
+  const subtle = globalThis.crypto && globalThis.crypto.subtle;
+  if (!subtle) {
+    secret.fill(0);
+    report(false, null, "Encryption is not available in this window");
+    return;
+  }
+  subtle.importKey("raw", secret, "PBKDF2", false, ["deriveBits"])
+    .then((key) => {
+      secret.fill(0);
+      return subtle.deriveBits({name: "PBKDF2", hash: "SHA-256", salt: saltBytes, iterations: iterations >>> 0}, key, bits);
+    })
+    .then((derived) => report(true, new Uint8Array(derived), ""))
+    .catch((error) => { secret.fill(0); report(false, null, String(error && error.message || error)); });
+});
+
+EM_JS(void, rwc_aes_gcm, (int request, int encrypt, const unsigned char* key, int keyLength, const unsigned char* iv,
+                          int ivLength, const unsigned char* data, int dataLength), {
+  const keyBytes = HEAPU8.slice(key, key + keyLength);
+  const ivBytes = HEAPU8.slice(iv, iv + ivLength);
+  const input = HEAPU8.slice(data, data + dataLength);
+  const report = (ok, bytes, message) => {
+    const size = bytes ? bytes.length : 0;
+    const ptr = _malloc(Math.max(size, 1));
+    if (bytes) HEAPU8.set(bytes, ptr);
+    const text = message || "";
+    const textLength = lengthBytesUTF8(text) + 1;
+    const textPtr = _malloc(textLength);
+    stringToUTF8(text, textPtr, textLength);
+    _rw_crypto_done(request, ok ? 1 : 0, ptr, size, textPtr);
+    _free(ptr);
+    _free(textPtr);
+  };
+  const subtle = globalThis.crypto && globalThis.crypto.subtle;
+  if (!subtle || keyLength !== 32 || ivLength === 0) {
+    keyBytes.fill(0);
+    report(false, null, subtle ? "AES-256-GCM needs a 256-bit key and an IV" : "Encryption is not available in this window");
+    return;
+  }
+  subtle.importKey("raw", keyBytes, {name: "AES-GCM"}, false, [encrypt ? "encrypt" : "decrypt"])
+    .then((cryptoKey) => {
+      keyBytes.fill(0);
+      const params = {name: "AES-GCM", iv: ivBytes, tagLength: 128};
+      return encrypt ? subtle.encrypt(params, cryptoKey, input) : subtle.decrypt(params, cryptoKey, input);
+    })
+    .then((out) => report(true, new Uint8Array(out), ""))
+    .catch((error) => {
+      keyBytes.fill(0);
+      report(false, null, String(error && error.message || error) || "The data could not be decrypted");
+    });
+});
+
+// Fills the buffer from the secure random source; 0 when there is none.
+EM_JS(int, rwc_random, (unsigned char* out, int length), {
+  const c = globalThis.crypto;
+  if (!c || !c.getRandomValues) return 0;
+  for (let at = 0; at < length; at += 65536) {
+    c.getRandomValues(HEAPU8.subarray(out + at, out + Math.min(length, at + 65536)));
+  }
+  return 1;
+});
+
+// A random UUID into the 37-byte buffer; 0 when crypto.randomUUID is missing (insecure page).
+EM_JS(int, rwc_uuid, (char* out), {
+  const c = globalThis.crypto;
+  if (!c || !c.randomUUID) return 0;
+  stringToUTF8(c.randomUUID(), out, 37);
+  return 1;
+});
+
+void wipe(Bytes& b) {
+  volatile unsigned char* p = b.data();
+  for (std::size_t i = 0; i < b.size(); ++i) p[i] = 0;
+}
+
+class WebCrypto final : public Crypto {
+ public:
+  void pbkdf2Sha256(std::string password, Bytes salt, std::uint32_t iterations, std::size_t keyBytes,
+                    Completion<Bytes> done) override {
+    int id = remember(std::move(done));
+    rwc_pbkdf2(id, reinterpret_cast<const unsigned char*>(password.data()), static_cast<int>(password.size()),
+               salt.data(), static_cast<int>(salt.size()), static_cast<int>(iterations),
+               static_cast<int>(keyBytes * 8));
+    volatile char* p = password.data();
+    for (std::size_t i = 0; i < password.size(); ++i) p[i] = 0;
+  }
+  void aesGcmEncrypt(Bytes key, Bytes iv, Bytes plain, Completion<Bytes> done) override {
+    run(true, std::move(key), std::move(iv), std::move(plain), std::move(done));
+  }
+  void aesGcmDecrypt(Bytes key, Bytes iv, Bytes sealed, Completion<Bytes> done) override {
+    run(false, std::move(key), std::move(iv), std::move(sealed), std::move(done));
+  }
+  Bytes randomBytes(std::size_t count) override {
+    Bytes out(count);
+    if (count && !rwc_random(out.data(), static_cast<int>(count)))
+      throw std::runtime_error("The secure random source failed");
+    return out;
+  }
+  std::string randomUuid() override {
+    char text[37] = {};
+    if (rwc_uuid(text)) return text;
+    // crypto.randomUUID needs a secure page; the same form from getRandomValues.
+    Bytes b = randomBytes(16);
+    b[6] = static_cast<std::uint8_t>((b[6] & 0x0F) | 0x40);
+    b[8] = static_cast<std::uint8_t>((b[8] & 0x3F) | 0x80);
+    static const char* const kHex = "0123456789abcdef";
+    std::string out;
+    for (std::size_t i = 0; i < 16; ++i) {
+      if (i == 4 || i == 6 || i == 8 || i == 10) out += '-';
+      out += kHex[b[i] >> 4];
+      out += kHex[b[i] & 15];
+    }
+    return out;
+  }
+
+ private:
+  static void run(bool encrypt, Bytes key, Bytes iv, Bytes data, Completion<Bytes> done) {
+    int id = remember(std::move(done));
+    rwc_aes_gcm(id, encrypt ? 1 : 0, key.data(), static_cast<int>(key.size()), iv.data(), static_cast<int>(iv.size()),
+                data.data(), static_cast<int>(data.size()));
+    wipe(key);
+  }
+};
+
+}  // namespace
+
+std::shared_ptr<Crypto> makeWebCrypto() { return std::make_shared<WebCrypto>(); }
+
+}  // namespace rw::platform
+
+extern "C" EMSCRIPTEN_KEEPALIVE void rw_crypto_done(int request, int ok, const unsigned char* data, int length,
+                                                    const char* message) {
+  auto& pending = rw::platform::pending();
+  auto it = pending.find(request);
+  if (it == pending.end()) return;
+  auto done = std::move(it->second);
+  pending.erase(it);
+  using rw::platform::Bytes;
+  using rw::platform::Outcome;
+  if (ok) done(Outcome<Bytes>::success(Bytes(data, data + length)));
+  else done(Outcome<Bytes>::failure(message && *message ? message : "The operation failed"));
+}
