@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <stdexcept>
+#include <unordered_set>
 
 #include "layout/arrange_document.h"
 #include "layout/metrics.h"
@@ -307,6 +308,24 @@ std::string App::notationInEffect() const {
   return "mcgoldrick";
 }
 
+RenderOptions App::renderOptions() const {
+  RenderOptions o;
+  std::string notation = notationInEffect();
+  o.notation = parseNotation(notation);
+  o.pictureMode = state_.pictureMode;
+  o.hideEmotional = !state_.showEmotional;
+  if (notation == "genopro") {
+    MedicalFlags m;
+    m.diagonal = state_.medical.diagonal.value_or(false);
+    m.diamond = state_.medical.diamond.value_or(false);
+    m.brackets = state_.medical.brackets.value_or(false);
+    o.medical = m;
+  }
+  o.kinship = notation == "nsgc" ? false : state_.kinship;
+  o.smooth = state_.smoothLines;
+  return o;
+}
+
 std::string App::translateLabel(std::string_view label) const {
   auto it = state_.translations.find(std::string(label));
   if (it != state_.translations.end() && !it->second.empty()) return it->second;
@@ -326,7 +345,8 @@ void App::redraw() {
   const GenogramDocument& doc = state_.doc;
   const std::string map = doc.activeMap();
   // 1. The drawing of the active GenoMap.
-  host_.setHtml("world", "");
+  std::unordered_set<std::string> selected(state_.selection.begin(), state_.selection.end());
+  host_.setHtml("world", SvgRenderer(doc, map, std::move(selected), renderOptions()).render());
   // 4. The view.
   applyView();
   // 5. The empty-state card shows while the active GenoMap holds no object.

@@ -13,6 +13,7 @@
 
 #include "model/document.h"
 #include "platform/json.h"
+#include "render/renderer.h"
 #include "ui/host.h"
 
 namespace rw::ui {
@@ -145,6 +146,8 @@ class App {
   void savePrefs();
 
   std::string notationInEffect() const;
+  // The options handed to the renderer and the exports.
+  RenderOptions renderOptions() const;
   std::string translateLabel(std::string_view label) const;
   std::vector<XmlElement*> selectedObjects() const;
   std::vector<XmlElement*> selectedPeople() const;

@@ -148,5 +148,18 @@ TEST(Commands, PanelTogglesAndFocus) {
   EXPECT_FALSE(host.hasClass("", "no-left"));
 }
 
+TEST(Redraw, DrawsTheActiveMapWithTheSelection) {
+  RecordingHost host;
+  App app(host);
+  app.boot(StartFacts{});
+  EXPECT_EQ(host.html["world"], "") << "nothing to draw on a blank document";
+  app.runCommand("male");
+  ASSERT_EQ(app.state().selection.size(), 1u);
+  const std::string& world = host.html["world"];
+  EXPECT_NE(world.find("data-id=\"" + app.state().selection[0] + "\""), std::string::npos);
+  EXPECT_NE(world.find(" sel"), std::string::npos) << "the new person is drawn selected";
+  EXPECT_TRUE(host.hasAttr("empty", "hidden"));
+}
+
 }  // namespace
 }  // namespace rw::ui
