@@ -96,7 +96,8 @@ class IndexedDbLibrary final : public ObjectDatabase {
       if (!ok) return done(Result::failure(text));
       std::vector<std::string> records;
       try {
-        for (const json::Value& r : json::parse(text).items()) records.push_back(r.asString());
+        const json::Value list = json::parse(text);
+        for (const json::Value& r : list.items()) records.push_back(r.asString());
       } catch (const std::exception&) {
         return done(Result::failure("The case library cannot be read"));
       }
