@@ -130,7 +130,16 @@ next_dialog() {
     for id in $(xwininfo -root -tree 2>/dev/null | awk '/\("rootweaver" "rootweaver"\)/ {
           split($0, parts, ")  "); split(parts[2], geometry, /[x+]/);
           if (geometry[1] >= 300 && !(geometry[1] == 1280 && geometry[2] == 820)) print $1 }'); do
-      case " $seen " in *" $id "*) ;; *) seen="$seen $id"; dialog=$id; sleep 1; return ;; esac
+      case " $seen " in *" $id "*) continue ;; esac
+      # A dialog is a mapped top-level window; pop-ups (override-redirect) are passed over.
+      info=$(xwininfo -id "$id" 2>/dev/null)
+      if printf '%s' "$info" | grep -q IsViewable &&
+         printf '%s' "$info" | grep -q "Override Redirect State: no"; then
+        seen="$seen $id"
+        dialog=$id
+        sleep 1
+        return
+      fi
     done
     tries=$((tries + 1))
     [ "$tries" -gt 120 ] && fail "no dialog appeared"
