@@ -15,7 +15,7 @@ template <typename T>
 struct GFreeDeleter {
   void operator()(T* p) const { g_free(p); }
 };
-using GString_ = std::unique_ptr<char, GFreeDeleter<char>>;
+using GText = std::unique_ptr<char, GFreeDeleter<char>>;
 
 void addFilters(GtkFileChooser* chooser, const std::vector<FileFilter>& filters) {
   for (const FileFilter& f : filters) {
@@ -29,7 +29,7 @@ void addFilters(GtkFileChooser* chooser, const std::vector<FileFilter>& filters)
 }
 
 std::optional<std::string> localPath(GFile* file) {
-  GString_ path(g_file_get_path(file));
+  GText path(g_file_get_path(file));
   if (!path) return std::nullopt;
   return std::string(path.get());
 }
@@ -220,9 +220,9 @@ bool Shell::build() {
   webkit_security_manager_register_uri_scheme_as_cors_enabled(security, std::string(kScheme).c_str());
 
   // Local storage and IndexedDB persist per user.
-  GString_ base(g_build_filename(g_get_user_data_dir(), "rootweaver", nullptr));
-  GString_ dataDir(g_build_filename(base.get(), "data", nullptr));
-  GString_ cacheDir(g_build_filename(base.get(), "cache", nullptr));
+  GText base(g_build_filename(g_get_user_data_dir(), "rootweaver", nullptr));
+  GText dataDir(g_build_filename(base.get(), "data", nullptr));
+  GText cacheDir(g_build_filename(base.get(), "cache", nullptr));
   g_mkdir_with_parents(base.get(), 0700);
   WebKitNetworkSession* session = webkit_network_session_new(dataDir.get(), cacheDir.get());
 
@@ -288,7 +288,7 @@ void Shell::serve(WebKitURISchemeRequest* request) {
   if (uri) {
     const char* host = g_uri_get_host(uri);
     // The path of a parsed address keeps its escapes; the assets are named without them.
-    GString_ path(g_uri_unescape_string(g_uri_get_path(uri), nullptr));
+    GText path(g_uri_unescape_string(g_uri_get_path(uri), nullptr));
     if (host && std::string_view(host) == "app" && path) resource = assetResourcePath(path.get());
     g_uri_unref(uri);
   }
@@ -329,7 +329,7 @@ void Shell::message(JSCValue* value, WebKitScriptMessageReply* reply) {
     webkit_script_message_reply_return_error_message(reply, "malformed message");
     return;
   }
-  GString_ text(jsc_value_to_string(value));
+  GText text(jsc_value_to_string(value));
   JSCContext* context = jsc_value_get_context(value);
   g_object_ref(context);
   webkit_script_message_reply_ref(reply);
