@@ -75,7 +75,6 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  std::fprintf(stderr, "Unknown command: %s\n", name.c_str());
-  printUsage();
+  std::fprintf(stderr, "Unknown command: %s (rootweaver-cli --help lists the commands)\n", name.c_str());
   return 2;
 }
