@@ -576,7 +576,7 @@ void ArrangeRun::placeUnion(ArrangeNode& f, int level, std::size_t adjAtStart, i
         rowParents.erase(at);
       }
     }
-    if (spouse && spouse->node) spouse->node->rect = groupRect(spouse->node->group);
+    if (spouse && spouse->node) setNodeRect(*spouse->node, groupRect(spouse->node->group));
   }
 
   // 4. Make the couple line long enough for the parents and the children.
@@ -643,11 +643,11 @@ void ArrangeRun::placeUnion(ArrangeNode& f, int level, std::size_t adjAtStart, i
     ArrangeNode* un = unions[i]->node;
     if (!un) continue;
     for (ArrangeItem* q : un->parents) {
-      if (q->node) q->node->rect = s;
+      if (q->node) setNodeRect(*q->node, s);
     }
   }
   if (busyOther && f.group) {
-    busyOther->rect = s;
+    setNodeRect(*busyOther, s);
     f.group->rep = busyOther;
   }
 }
@@ -707,6 +707,13 @@ void ArrangeRun::moveNode(ArrangeNode& n, int dx, int dy) {
   if (dx == 0 && dy == 0) return;
   moveItem(*n.obj, dx, dy);
   shiftRect(n.rect, dx, dy);
+  if (n.group) n.group->rectKnown = false;
+}
+
+void ArrangeRun::setNodeRect(ArrangeNode& n, const IntRect& r) {
+  if (n.rect == r) return;
+  n.rect = r;
+  if (n.group) n.group->rectKnown = false;
 }
 
 void ArrangeRun::moveGroup(ArrangeNode& n, int dx, int dy) {
@@ -715,7 +722,16 @@ void ArrangeRun::moveGroup(ArrangeNode& n, int dx, int dy) {
     moveNode(n, dx, dy);
     return;
   }
-  for (ArrangeNode* member : n.group->nodes) moveNode(*member, dx, dy);
+  // The group's rectangle is folded again on the way, in member order.
+  ArrangeGroup& g = *n.group;
+  IntRect r;
+  for (ArrangeNode* member : g.nodes) {
+    moveItem(*member->obj, dx, dy);
+    shiftRect(member->rect, dx, dy);
+    cover(r, member->rect);
+  }
+  g.rect = r;
+  g.rectKnown = true;
 }
 
 void ArrangeRun::joinNodes(ArrangeNode& a, ArrangeNode& b) {
@@ -725,7 +741,9 @@ void ArrangeRun::joinNodes(ArrangeNode& a, ArrangeNode& b) {
   };
   dropFirst(b.adj, &a);
   dropFirst(a.adj, &b);
-  cover(a.rect, b.rect);
+  IntRect grown = a.rect;
+  cover(grown, b.rect);
+  setNodeRect(a, grown);
   if (!a.group) {
     ArrangeGroup& g = groups_.emplace_back();
     g.nodes.push_back(&a);
@@ -734,6 +752,7 @@ void ArrangeRun::joinNodes(ArrangeNode& a, ArrangeNode& b) {
   if (!b.group) {
     a.group->nodes.push_back(&b);
     b.group = a.group;
+    a.group->rectKnown = false;
   } else if (b.group != a.group) {
     ArrangeGroup* old = b.group;
     for (ArrangeNode* member : old->nodes) {
@@ -742,16 +761,26 @@ void ArrangeRun::joinNodes(ArrangeNode& a, ArrangeNode& b) {
     }
     old->nodes.clear();
     old->rep = nullptr;
+    old->rectKnown = false;
+    a.group->rectKnown = false;
   }
 }
 
-void ArrangeRun::attach(ArrangeNode& f, ArrangeNode& n) { cover(n.rect, f.rect); }
+void ArrangeRun::attach(ArrangeNode& f, ArrangeNode& n) {
+  IntRect grown = n.rect;
+  cover(grown, f.rect);
+  setNodeRect(n, grown);
+}
 
-IntRect ArrangeRun::groupRect(const ArrangeGroup* group) const {
-  IntRect r;
-  if (!group) return r;
-  for (const ArrangeNode* n : group->nodes) cover(r, n->rect);
-  return r;
+IntRect ArrangeRun::groupRect(ArrangeGroup* group) const {
+  if (!group) return {};
+  if (!group->rectKnown) {
+    IntRect r;
+    for (const ArrangeNode* n : group->nodes) cover(r, n->rect);
+    group->rect = r;
+    group->rectKnown = true;
+  }
+  return group->rect;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -90,6 +90,10 @@ struct ArrangeNode {
 struct ArrangeGroup {
   std::vector<ArrangeNode*> nodes;
   ArrangeNode* rep = nullptr;
+  // The run keeps the union of the members' rectangles here while no member's rectangle or the
+  // membership has changed since it was computed.
+  IntRect rect;
+  bool rectKnown = false;
 };
 
 // Runs the engine. `arranged` (E) are the items to lay out, `all` (A) every item of the map; E
@@ -144,10 +148,12 @@ class ArrangeRun {
 
   int spanWidth(const std::vector<ArrangeItem*>& row, bool leftOpen, bool rightOpen) const;
   void moveNode(ArrangeNode& n, int dx, int dy);
+  // Replaces a node's rectangle (every change of a node rectangle goes through here or a move).
+  void setNodeRect(ArrangeNode& n, const IntRect& r);
   void moveGroup(ArrangeNode& n, int dx, int dy);
   void joinNodes(ArrangeNode& a, ArrangeNode& b);
   void attach(ArrangeNode& f, ArrangeNode& n);
-  IntRect groupRect(const ArrangeGroup* group) const;
+  IntRect groupRect(ArrangeGroup* group) const;
 
  private:
   std::vector<ArrangeItem*> items_;
