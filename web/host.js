@@ -139,6 +139,25 @@ async function boot() {
     }
     if (el.dataset && el.dataset.commit) call('rw_field', null, ['string', 'string'], [el.id, el.value]);
   });
+  // Pointer input on the canvas, with the object under the pointer at pointer-down.
+  const canvas = document.getElementById('canvas');
+  const pointer = (type) => (event) => {
+    if (type === 'down') canvas.setPointerCapture(event.pointerId);
+    const obj = type === 'down' ? event.target.closest('.obj') : null;
+    call('rw_pointer', null, ['string'], [JSON.stringify({
+      type, id: event.pointerId, kind: event.pointerType || 'mouse', button: event.button,
+      x: event.clientX, y: event.clientY, shift: event.shiftKey, ctrl: event.ctrlKey, meta: event.metaKey,
+      obj: obj && obj.dataset.id ? obj.dataset.id : '',
+    })]);
+  };
+  canvas.addEventListener('pointerdown', pointer('down'));
+  canvas.addEventListener('pointermove', pointer('move'));
+  canvas.addEventListener('pointerup', pointer('up'));
+  canvas.addEventListener('pointercancel', pointer('cancel'));
+  canvas.addEventListener('wheel', (event) => {
+    event.preventDefault();
+    call('rw_wheel', null, ['number', 'number', 'number'], [event.deltaY, event.clientX, event.clientY]);
+  }, { passive: false });
   window.addEventListener('dragover', (event) => event.preventDefault());
   window.addEventListener('drop', (event) => {
     event.preventDefault();

@@ -106,6 +106,28 @@ struct DialogAnswer {
   std::map<std::string, std::string> fields;
 };
 
+// One pointer event on the canvas, as the page reports it.
+struct PointerInput {
+  std::string type;           // "down", "move", "up" or "cancel"
+  int id = 0;                 // the pointer's id
+  std::string kind = "mouse"; // "mouse", "pen" or "touch"
+  int button = 0;             // 0 primary, 2 secondary
+  double x = 0, y = 0;        // screen point
+  bool shift = false, ctrl = false, meta = false;
+  std::string obj;            // data-id of the object group under the pointer, if any
+};
+
+// A pointer gesture in progress.
+struct Gesture {
+  std::string kind;  // "pan", "move" or "box"
+  double x0 = 0, y0 = 0;  // screen point of pointer-down
+  double vx = 0, vy = 0;  // the view's x and y then
+  double wx = 0, wy = 0;  // drawing point of pointer-down
+  bool moved = false;
+  std::string base;  // the document's XML at pointer-down (move)
+  std::string last;  // the last previewed offset (move)
+};
+
 class App {
  public:
   static constexpr int toastMilliseconds = 2600;
@@ -133,6 +155,11 @@ class App {
   void onDialog(DialogAnswer answer);
   // A committed value of a field (the document name).
   void onField(std::string_view id, std::string_view value);
+  void onPointer(const PointerInput& p);
+  // One wheel event: zooms by 1.12 (wheel turned away, negative delta) or 1 / 1.12 about the
+  // pointer.
+  void onWheel(double deltaY, double x, double y);
+  const std::optional<Gesture>& gesture() const { return gesture_; }
   // Files chosen in a hidden picker (`file`, `photoFile`, ...) or dropped (`drop`).
   void onFiles(std::string_view source, std::vector<std::pair<std::string, std::vector<std::uint8_t>>> files);
 
@@ -215,6 +242,9 @@ class App {
   bool noLeft_ = false;
   bool noRight_ = false;
   std::function<void(DialogAnswer)> dialogDone_;
+  std::optional<Gesture> gesture_;
+  std::map<int, std::pair<double, double>> pointers_;
+  bool multiSelect_ = false;
 };
 
 }  // namespace rw::ui

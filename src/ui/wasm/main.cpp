@@ -149,6 +149,28 @@ EMSCRIPTEN_KEEPALIVE void rw_dialog(const char* value, const char* fieldsJson) {
   app().onDialog(std::move(answer));
 }
 
+EMSCRIPTEN_KEEPALIVE void rw_pointer(const char* json) {
+  rw::ui::PointerInput p;
+  try {
+    rw::json::Value v = rw::json::parse(json);
+    p.type = v["type"].asString();
+    p.id = static_cast<int>(v["id"].asNumber());
+    p.kind = v["kind"].asString();
+    p.button = static_cast<int>(v["button"].asNumber());
+    p.x = v["x"].asNumber();
+    p.y = v["y"].asNumber();
+    p.shift = v["shift"].truthy();
+    p.ctrl = v["ctrl"].truthy();
+    p.meta = v["meta"].truthy();
+    p.obj = v["obj"].asString();
+  } catch (const std::exception&) {
+    return;
+  }
+  app().onPointer(p);
+}
+
+EMSCRIPTEN_KEEPALIVE void rw_wheel(double deltaY, double x, double y) { app().onWheel(deltaY, x, y); }
+
 EMSCRIPTEN_KEEPALIVE void rw_field(const char* id, const char* value) { app().onField(id, value); }
 
 EMSCRIPTEN_KEEPALIVE void rw_resize(double width, double height, double left, double top) {
