@@ -10,6 +10,8 @@
 
 #include <functional>
 #include <optional>
+#include <span>
+#include <utility>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -86,6 +88,18 @@ class SvgRenderer {
   void shape(const XmlElement& shape);
   void symbol(const XmlElement& symbol);
 
+  // Relationship line geometry (drawing coordinates, y down). anchor: a person's centre or the
+  // middle of a box on the map; ends: the anchors of Entity1 and Entity2; pairOffset: the
+  // sideways offset of one of several relationships between the same two entities; inside:
+  // whether a point lies in an entity's symbol or box; clipLine: a polyline cut where it leaves
+  // both entities; smoothLine: a route smoothed, offset by d in its middle, and cut.
+  std::optional<Point> anchor(std::string_view id) const;
+  std::optional<std::pair<Point, Point>> ends(const XmlElement& relationship) const;
+  double pairOffset(const XmlElement& relationship);
+  bool inside(std::string_view id, Point p) const;
+  std::vector<Point> clipLine(const XmlElement& relationship, std::span<const Point> polyline) const;
+  std::vector<Point> smoothLine(const XmlElement& relationship, std::span<const Point> route, double d) const;
+
   // The object id: its ID, else its collection's tag, "#" and its index there.
   std::string idOf(const XmlElement* element) const;
   bool selected(std::string_view id) const { return sel_.count(std::string(id)) != 0; }
@@ -136,6 +150,10 @@ class SvgRenderer {
   std::unordered_map<std::string_view, std::vector<const XmlElement*>> famLinks_;  // family id -> links
   std::unordered_set<std::string_view> adopted_;  // individuals with an Adopted link
   std::vector<const XmlElement*> people_;          // individuals on the map, document order
+  // Relationships without bends, by the pair of entities they join: position and count among
+  // that pair's relationships. Built on the first pairOffset.
+  std::unordered_map<const XmlElement*, std::pair<int, int>> pairSlots_;
+  bool pairsBuilt_ = false;
 };
 
 }  // namespace rw
