@@ -177,6 +177,7 @@ async function boot() {
   window.rootweaver = {
     command: (id) => call('rw_command', 'number', ['string'], [id]) === 1,
     toast: (text) => call('rw_toast', null, ['string'], [text]),
+    xml: () => call('rw_document_xml', 'string', [], []),
     // Calls an exported app function by name.
     ccall: call,
     module: app,

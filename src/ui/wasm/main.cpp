@@ -169,6 +169,21 @@ EMSCRIPTEN_KEEPALIVE void rw_pointer(const char* json) {
   app().onPointer(p);
 }
 
+// The current document's XML text (automation and tests); valid until the next call.
+EMSCRIPTEN_KEEPALIVE const char* rw_document_xml() {
+  static std::string xml;
+  xml = app().state().doc.toXml();
+  return xml.c_str();
+}
+
+// Bytes held by the undo and redo snapshots (benchmarks).
+EMSCRIPTEN_KEEPALIVE double rw_snapshot_bytes() {
+  double total = 0;
+  for (const auto& s : app().state().undoStack) total += static_cast<double>(s.size());
+  for (const auto& s : app().state().redoStack) total += static_cast<double>(s.size());
+  return total;
+}
+
 EMSCRIPTEN_KEEPALIVE void rw_wheel(double deltaY, double x, double y) { app().onWheel(deltaY, x, y); }
 
 EMSCRIPTEN_KEEPALIVE void rw_field(const char* id, const char* value) { app().onField(id, value); }

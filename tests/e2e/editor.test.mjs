@@ -1,0 +1,192 @@
+// The editor's flows as a user meets them: opening by picker and by drop, importing GEDCOM,
+// creating with the keyboard, dragging, undo and redo, saving, the recovery copy, the password
+// dialog.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { startBrowser, openPage } from './browser.mjs';
+
+const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
+const fixtures = path.resolve(root, '..', 'shared', 'fixtures');
+const cli = path.join(root, 'build', 'native', 'bin', 'rootweaver-cli');
+const arpad = path.join(fixtures, 'genopro', 'arpad.gno');
+
+let browser;
+let tmp;
+before(async () => {
+  browser = await startBrowser();
+  tmp = fs.mkdtempSync(path.join(os.tmpdir(), 'rw-editor-'));
+});
+after(async () => {
+  await browser.close();
+  fs.rmSync(tmp, { recursive: true, force: true });
+});
+
+const freshPage = async () => {
+  const context = await browser.newContext({ acceptDownloads: true, viewport: { width: 1280, height: 820 } });
+  const opened = await openPage(browser, '', context);
+  return { ...opened, context };
+};
+const peopleInDocument = async (page) => Number((await page.textContent('#status')).match(/· (\d+) in document/)[1]);
+const nativeInfo = (file) => Object.fromEntries(execFileSync(cli, ['info', file], { encoding: 'utf8' })
+  .trim().split('\n').map((line) => line.split(': ')).map(([k, v]) => [k, Number(v)]));
+
+test('open a real .gno through the file picker, then by dropping it', async () => {
+  const { page, errors, context } = await freshPage();
+  await page.setInputFiles('#file', arpad);
+  await page.waitForFunction(() => document.getElementById('docName').value === 'arpad');
+  assert.equal(await peopleInDocument(page), nativeInfo(arpad).people);
+  assert.ok(await page.locator('#world .obj.ind').count() > 0, 'people are drawn');
+  assert.equal(await page.isVisible('#empty'), false);
+
+  await page.evaluate(() => window.rootweaver.command('new'));
+  await page.click('.modal button.primary');
+  await page.waitForFunction(() => document.getElementById('docName').value === 'Untitled');
+  const bytes = Array.from(fs.readFileSync(arpad));
+  await page.evaluate((data) => {
+    const transfer = new DataTransfer();
+    transfer.items.add(new File([new Uint8Array(data)], 'Dropped.gno'));
+    document.getElementById('stage').dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
+  }, bytes);
+  await page.waitForFunction(() => document.getElementById('docName').value === 'Dropped');
+  assert.equal(await peopleInDocument(page), nativeInfo(arpad).people);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('import a GEDCOM fixture, confirming when people exist', async () => {
+  const { page, errors, context } = await freshPage();
+  await page.keyboard.press('m');
+  const ged = path.join(fixtures, 'gedcom', 'bronte.ged');
+  await page.setInputFiles('#file', ged);
+  await page.waitForSelector('.modal');
+  assert.match(await page.textContent('.modal'), /Importing opens the GEDCOM file as a new document/);
+  await page.click('.modal button.primary');
+  await page.waitForFunction(() => document.getElementById('docName').value === 'bronte');
+  assert.equal(await peopleInDocument(page), 14);
+  assert.match(await page.textContent('#toast'), /^Imported 14 people and \d+ families$/);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('a man with M, his son with S, dragged, undone and redone, saved and reopened', async () => {
+  const { page, errors, context } = await freshPage();
+  await page.keyboard.press('m');
+  await page.keyboard.press('s');
+  assert.equal(await peopleInDocument(page), 2);
+  assert.match(await page.textContent('#status2'), /^1 selected/);
+  const son = page.locator('#world .obj.ind.sel').first();
+  const box = await son.boundingBox();
+  const before = await page.evaluate(() => window.rootweaver.xml());
+  await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+  await page.mouse.down();
+  await page.mouse.move(box.x + box.width / 2 + 60, box.y + box.height / 2 + 20, { steps: 4 });
+  assert.equal(await page.evaluate(() => window.rootweaver.xml()), before, 'the document waits for the release');
+  await page.mouse.up();
+  const moved = await page.evaluate(() => window.rootweaver.xml());
+  assert.notEqual(moved, before);
+  await page.keyboard.press('Control+z');
+  assert.equal(await page.evaluate(() => window.rootweaver.xml()), before);
+  await page.keyboard.press('Control+Shift+z');
+  assert.equal(await page.evaluate(() => window.rootweaver.xml()), moved);
+
+  const downloadPromise = page.waitForEvent('download');
+  await page.keyboard.press('Control+s');
+  const download = await downloadPromise;
+  assert.equal(download.suggestedFilename(), 'Untitled.gno');
+  const saved = path.join(tmp, 'saved.gno');
+  await download.saveAs(saved);
+  execFileSync('unzip', ['-tq', saved]);
+  await page.evaluate(() => window.rootweaver.command('new'));
+  await page.click('.modal button.primary');
+  await page.setInputFiles('#file', saved);
+  await page.waitForFunction(() => document.getElementById('docName').value === 'saved');
+  assert.equal(await page.evaluate(() => window.rootweaver.xml()), moved, 'the saved file reopens to the same XML');
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('the recovery copy restores the document after a reload', async () => {
+  const { page, context } = await freshPage();
+  await page.keyboard.press('w');
+  await page.fill('#docName', 'Smith family');
+  await page.press('#docName', 'Enter');
+  await page.locator('#docName').blur();
+  const xml = await page.evaluate(() => window.rootweaver.xml());
+  await page.reload();
+  await page.waitForSelector('html[data-ready="1"]');
+  assert.equal(await page.evaluate(() => window.rootweaver.xml()), xml);
+  assert.equal(await page.inputValue('#docName'), 'Smith family');
+  await context.close();
+});
+
+test('typing in the search field creates nobody', async () => {
+  const { page, context } = await freshPage();
+  await page.fill('#search', '');
+  await page.type('#search', 'mws');
+  assert.equal(await peopleInDocument(page), 0);
+  assert.equal(await page.inputValue('#search'), 'mws');
+  await context.close();
+});
+
+test('the password dialog of an encrypted file: its rules, and Escape closes only the dialog', async () => {
+  const sealed = path.join(tmp, 'Case.rootweaver');
+  execFileSync(cli, ['convert', arpad, sealed], { env: { ...process.env, ROOTWEAVER_PASSWORD: 'correct horse battery' } });
+  const { page, errors, context } = await freshPage();
+  await page.keyboard.press('m');
+  await page.setInputFiles('#file', sealed);
+  await page.waitForSelector('.modal input[type=password]');
+  assert.match(await page.textContent('.modal'), /This file is encrypted\. Enter the password it was saved with\./);
+  assert.equal(await page.evaluate(() => document.activeElement.name), 'password', 'the field has the focus');
+  await page.click('.modal button.primary');
+  assert.equal(await page.textContent('#modalError'), 'Enter the password.');
+  assert.ok(await page.isVisible('.modal'), 'the dialog stays');
+  await page.keyboard.press('Escape');
+  assert.equal(await page.locator('.modal').count(), 0);
+  assert.match(await page.textContent('#status2'), /^1 selected/, 'Escape did not clear the selection');
+
+  await page.setInputFiles('#file', sealed);
+  await page.waitForSelector('.modal input[type=password]');
+  await page.fill('.modal input[name=password]', 'wrong password');
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => /^Could not open Case\.rootweaver: /.test(document.getElementById('toast').textContent), null, { timeout: 20000 });
+  assert.equal(await page.inputValue('#docName'), 'Untitled');
+
+  await page.setInputFiles('#file', sealed);
+  await page.waitForSelector('.modal input[type=password]');
+  await page.fill('.modal input[name=password]', 'correct horse battery');
+  await page.click('.modal button.primary');
+  await page.waitForFunction(() => document.getElementById('docName').value === 'Case', null, { timeout: 20000 });
+  assert.equal(await peopleInDocument(page), nativeInfo(arpad).people);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('a damaged file reports why and keeps the document', async () => {
+  const { page, context } = await freshPage();
+  await page.keyboard.press('m');
+  const xml = await page.evaluate(() => window.rootweaver.xml());
+  const bad = path.join(tmp, 'Broken.gno');
+  fs.writeFileSync(bad, 'PK\u0003\u0004 this is not really a zip archive');
+  await page.setInputFiles('#file', bad);
+  await page.waitForFunction(() => document.getElementById('toast').textContent.startsWith('Could not open Broken.gno: '));
+  assert.equal(await page.evaluate(() => window.rootweaver.xml()), xml);
+  await context.close();
+});
+
+test('document texts reach the page escaped', async () => {
+  const { page, errors, context } = await freshPage();
+  const evil = path.join(tmp, 'evil.xml');
+  fs.writeFileSync(evil, '<GenoPro><GenoMaps><GenoMap Name="&lt;img src=x onerror=alert(1)&gt;"/></GenoMaps>' +
+    '<Individuals><Individual ID="ind00001"><Name>&lt;b&gt;Bold&lt;/b&gt; &amp; &quot;co&quot;</Name><Position>0,0</Position></Individual></Individuals></GenoPro>');
+  await page.setInputFiles('#file', evil);
+  await page.waitForFunction(() => document.getElementById('docName').value === 'evil');
+  assert.equal(await page.locator('#world img, #world b, body img').count(), 0);
+  assert.match(await page.textContent('#status'), /<img src=x onerror=alert\(1\)>/);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
