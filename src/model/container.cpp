@@ -142,6 +142,10 @@ void readContainer(Bytes bytes, Completion<std::string> done) {
       done(Outcome<std::string>::success(decodeUtf8(payload.data(), payload.size())));
       return;
     }
+    if (!platform::services().deflate) {
+      done(Outcome<std::string>::failure("No decompressor is installed"));
+      return;
+    }
     platform::services().deflate->inflateRaw(std::move(payload), [done = std::move(done)](Outcome<Bytes> r) {
       if (!r.ok) done(Outcome<std::string>::failure(std::move(r.error)));
       else done(Outcome<std::string>::success(decodeUtf8(r.value.data(), r.value.size())));
@@ -179,6 +183,10 @@ void writeContainerAt(std::string_view xml, ZipTimestamp when, Completion<Bytes>
   std::string().swap(text);
   if (plain.size() > 0xFFFF0000u) {
     done(Outcome<Bytes>::failure("The document is too large for a .gno file"));
+    return;
+  }
+  if (!platform::services().deflate) {
+    done(Outcome<Bytes>::failure("No compressor is installed"));
     return;
   }
   const std::uint32_t crc = crc32(plain);

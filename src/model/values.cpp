@@ -1,5 +1,6 @@
 #include "model/values.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -299,7 +300,9 @@ int compareText(std::string_view a, std::string_view b) {
   if (a == b) return 0;
   if (a.empty()) return 1;
   if (b.empty()) return -1;
-  return platform::services().collation->compare(a, b, {});
+  auto& collation = platform::services().collation;
+  if (!collation) return a < b ? -1 : 1;  // no collator installed: byte order
+  return collation->compare(a, b, {});
 }
 
 std::vector<int> compareTextRanks(const std::vector<std::string>& texts) {
@@ -314,7 +317,16 @@ std::vector<int> compareTextRanks(const std::vector<std::string>& texts) {
   std::vector<int> ranks(texts.size(), 0);
   int top = -1;
   if (!nonEmpty.empty()) {
-    std::vector<int> r = platform::services().collation->ranks(nonEmpty, {});
+    std::vector<int> r;
+    if (auto& collation = platform::services().collation) {
+      r = collation->ranks(nonEmpty, {});
+    } else {
+      std::vector<std::string> sorted = nonEmpty;
+      std::sort(sorted.begin(), sorted.end());
+      sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+      for (const std::string& t : nonEmpty)
+        r.push_back(static_cast<int>(std::lower_bound(sorted.begin(), sorted.end(), t) - sorted.begin()));
+    }
     for (std::size_t i = 0; i < r.size(); ++i) {
       ranks[where[i]] = r[i];
       if (r[i] > top) top = r[i];
