@@ -422,5 +422,121 @@ TEST(ArrangeEngine, JoinedGroupsMoveAsOne) {
   EXPECT_EQ(run.groupRect(nullptr), (IntRect{}));
 }
 
+bool onGrid(int v) { return v % 5 == 0; }
+
+// Every coordinate the engine produces lies on the grid of 5.
+void expectOnGrid(Scene& scene, const std::string& name) {
+  for (ArrangeItem* item : scene.all()) {
+    EXPECT_TRUE(onGrid(item->x) && onGrid(item->y)) << name << ": " << item->id;
+    if (item->kind != ArrangeKind::fam) continue;
+    EXPECT_TRUE(onGrid(item->x + item->tl) && onGrid(item->x + item->tr)) << name << ": " << item->id;
+    if (hasBottomLine(*item)) {
+      EXPECT_TRUE(onGrid(item->by) && onGrid(item->bx + item->bl) && onGrid(item->bx + item->br))
+          << name << ": " << item->id;
+    }
+  }
+}
+
+std::vector<int> coordinates(Scene& scene) {
+  std::vector<int> out;
+  for (ArrangeItem* item : scene.all()) {
+    for (int v : {item->x, item->y, item->tl, item->tr, item->bx, item->by, item->bl, item->br}) out.push_back(v);
+  }
+  return out;
+}
+
+struct OddCase {
+  const char* name;
+  std::vector<PersonSpec> persons;
+  std::vector<const char*> families;
+  std::vector<LinkSpec> links;
+};
+
+// Structures that real files contain or that damaged files may: the engine ends, puts
+// everything on the grid, and gives the same result for the same records.
+TEST(ArrangeEngine, OddStructures) {
+  const OddCase cases[] = {
+      {"a person who is parent and child of the same family",
+       {{"a", 1, ""}, {"b", 2, ""}},
+       {"f"},
+       {{"a", "f", 1}, {"b", "f", 1}, {"a", "f", 2}}},
+      {"links repeated",
+       {{"a", 1, ""}, {"b", 2, ""}, {"c", 1, ""}},
+       {"f"},
+       {{"a", "f", 1}, {"a", "f", 1}, {"b", "f", 1}, {"c", "f", 2}, {"c", "f", 3}}},
+      {"the same couple twice",
+       {{"a", 1, ""}, {"b", 2, ""}, {"c", 1, ""}, {"d", 2, ""}},
+       {"f", "g"},
+       {{"a", "f", 1}, {"b", "f", 1}, {"c", "f", 2}, {"a", "g", 1}, {"b", "g", 1}, {"d", "g", 2}}},
+      {"a chain of unions where both partners remarried",
+       {{"m1", 1, ""}, {"w1", 2, ""}, {"m2", 1, ""}, {"w2", 2, ""}, {"k1", 0, ""}, {"k2", 0, ""}, {"k3", 0, ""}},
+       {"f1", "f2", "f3"},
+       {{"m1", "f1", 1}, {"w1", "f1", 1}, {"k1", "f1", 2}, {"w1", "f2", 1}, {"m2", "f2", 1}, {"k2", "f2", 2},
+        {"m2", "f3", 1}, {"w2", "f3", 1}, {"k3", "f3", 2}, {"m1", "f3", 1}}},
+      {"cousins married: one descent reaches the couple twice",
+       {{"g1", 1, ""}, {"g2", 2, ""}, {"s1", 1, ""}, {"s2", 2, ""}, {"x1", 2, ""}, {"x2", 1, ""}, {"c1", 1, ""},
+        {"c2", 2, ""}, {"kid", 0, ""}},
+       {"root", "a", "b", "cc"},
+       {{"g1", "root", 1}, {"g2", "root", 1}, {"s1", "root", 2}, {"s2", "root", 2}, {"s1", "a", 1},
+        {"x1", "a", 1}, {"c1", "a", 2}, {"x2", "b", 1}, {"s2", "b", 1}, {"c2", "b", 2}, {"c1", "cc", 1},
+        {"c2", "cc", 1}, {"kid", "cc", 2}}},
+      {"three parents and an unlinked family",
+       {{"a", 1, ""}, {"b", 2, ""}, {"c", 0, ""}, {"d", 0, ""}},
+       {"f", "empty"},
+       {{"c", "f", 1}, {"a", "f", 1}, {"b", "f", 1}, {"d", "f", 4}}},
+  };
+  for (const OddCase& c : cases) {
+    Scene scene;
+    for (const PersonSpec& p : c.persons) scene.person(p.id, p.gender, p.birth, 1, -7);
+    for (const char* f : c.families) scene.family(f, 13, 2);
+    for (const LinkSpec& l : c.links) scene.link(l.ind, l.fam, l.type);
+    scene.arrange();
+    expectOnGrid(scene, c.name);
+  }
+  for (const OddCase& c : cases) {
+    Scene a, b;
+    for (Scene* scene : {&a, &b}) {
+      for (const PersonSpec& p : c.persons) scene->person(p.id, p.gender, p.birth);
+      for (const char* f : c.families) scene->family(f);
+      for (const LinkSpec& l : c.links) scene->link(l.ind, l.fam, l.type);
+      scene->arrange();
+    }
+    EXPECT_EQ(coordinates(a), coordinates(b)) << c.name;
+  }
+}
+
+// Random records and links, including the kinds of damage above: the engine ends with
+// everything on the grid (and, under the sanitizers, touches no memory it should not).
+TEST(ArrangeEngine, RandomStructures) {
+  std::uint64_t state = 99;
+  auto below = [&state](int n) {
+    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+    return static_cast<int>((state >> 33) % static_cast<std::uint64_t>(n));
+  };
+  for (int round = 0; round < 40; ++round) {
+    Scene scene;
+    const int persons = 2 + below(30);
+    const int families = 1 + below(12);
+    for (int i = 0; i < persons; ++i) {
+      ArrangeItem& p = scene.person("p" + std::to_string(i), below(3), below(2) ? "" : std::to_string(19000000 + below(99) * 10000),
+                                    below(400) - 200, below(400) - 200);
+      p.size = 3 + below(12);
+    }
+    for (int i = 0; i < families; ++i) {
+      ArrangeItem& f = scene.family("f" + std::to_string(i), below(400) - 200, below(400) - 200);
+      f.textW = below(3) == 0 ? below(120) : 0;
+      f.textH = f.textW ? 14 : 0;
+      f.relation = below(25);
+      f.size = 3 + below(12);
+    }
+    const int links = below(3 * persons);
+    for (int i = 0; i < links; ++i) {
+      scene.link("p" + std::to_string(below(persons)), "f" + std::to_string(below(families)), 1 + below(4));
+    }
+    scene.arrange();
+    expectOnGrid(scene, "round " + std::to_string(round));
+  }
+}
+
 }  // namespace
 }  // namespace rw
