@@ -150,7 +150,7 @@ class Reader {
   XmlParseResult run() {
     XmlParseResult result;
     XmlElement pseudoRoot("#root");
-    stack_.push_back(&pseudoRoot);
+    open(&pseudoRoot);
     const char* const base = text_.data();
     const char* const end = base + text_.size();
     const char* p = base;
@@ -159,15 +159,15 @@ class Reader {
         const char* q = static_cast<const char*>(std::memchr(p, '<', static_cast<std::size_t>(end - p)));
         if (!q) q = end;
         if (stack_.empty()) return fail(kStrayEnd);
-        XmlElement* top = stack_.back();
-        if (top == &pseudoRoot) {
+        if (stack_.size() == 1) {
           // Text outside the root element is dropped, but it is still decoded so that a
           // malformed reference fails the same way wherever it is.
-          scratch_.clear();
-          if (!decodeInto(scratch_, p, q)) return fail(kRangeError);
+          discarded_.clear();
+          if (!decodeInto(discarded_, p, q)) return fail(kRangeError);
         } else {
-          top->kids.emplace_back();
-          std::string& t = top->kids.back().text;
+          std::vector<XmlNode>& kids = scratch_[stack_.size() - 1];
+          kids.emplace_back();
+          std::string& t = kids.back().text;
           if (std::memchr(p, '&', static_cast<std::size_t>(q - p))) {
             if (!decodeInto(t, p, q)) return fail(kRangeError);
           } else {
@@ -201,6 +201,7 @@ class Reader {
       }
       ++p;  // a "<" that starts no token is dropped; what follows is read as text
     }
+    while (!stack_.empty()) close();
     for (auto& kid : pseudoRoot.kids) {
       if (kid.element) {
         result.root = std::move(kid.element);
@@ -269,7 +270,7 @@ class Reader {
     after = q + 1;
 
     if (endTag) {
-      if (!stack_.empty()) stack_.pop_back();
+      if (!stack_.empty()) close();
       return true;
     }
     if (stack_.empty()) {
@@ -280,15 +281,32 @@ class Reader {
       error = kTooDeep;
       return true;
     }
-    XmlElement* parent = stack_.back();
-    parent->kids.emplace_back(std::make_unique<XmlElement>(std::string(tagName)));
-    XmlElement* el = parent->kids.back().element.get();
+    std::vector<XmlNode>& siblings = scratch_[stack_.size() - 1];
+    siblings.emplace_back(std::make_unique<XmlElement>(std::string(tagName)));
+    XmlElement* el = siblings.back().element.get();
     if (!attrs_.empty() && !addAttrs(*el)) {
       error = kRangeError;
       return true;
     }
-    if (!selfClosing) stack_.push_back(el);
+    if (!selfClosing) open(el);
     return true;
+  }
+
+  // The content of an open element is gathered in a list kept per depth and reused, then moved
+  // into the element at once when it closes: one allocation of the right size per element.
+  void open(XmlElement* el) {
+    if (scratch_.size() <= stack_.size()) scratch_.emplace_back();
+    scratch_[stack_.size()].clear();
+    stack_.push_back(el);
+  }
+
+  void close() {
+    std::vector<XmlNode>& kids = scratch_[stack_.size() - 1];
+    XmlElement* el = stack_.back();
+    el->kids.reserve(kids.size());
+    for (XmlNode& k : kids) el->kids.push_back(std::move(k));
+    kids.clear();
+    stack_.pop_back();
   }
 
   bool addAttrs(XmlElement& el) {
@@ -329,8 +347,9 @@ class Reader {
   std::string_view text_;
   Finder piEnd_, commentEnd_, dquote_, squote_;
   std::vector<XmlElement*> stack_;
+  std::vector<std::vector<XmlNode>> scratch_;  // content of the open elements, by depth
   std::vector<RawAttr> attrs_;
-  std::string scratch_;
+  std::string discarded_;
 };
 
 // Bytes that need escaping: 1 in element content, 2 in attribute values.
@@ -363,6 +382,36 @@ inline void appendEscaped(std::string& out, std::string_view s, std::uint8_t mas
     run = p + 1;
   }
   out.append(run, end);
+}
+
+// Extra bytes each character takes when escaped: element content (first), attributes (second).
+struct EscapeGrowth {
+  std::uint8_t text[256] = {};
+  std::uint8_t attr[256] = {};
+  constexpr EscapeGrowth() {
+    text[static_cast<unsigned char>('&')] = attr[static_cast<unsigned char>('&')] = 4;
+    text[static_cast<unsigned char>('<')] = attr[static_cast<unsigned char>('<')] = 3;
+    text[static_cast<unsigned char>('>')] = attr[static_cast<unsigned char>('>')] = 3;
+    attr[static_cast<unsigned char>('"')] = 5;
+    attr[static_cast<unsigned char>('\'')] = 4;
+  }
+};
+constexpr EscapeGrowth kGrowth;
+
+std::size_t escapedSize(std::string_view s, const std::uint8_t* growth) {
+  std::size_t n = s.size();
+  for (char c : s) n += growth[static_cast<unsigned char>(c)];
+  return n;
+}
+
+// The exact length writeElement produces, so the output is allocated once.
+std::size_t measureElement(const XmlElement& e) {
+  std::size_t n = 1 + e.tag.size();
+  for (const XmlAttr& a : e.attrs) n += 4 + a.name.size() + escapedSize(a.value, kGrowth.attr);
+  if (e.kids.empty()) return n + 2;
+  n += 1 + 3 + e.tag.size();
+  for (const XmlNode& k : e.kids) n += k.element ? measureElement(*k.element) : escapedSize(k.text, kGrowth.text);
+  return n;
 }
 
 void writeElement(std::string& out, const XmlElement& e) {
@@ -459,9 +508,10 @@ std::unique_ptr<XmlElement> parseXml(std::string_view text) {
 }
 
 std::string serializeXml(const XmlElement& root) {
+  static constexpr std::string_view kDeclaration = "<?xml version='1.0' encoding='UTF-8'?>\n";
   std::string out;
-  out.reserve(4096);
-  out.append("<?xml version='1.0' encoding='UTF-8'?>\n");
+  out.reserve(kDeclaration.size() + measureElement(root));
+  out.append(kDeclaration);
   writeElement(out, root);
   return out;
 }
