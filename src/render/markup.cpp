@@ -118,6 +118,18 @@ void appendOneDecimal(std::string& out, double v) {
   }
   const bool negative = v < 0;
   const double a = std::fabs(v);
+  if (a < 1e15) {
+    // Fast path: a value that is exactly a whole number of tenths as a double division gives.
+    const double tenths = std::round(a * 10);
+    if (tenths / 10 == a) {
+      const auto k = static_cast<unsigned long long>(tenths);
+      if (negative) out.push_back('-');
+      appendUnsigned(out, k / 10);
+      out.push_back('.');
+      out.push_back(static_cast<char>('0' + k % 10));
+      return;
+    }
+  }
   char buf[400];
   // An exact tie at the hundredths lies halfway between two tenths; the binary values that do
   // are exactly the odd multiples of 1/4, and they round away from zero. Every other value is

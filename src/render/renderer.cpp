@@ -169,6 +169,10 @@ void SvgRenderer::buildIndex() {
     std::string_view name = attrOf(first, "Name");
     firstMap_ = name.empty() ? std::string("GenoMap1") : std::string(name);
   }
+  docGender_ = getPath(root, "Global/Display/Colors/Gender");
+  docLabel_ = getPath(root, "Global/Display/Colors/Label");
+  docBorder_ = getPath(root, "Global/Display/Colors/Border");
+  tagMode_ = pathText(root, "Global/Display/Tag");
   if (!root) return;
   for (const XmlNode& c : root->kids) {
     if (!c.element) continue;
@@ -243,7 +247,7 @@ void SvgRenderer::text(double x, double y, std::string_view content, double size
 
 std::string SvgRenderer::render() {
   out.clear();
-  out.reserve(people_.size() * 700 + doc_.families().size() * 500 + 256);
+  out.reserve(people_.size() * 1400 + doc_.families().size() * 700 + 256);
   auto onThisMap = [this](std::vector<XmlElement*> all) {
     std::vector<const XmlElement*> kept;
     kept.reserve(all.size());
@@ -380,7 +384,6 @@ void SvgRenderer::individual(const XmlElement& person) {
 }
 
 void SvgRenderer::drawSymbol(const XmlElement& person, const IndRecord& rec) {
-  const XmlElement* root = doc_.root.get();
   const XmlElement* R = real(&person);
   const bool nsgc = notation_ == Notation::nsgc;
   const bool mcg = notation_ == Notation::mcgoldrick;
@@ -402,9 +405,9 @@ void SvgRenderer::drawSymbol(const XmlElement& person, const IndRecord& rec) {
   const std::string_view medical = attrOf(getPath(&person, "Display/Medical"), "Symbol");
 
   const XmlElement* PG = getPath(&person, "Display/Colors/Gender");
-  const XmlElement* DG = getPath(root, "Global/Display/Colors/Gender");
+  const XmlElement* DG = docGender_;
   const XmlElement* PL = getPath(&person, "Display/Colors/Label");
-  const XmlElement* DL = getPath(root, "Global/Display/Colors/Label");
+  const XmlElement* DL = docLabel_;
 
   const std::string_view V =
       colorOr(attrOf(PG, "Symbol"), colorOr(attrOf(DG, "Symbol"), mcg && (pregnancy || loss) ? "#FF0000" : "#000000"));
@@ -431,7 +434,7 @@ void SvgRenderer::drawSymbol(const XmlElement& person, const IndRecord& rec) {
           .num("height", lr.bottom - lr.top).end();
     if (gp && indexPerson) {
       const XmlElement* PB = getPath(&person, "Display/Colors/Border");
-      const XmlElement* DB = getPath(root, "Global/Display/Colors/Border");
+      const XmlElement* DB = docBorder_;
       const std::string pFill = pathText(PB, "Fill"), dFill = pathText(DB, "Fill");
       w.open("rect").num("x", n + lr.left + 4).num("y", r + lr.top + 4).num("width", lr.right - lr.left - 8)
           .num("height", lr.bottom - lr.top - 8).text("fill", colorOr(pFill, colorOr(dFill, "#FFFF80")))
@@ -647,7 +650,7 @@ void SvgRenderer::drawSymbol(const XmlElement& person, const IndRecord& rec) {
   // 13. Birth and death tag.
   const int K = fontKeyFor(size);
   {
-    const std::string mode = pathText(root, "Global/Display/Tag");
+    const std::string& mode = tagMode_;
     if (mode != "Nothing") {
       std::string birth = pathText(R, "Birth/Date"), death = pathText(R, "Death/Date");
       if (mode.empty() || mode == "YoB_YoD") {

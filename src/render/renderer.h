@@ -150,6 +150,11 @@ class SvgRenderer {
   std::unordered_map<std::string_view, std::vector<const XmlElement*>> famLinks_;  // family id -> links
   std::unordered_set<std::string_view> adopted_;  // individuals with an Adopted link
   std::vector<const XmlElement*> people_;          // individuals on the map, document order
+  // Document-wide settings read once.
+  const XmlElement* docGender_ = nullptr;  // Global/Display/Colors/Gender
+  const XmlElement* docLabel_ = nullptr;   // Global/Display/Colors/Label
+  const XmlElement* docBorder_ = nullptr;  // Global/Display/Colors/Border
+  std::string tagMode_;                    // Global/Display/Tag
   // Relationships without bends, by the pair of entities they join: position and count among
   // that pair's relationships. Built on the first pairOffset.
   std::unordered_map<const XmlElement*, std::pair<int, int>> pairSlots_;
