@@ -71,11 +71,10 @@ void encryptBytes(Bytes plain, std::string password, Completion<Bytes> done) {
                                         done(Outcome<Bytes>::failure(sealed.error));
                                         return;
                                       }
-                                      Bytes out;
-                                      out.reserve(header.size() + sealed.value.size());
-                                      out.insert(out.end(), header.begin(), header.end());
-                                      out.insert(out.end(), sealed.value.begin(), sealed.value.end());
-                                      done(Outcome<Bytes>::success(std::move(out)));
+                                      // Moves the ciphertext up inside its buffer when the service
+                                      // left room, else makes one new buffer.
+                                      sealed.value.insert(sealed.value.begin(), header.begin(), header.end());
+                                      done(std::move(sealed));
                                     });
             });
 }

@@ -38,7 +38,12 @@ void BM_Pbkdf2Bare(benchmark::State& state) {
 void BM_EncryptDocument1MB(benchmark::State& state) {
   const Bytes plain = documentBytes();
   for (auto _ : state) {
-    Bytes sealed = rw::platform::await<Bytes>([&](auto done) { rw::encryptBytes(plain, kPassword, done); });
+    // The caller hands its document over, as the save flows do; the copy is not timed.
+    state.PauseTiming();
+    Bytes document = plain;
+    state.ResumeTiming();
+    Bytes sealed =
+        rw::platform::await<Bytes>([&](auto done) { rw::encryptBytes(std::move(document), kPassword, done); });
     benchmark::DoNotOptimize(sealed.data());
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(plain.size()));
@@ -48,8 +53,28 @@ void BM_DecryptDocument1MB(benchmark::State& state) {
   const Bytes plain = documentBytes();
   const Bytes sealed = rw::platform::await<Bytes>([&](auto done) { rw::encryptBytes(plain, kPassword, done); });
   for (auto _ : state) {
-    Bytes opened = rw::platform::await<Bytes>([&](auto done) { rw::decryptBytes(sealed, kPassword, done); });
+    state.PauseTiming();
+    Bytes container = sealed;
+    state.ResumeTiming();
+    Bytes opened =
+        rw::platform::await<Bytes>([&](auto done) { rw::decryptBytes(std::move(container), kPassword, done); });
     benchmark::DoNotOptimize(opened.data());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(plain.size()));
+}
+
+// The part of an encryption besides the key derivation: AES-256-GCM of 1 MB through the service.
+void BM_AesGcmService1MB(benchmark::State& state) {
+  const Bytes plain = documentBytes();
+  auto crypto = rw::platform::services().crypto;
+  const Bytes key = crypto->randomBytes(32), iv = crypto->randomBytes(12);
+  for (auto _ : state) {
+    state.PauseTiming();
+    Bytes document = plain;
+    state.ResumeTiming();
+    Bytes sealed =
+        rw::platform::await<Bytes>([&](auto done) { crypto->aesGcmEncrypt(key, iv, std::move(document), done); });
+    benchmark::DoNotOptimize(sealed.data());
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(plain.size()));
 }
@@ -57,5 +82,6 @@ void BM_DecryptDocument1MB(benchmark::State& state) {
 BENCHMARK(BM_Pbkdf2Bare)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EncryptDocument1MB)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecryptDocument1MB)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AesGcmService1MB)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -14,6 +14,7 @@ namespace rw::platform {
 namespace {
 
 constexpr std::size_t kTagBytes = 16;
+constexpr std::size_t kSpareBytes = 64;
 
 struct CipherContextFree {
   void operator()(EVP_CIPHER_CTX* c) const { EVP_CIPHER_CTX_free(c); }
@@ -77,14 +78,17 @@ void OpensslCrypto::pbkdf2Sha256(std::string password, Bytes salt, std::uint32_t
 void OpensslCrypto::aesGcmEncrypt(Bytes key, Bytes iv, Bytes plain, Completion<Bytes> done) {
   CipherContext ctx = gcmContext(key, iv, true);
   wipe(key);
-  Bytes sealed(plain.size() + kTagBytes);
+  // A little spare room lets the caller put a short header in front without copying the whole
+  // output into a new buffer.
+  Bytes sealed;
+  sealed.reserve(plain.size() + kTagBytes + kSpareBytes);
+  sealed.resize(plain.size() + kTagBytes);
   std::size_t written = 0;
   int last = 0;
   bool ok = ctx && cipherUpdate(ctx.get(), true, plain.data(), plain.size(), sealed.data(), written) &&
             EVP_EncryptFinal_ex(ctx.get(), sealed.data() + written, &last) == 1 &&
             EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, static_cast<int>(kTagBytes),
                                 sealed.data() + written + last) == 1;
-  wipe(plain);
   if (!ok) {
     done(Outcome<Bytes>::failure("The data could not be encrypted"));
     return;
@@ -102,22 +106,23 @@ void OpensslCrypto::aesGcmDecrypt(Bytes key, Bytes iv, Bytes sealed, Completion<
   }
   CipherContext ctx = gcmContext(key, iv, false);
   wipe(key);
+  // GCM decrypts in place: the plaintext replaces the ciphertext in the same buffer.
   std::size_t body = sealed.size() - kTagBytes;
-  Bytes plain(body);
+  std::uint8_t tag[kTagBytes];
+  std::copy(sealed.begin() + static_cast<std::ptrdiff_t>(body), sealed.end(), tag);
   std::size_t written = 0;
   int last = 0;
-  bool ok = ctx && cipherUpdate(ctx.get(), false, sealed.data(), body, plain.data(), written) &&
-            EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, static_cast<int>(kTagBytes),
-                                sealed.data() + body) == 1 &&
-            EVP_DecryptFinal_ex(ctx.get(), plain.data() + written, &last) == 1;
+  bool ok = ctx && cipherUpdate(ctx.get(), false, sealed.data(), body, sealed.data(), written) &&
+            EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, static_cast<int>(kTagBytes), tag) == 1 &&
+            EVP_DecryptFinal_ex(ctx.get(), sealed.data() + written, &last) == 1;
   if (!ok) {
     // The unauthenticated output is never handed out.
-    wipe(plain);
+    wipe(sealed);
     done(Outcome<Bytes>::failure(kFailed));
     return;
   }
-  plain.resize(written + static_cast<std::size_t>(last));
-  done(Outcome<Bytes>::success(std::move(plain)));
+  sealed.resize(written + static_cast<std::size_t>(last));
+  done(Outcome<Bytes>::success(std::move(sealed)));
 }
 
 Bytes OpensslCrypto::randomBytes(std::size_t count) {

@@ -14,15 +14,22 @@ namespace rw::platform {
 
 namespace {
 
-std::map<int, Completion<Bytes>>& pending() {
-  static std::map<int, Completion<Bytes>> p;
+// A call in flight: its completion, and the input Web Crypto reads from the app's memory when
+// the key is ready (kept alive until the call completes).
+struct Pending {
+  Completion<Bytes> done;
+  Bytes input;
+};
+
+std::map<int, Pending>& pending() {
+  static std::map<int, Pending> p;
   return p;
 }
 int nextRequest = 1;
 
-int remember(Completion<Bytes> done) {
+int remember(Completion<Bytes> done, Bytes input = {}) {
   int id = nextRequest++;
-  pending()[id] = std::move(done);
+  pending()[id] = Pending{std::move(done), std::move(input)};
   return id;
 }
 
@@ -62,7 +69,6 @@ EM_JS(void, rwc_aes_gcm, (int request, int encrypt, const unsigned char* key, in
                           int ivLength, const unsigned char* data, int dataLength), {
   const keyBytes = HEAPU8.slice(key, key + keyLength);
   const ivBytes = HEAPU8.slice(iv, iv + ivLength);
-  const input = HEAPU8.slice(data, data + dataLength);
   const report = (ok, bytes, message) => {
     const size = bytes ? bytes.length : 0;
     const ptr = _malloc(Math.max(size, 1));
@@ -85,6 +91,9 @@ EM_JS(void, rwc_aes_gcm, (int request, int encrypt, const unsigned char* key, in
     .then((cryptoKey) => {
       keyBytes.fill(0);
       const params = {name: "AES-GCM", iv: ivBytes, tagLength: 128};
+      // Web Crypto copies the data when called; the view is taken now, after any growth of the
+      // app's memory, from the input the app keeps until this call completes.
+      const input = HEAPU8.subarray(data, data + dataLength);
       return encrypt ? subtle.encrypt(params, cryptoKey, input) : subtle.decrypt(params, cryptoKey, input);
     })
     .then((out) => report(true, new Uint8Array(out), ""))
@@ -159,9 +168,11 @@ class WebCrypto final : public Crypto {
 
  private:
   static void run(bool encrypt, Bytes key, Bytes iv, Bytes data, Completion<Bytes> done) {
-    int id = remember(std::move(done));
+    const std::uint8_t* input = data.data();
+    const int length = static_cast<int>(data.size());
+    int id = remember(std::move(done), std::move(data));
     rwc_aes_gcm(id, encrypt ? 1 : 0, key.data(), static_cast<int>(key.size()), iv.data(), static_cast<int>(iv.size()),
-                data.data(), static_cast<int>(data.size()));
+                input, length);
     wipe(key);
   }
 };
@@ -177,10 +188,17 @@ extern "C" EMSCRIPTEN_KEEPALIVE void rw_crypto_done(int request, int ok, const u
   auto& pending = rw::platform::pending();
   auto it = pending.find(request);
   if (it == pending.end()) return;
-  auto done = std::move(it->second);
+  auto done = std::move(it->second.done);
   pending.erase(it);
   using rw::platform::Bytes;
   using rw::platform::Outcome;
-  if (ok) done(Outcome<Bytes>::success(Bytes(data, data + length)));
-  else done(Outcome<Bytes>::failure(message && *message ? message : "The operation failed"));
+  if (ok) {
+    // Spare room so a short header can go in front without copying the bytes again.
+    Bytes bytes;
+    bytes.reserve(static_cast<std::size_t>(length) + 64);
+    bytes.assign(data, data + length);
+    done(Outcome<Bytes>::success(std::move(bytes)));
+    return;
+  }
+  done(Outcome<Bytes>::failure(message && *message ? message : "The operation failed"));
 }
