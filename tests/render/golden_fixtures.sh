@@ -39,6 +39,28 @@ for gno in "$fixtures"/*.gno; do
     fi
   done
 done
+# Options of the render command and the .svg output.
+first=$(ls "$fixtures"/*.gno | head -n 1)
+check_fails() {  # a failing command must exit non-zero with exactly one line on stderr
+  what=$1; shift
+  if "$@" > /dev/null 2> "$out/stderr.txt"; then
+    echo "FAIL: $what succeeded"; failures=$((failures + 1))
+  elif [ "$(wc -l < "$out/stderr.txt")" -ne 1 ]; then
+    echo "FAIL: $what printed:"; cat "$out/stderr.txt"; failures=$((failures + 1))
+  fi
+}
+check_fails "unknown notation" "$cli" render "$first" --notation GenoPro
+check_fails "unknown GenoMap" "$cli" render "$first" --map "No such map"
+check_fails "missing input" "$cli" render "$out/missing.gno"
+check_fails "overwriting the input" "$cli" convert "$first" "$first"
+id=$("$cli" render "$first" | grep -o 'class="obj ind" data-id="[^"]*"' | head -n 1 | sed 's/.*data-id="//; s/"$//')
+if ! "$cli" render "$first" --select "$id" | grep -q "class=\"obj ind sel\" data-id=\"$id\"><rect class=\"selbox\""; then
+  echo "FAIL: --select $id does not select"; failures=$((failures + 1))
+fi
+if "$cli" render "$first" | grep -q 'class="obj ind sel"'; then
+  echo "FAIL: something is selected without --select"; failures=$((failures + 1))
+fi
+
 if [ $count -eq 0 ]; then
   echo "FAIL: no fixtures in $fixtures"; exit 1
 fi
