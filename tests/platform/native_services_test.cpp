@@ -56,7 +56,9 @@ TEST(NativeDeflate, RoundTrips) {
   ZlibDeflate z;
   for (const std::string& s : {std::string(), std::string("x"), random, text}) {
     Bytes packed = await<Bytes>([&](auto done) { z.deflateRaw(bytesOf(s), done); });
-    if (s == text) EXPECT_LT(packed.size(), s.size() / 20);
+    if (s == text) {
+      EXPECT_LT(packed.size(), s.size() / 20);
+    }
     EXPECT_EQ(inflate(packed), s);
   }
 }
