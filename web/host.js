@@ -31,6 +31,7 @@ const isTextField = (el) => !!el && (el.tagName === 'INPUT' || el.tagName === 'T
 
 async function boot() {
   let app = null;
+  let sendFiles = null;
   const call = (name, returnType, argTypes, args) => app.ccall(name, returnType, argTypes, args);
   const host = {
     setHtml(id, markup) { const el = byId(id); if (el) el.innerHTML = markup; },
@@ -63,6 +64,12 @@ async function boot() {
       setTimeout(() => URL.revokeObjectURL(url), 2000);
     },
     warn(message) { console.warn(message); },
+    fetchFile(source, url, name) {
+      fetch(new URL(url, location.href))
+        .then((response) => { if (!response.ok) throw new Error(String(response.status)); return response.arrayBuffer(); })
+        .then((buffer) => sendFiles(source, [new File([buffer], name)]))
+        .catch(() => call('rw_file', null, ['string', 'number', 'number', 'string', 'number', 'number'], [source, 0, 0, '', 0, 0]));
+    },
     shellInvoke(request, command, args) {
       const done = (ok, text) => call('rw_shell_done', null, ['number', 'number', 'string'], [request, ok ? 1 : 0, text]);
       if (!shell) { done(false, 'No desktop shell'); return; }
@@ -79,7 +86,7 @@ async function boot() {
   app = await createRootweaver({ host });
 
   // Hands files to the app one by one: (source, index, count, name, bytes).
-  const sendFiles = async (source, files) => {
+  sendFiles = async (source, files) => {
     const list = [...files];
     for (let i = 0; i < list.length; i++) {
       const bytes = new Uint8Array(await list[i].arrayBuffer());

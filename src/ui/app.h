@@ -38,6 +38,10 @@ bool decideTouchMode(const StartFacts& facts, bool iosStyle);
 std::string peopleStatus(int peopleOnMap, std::string_view mapName, int peopleInDocument, int families);
 // "[K selected · ]P photos linked" or "[K selected · ]Photos not linked"
 std::string selectionStatus(std::size_t selected, int photosLinked);
+// An address that neither starts with a scheme nor with "//" (the page's `open` parameter).
+bool isRelativeAddress(std::string_view address);
+// The last path segment of an address, percent-decoded, or "linked.gno" when empty.
+std::string linkedFileName(std::string_view address);
 // docName without a final ".gno" (any case), or "genogram" when that leaves nothing.
 std::string baseName(std::string_view docName);
 

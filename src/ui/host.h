@@ -43,6 +43,9 @@ class Host {
   // Starts a browser download of the bytes under the name (the address is released 2000 ms
   // later).
   virtual void download(std::string_view name, const std::vector<std::uint8_t>& bytes, std::string_view mime) = 0;
+  // Fetches a file of the page's own origin; it arrives through the app's onFiles with `source`
+  // and `name`, or, on any failure, through onFiles with no files.
+  virtual void fetchFile(std::string_view source, std::string_view url, std::string_view name) = 0;
   // A warning on the platform's console.
   virtual void warn(std::string_view message) = 0;
 

@@ -1,5 +1,6 @@
 // How a document becomes the window's document and leaves it again: new, open, import, save,
 // the name field, and the documents that arrive from outside at start-up.
+#include <cctype>
 #include <memory>
 
 #include "edit/gedcom_import.h"
@@ -206,6 +207,11 @@ void App::onField(std::string_view id, std::string_view value) {
 }
 
 void App::onFiles(std::string_view source, std::vector<std::pair<std::string, std::vector<std::uint8_t>>> files) {
+  if (source == "open") {
+    if (files.empty()) toast("Could not load the linked file");
+    else openFile(std::move(files[0].first), std::move(files[0].second));
+    return;
+  }
   if (source == "file") {
     host_.setValue("file", "");
     if (!files.empty()) openFile(std::move(files[0].first), std::move(files[0].second));
@@ -235,6 +241,49 @@ void App::deliverStartupDocuments() {
     state_.theme = theme->second;
     host_.setAttr("", "data-theme", state_.theme);
   }
+  auto open = facts_.params.find("open");
+  if (open != facts_.params.end()) {
+    const std::string& address = open->second;
+    if (!isRelativeAddress(address)) {
+      toast("Could not load the linked file");
+      return;
+    }
+    host_.fetchFile("open", address, linkedFileName(address));
+  }
+}
+
+bool isRelativeAddress(std::string_view address) {
+  if (address.substr(0, 2) == "//") return false;
+  // A scheme: a letter, then letters, digits, "+", "." or "-", then a colon.
+  if (!address.empty() && std::isalpha(static_cast<unsigned char>(address[0]))) {
+    std::size_t i = 1;
+    while (i < address.size() && (std::isalnum(static_cast<unsigned char>(address[i])) || address[i] == '+' ||
+                                  address[i] == '.' || address[i] == '-'))
+      ++i;
+    if (i < address.size() && address[i] == ':') return false;
+  }
+  return true;
+}
+
+std::string linkedFileName(std::string_view address) {
+  std::string_view path = address.substr(0, address.find_first_of("?#"));
+  std::string_view last = path.substr(path.find_last_of('/') == std::string_view::npos ? 0 : path.find_last_of('/') + 1);
+  std::string decoded;
+  for (std::size_t i = 0; i < last.size(); ++i) {
+    auto hex = [](char c) -> int {
+      if (c >= '0' && c <= '9') return c - '0';
+      if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+      if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+      return -1;
+    };
+    if (last[i] == '%' && i + 2 < last.size() && hex(last[i + 1]) >= 0 && hex(last[i + 2]) >= 0) {
+      decoded += static_cast<char>(hex(last[i + 1]) * 16 + hex(last[i + 2]));
+      i += 2;
+    } else {
+      decoded += last[i];
+    }
+  }
+  return decoded.empty() ? "linked.gno" : decoded;
 }
 
 void App::openFromRecords(const json::Value& list, std::vector<std::string>& names) {

@@ -259,3 +259,46 @@ TEST_F(AppTest, DroppedDocumentsAndPickerFiles) {
 
 }  // namespace
 }  // namespace rw::ui
+
+namespace rw::ui {
+namespace {
+
+TEST(LinkedFile, RelativeAddressesAndNames) {
+  struct Case { const char* address; bool relative; const char* name; } cases[] = {
+      {"samples/Family%20Tree.gno", true, "Family Tree.gno"},
+      {"Family.gno?v=2#top", true, "Family.gno"},
+      {"folder/", true, "linked.gno"},
+      {"", true, "linked.gno"},
+      {"https://example.org/a.gno", false, "a.gno"},
+      {"//example.org/a.gno", false, "a.gno"},
+      {"data:text/xml,<GenoPro/>", false, "<GenoPro"},
+      {"c+x.y-z:rest", false, "c+x.y-z:rest"},
+      {"1abc:rest", true, "1abc:rest"},
+      {"bad%zz.gno", true, "bad%zz.gno"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(isRelativeAddress(c.address), c.relative) << c.address;
+    if (c.relative) EXPECT_EQ(linkedFileName(c.address), c.name) << c.address;
+  }
+}
+
+using testing::AppTest;
+
+TEST_F(AppTest, OpenParameterFetchesFromTheOwnAssets) {
+  StartFacts f = facts();
+  f.params["open"] = "samples/Family%20Tree.gno";
+  App& a = boot(f);
+  ASSERT_EQ(host.fetches.size(), 1u);
+  EXPECT_EQ(host.fetches[0].url, "samples/Family%20Tree.gno");
+  EXPECT_EQ(host.fetches[0].name, "Family Tree.gno");
+  a.onFiles("open", {});
+  EXPECT_EQ(host.text["toast"], "Could not load the linked file");
+  host = {};
+  f.params["open"] = "https://elsewhere.example/x.gno";
+  boot(f);
+  EXPECT_TRUE(host.fetches.empty()) << "nothing outside the page's own assets is fetched";
+  EXPECT_EQ(host.text["toast"], "Could not load the linked file");
+}
+
+}  // namespace
+}  // namespace rw::ui

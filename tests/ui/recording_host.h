@@ -44,6 +44,13 @@ class RecordingHost : public Host {
     downloads.push_back({std::string(name), bytes, std::string(mime)});
   }
   void warn(std::string_view message) override { warnings.push_back(std::string(message)); }
+  void fetchFile(std::string_view source, std::string_view url, std::string_view name) override {
+    fetches.push_back({std::string(source), std::string(url), std::string(name)});
+  }
+  struct Fetch {
+    std::string source, url, name;
+  };
+  std::vector<Fetch> fetches;
   void startTimer(std::string_view name, int ms) override { timers[std::string(name)] = ms; ++timerStarts; }
   void cancelTimer(std::string_view name) override { timers.erase(std::string(name)); }
   void shellInvoke(std::string_view command, std::string_view args, std::function<void(bool, std::string)> done) override {

@@ -32,6 +32,8 @@ EM_JS(void, rwh_click, (const char* id), { Module.host.click(UTF8ToString(id)); 
 EM_JS(void, rwh_next_frame, (const char* name), { Module.host.nextFrame(UTF8ToString(name)); });
 EM_JS(void, rwh_download, (const char* name, const unsigned char* data, int length, const char* mime),
       { Module.host.download(UTF8ToString(name), HEAPU8.slice(data, data + length), UTF8ToString(mime)); });
+EM_JS(void, rwh_fetch_file, (const char* source, const char* url, const char* name),
+      { Module.host.fetchFile(UTF8ToString(source), UTF8ToString(url), UTF8ToString(name)); });
 EM_JS(void, rwh_warn, (const char* message), { Module.host.warn(UTF8ToString(message)); });
 EM_JS(void, rwh_start_timer, (const char* name, int ms), { Module.host.startTimer(UTF8ToString(name), ms); });
 EM_JS(void, rwh_cancel_timer, (const char* name), { Module.host.cancelTimer(UTF8ToString(name)); });
@@ -65,6 +67,9 @@ class WebHost final : public rw::ui::Host {
     rwh_download(z(name).c_str(), bytes.data(), static_cast<int>(bytes.size()), z(mime).c_str());
   }
   void warn(std::string_view message) override { rwh_warn(z(message).c_str()); }
+  void fetchFile(std::string_view source, std::string_view url, std::string_view name) override {
+    rwh_fetch_file(z(source).c_str(), z(url).c_str(), z(name).c_str());
+  }
   void startTimer(std::string_view name, int ms) override { rwh_start_timer(z(name).c_str(), ms); }
   void cancelTimer(std::string_view name) override { rwh_cancel_timer(z(name).c_str()); }
   void shellInvoke(std::string_view command, std::string_view args, std::function<void(bool, std::string)> done) override {
@@ -196,6 +201,10 @@ EMSCRIPTEN_KEEPALIVE void rw_resize(double width, double height, double left, do
 EMSCRIPTEN_KEEPALIVE void rw_file(const char* source, int index, int count, const char* name, const unsigned char* data,
                                   int length) {
   static std::vector<std::pair<std::string, std::vector<std::uint8_t>>> batch;
+  if (count == 0) {  // a fetch that failed
+    app().onFiles(source, {});
+    return;
+  }
   if (index == 0) batch.clear();
   batch.emplace_back(name, std::vector<std::uint8_t>(data, data + length));
   if (index + 1 >= count) {
