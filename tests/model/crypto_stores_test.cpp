@@ -126,6 +126,9 @@ TEST(UserDataFolder, FollowsXdgDataHomeElseTheHomeFolder) {
   EXPECT_EQ(platform::userDataFolder(), fs::path("/home/someone/.local/share/rootweaver"));
   unsetenv("XDG_DATA_HOME");
   EXPECT_EQ(platform::userDataFolder(), fs::path("/home/someone/.local/share/rootweaver"));
+  EXPECT_EQ(platform::defaultStoreFolder(), fs::path("/home/someone/.local/share/rootweaver/store"));
+  EXPECT_EQ(platform::SqliteObjectDatabase::defaultPath(),
+            fs::path("/home/someone/.local/share/rootweaver/rootweaver-library.sqlite"));
   if (savedXdg) setenv("XDG_DATA_HOME", xdg.c_str(), 1);
   if (savedHome) setenv("HOME", home.c_str(), 1);
   else unsetenv("HOME");

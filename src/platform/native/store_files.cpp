@@ -42,6 +42,8 @@ void ensurePrivateFolder(const fs::path& folder) {
   ::chmod(folder.c_str(), 0700);
 }
 
+fs::path defaultStoreFolder() { return userDataFolder() / "store"; }
+
 FileKeyValueStore::FileKeyValueStore(fs::path folder) : folder_(std::move(folder)) {}
 
 fs::path FileKeyValueStore::fileFor(const std::string& key) const {
