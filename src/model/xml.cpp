@@ -627,7 +627,9 @@ void setText(XmlElement& e, std::string_view text) {
 
 void setPathText(XmlElement& e, std::string_view path, std::string_view text) {
   if (!text.empty()) {
-    setText(ensurePath(e, path), text);
+    // Copied first: the text may lie in the tree that ensurePath is about to grow.
+    std::string copy(text);
+    setText(ensurePath(e, path), copy);
     return;
   }
   std::size_t slash = path.rfind('/');

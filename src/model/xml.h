@@ -77,6 +77,8 @@ struct XmlElement {
   explicit XmlElement(std::string t) : tag(std::move(t)) {}
   XmlElement(const XmlElement&) = delete;
   XmlElement& operator=(const XmlElement&) = delete;
+  XmlElement(XmlElement&&) = default;
+  XmlElement& operator=(XmlElement&&) = default;
 
   // Attribute shortcuts: the value or the empty text; set appends new names at the end.
   std::string_view attr(std::string_view name) const { return attrs.get(name); }
