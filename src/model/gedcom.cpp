@@ -238,27 +238,34 @@ namespace {
 // suffix ("_2", "_3", ...).
 class XrefTable {
  public:
+  // The cross-reference that names the identifier everywhere.
   const std::string& get(char letter, const std::string& id) {
     auto& table = letter == 'I' ? ind_ : fam_;
     auto it = table.find(id);
     if (it != table.end()) return it->second;
-    std::string x = gedcomXref(letter, id);
-    if (!used_.insert(x).second) {
-      std::string stem = x.substr(0, x.size() - 1);
-      for (int n = 2;; ++n) {
-        std::string candidate = stem + "_" + std::to_string(n) + "@";
-        if (used_.insert(candidate).second) {
-          x = std::move(candidate);
-          break;
-        }
-      }
-    }
-    return table.emplace(id, std::move(x)).first->second;
+    return table.emplace(id, unused(gedcomXref(letter, id))).first->second;
+  }
+
+  // The cross-reference of a record line. Two objects sharing an identifier (or both without
+  // one) still get records of their own; references name the first.
+  std::string record(char letter, const std::string& id) {
+    auto& written = letter == 'I' ? indWritten_ : famWritten_;
+    if (written.insert(id).second) return get(letter, id);
+    return unused(gedcomXref(letter, id));
   }
 
  private:
+  std::string unused(std::string x) {
+    if (used_.insert(x).second) return x;
+    std::string stem = x.substr(0, x.size() - 1);
+    for (int n = 2;; ++n) {
+      std::string candidate = stem + "_" + std::to_string(n) + "@";
+      if (used_.insert(candidate).second) return candidate;
+    }
+  }
+
   std::unordered_map<std::string, std::string> ind_, fam_;
-  std::unordered_set<std::string> used_;
+  std::unordered_set<std::string> used_, indWritten_, famWritten_;
 };
 
 // Upper case for ASCII and the Latin-1 letters (the letters dates are written with).
@@ -388,7 +395,7 @@ class GedcomWriter {
 
   void person(const XmlElement& p) {
     const std::string id(p.attr("ID"));
-    out_.append("0 ").append(xrefs_.get('I', id)).append(" INDI\r\n");
+    out_.append("0 ").append(xrefs_.record('I', id)).append(" INDI\r\n");
 
     // 1 NAME given /surname/, the display name standing in for a person with neither part.
     const XmlElement* name = firstChild(&p, "Name");
@@ -464,7 +471,7 @@ class GedcomWriter {
 
   void family(const XmlElement& f) {
     const std::string id(f.attr("ID"));
-    out_.append("0 ").append(xrefs_.get('F', id)).append(" FAM\r\n");
+    out_.append("0 ").append(xrefs_.record('F', id)).append(" FAM\r\n");
     std::vector<std::string> parents, children;
     if (!id.empty()) {
       auto it = linksByFam_.find(id);

@@ -212,6 +212,16 @@ TEST(GedcomWriter, CrossReferences) {
   EXPECT_FALSE(record(text, "0 @I1@ INDI").empty());
   EXPECT_EQ(record(text, "0 @I1_2@ INDI"), (Lines{"0 @I1_2@ INDI", "1 NAME //", "1 SEX U", "1 FAMS @F1@"}));
   EXPECT_EQ(record(text, "0 @F1@ FAM"), (Lines{"0 @F1@ FAM", "1 HUSB @I1_2@", "1 MARR Y"}));
+
+  // Objects sharing an identifier, or without one, still get records of their own.
+  text = writeGedcom(doc(
+      "<Individuals><Individual ID=\"ind1\"/><Individual ID=\"ind1\"/><Individual/><Individual/></Individuals>"
+      "<Families><Family/><Family/></Families>"));
+  std::vector<std::string> heads;
+  for (const std::string& l : lines(text))
+    if (l[0] == '0') heads.push_back(l);
+  EXPECT_EQ(heads, (Lines{"0 HEAD", "0 @I1@ INDI", "0 @I1_2@ INDI", "0 @I@ INDI", "0 @I_2@ INDI", "0 @F@ FAM",
+                          "0 @F_2@ FAM", "0 TRLR"}));
 }
 
 }  // namespace
