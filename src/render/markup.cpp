@@ -34,9 +34,29 @@ struct Shortest {
 Shortest shortestDigits(double v) {
   char buf[40];
   Shortest s;
-  for (int precision = 1; precision <= 17; ++precision) {
+  auto readsBack = [&](int precision) {
     std::snprintf(buf, sizeof buf, "%.*e", precision - 1, v);
-    if (std::strtod(buf, nullptr) == v || precision == 17) break;
+    return precision == 17 || std::strtod(buf, nullptr) == v;
+  };
+  int mantissaExponent = 0;
+  if (std::frexp(v, &mantissaExponent) == 0.5) {
+    // A power of two reads back from an interval twice as wide above it as below it, so a
+    // longer form is not always as good as a shorter one: try every precision in turn.
+    for (int precision = 1; !readsBack(precision); ++precision) {
+    }
+  } else {
+    // Elsewhere the interval is symmetric: the correctly rounded form with one more digit is at
+    // least as close, so the precisions that read back are all those from the shortest on, and
+    // a binary search finds it.
+    int lo = 1, hi = 17;
+    while (lo < hi) {
+      const int mid = (lo + hi) / 2;
+      if (readsBack(mid))
+        hi = mid;
+      else
+        lo = mid + 1;
+    }
+    readsBack(hi);
   }
   // buf is "d.ddddde[+-]xx" (or "de[+-]xx" at precision 1).
   const char* p = buf;
@@ -118,17 +138,24 @@ void appendOneDecimal(std::string& out, double v) {
   }
   const bool negative = v < 0;
   const double a = std::fabs(v);
-  if (a < 1e15) {
-    // Fast path: a value that is exactly a whole number of tenths as a double division gives.
-    const double tenths = std::round(a * 10);
-    if (tenths / 10 == a) {
-      const auto k = static_cast<unsigned long long>(tenths);
-      if (negative) out.push_back('-');
-      appendUnsigned(out, k / 10);
-      out.push_back('.');
-      out.push_back(static_cast<char>('0' + k % 10));
-      return;
+  if (a < 1e14) {
+    // Below 1e14 an ulp is under 0.02, so a value that is a whole number of tenths as a double
+    // division gives is also nearest to that tenth. Any other value is rounded by the sign of
+    // the exact a x 10 - (n + 0.5), n + 0.5 being exact here: one fused multiply-add rounds that
+    // difference once, which never changes its sign, and a difference of exactly 0 is a tie,
+    // rounded away from zero. Where the floor of the rounded product is one off the exact one
+    // (the exact product within half an ulp of an integer) this choice is still right.
+    double k = std::round(a * 10);
+    if (k / 10 != a) {
+      const double n = std::floor(a * 10);
+      k = std::fma(a, 10, -(n + 0.5)) >= 0 ? n + 1 : n;
     }
+    const auto tenths = static_cast<unsigned long long>(k);
+    if (negative) out.push_back('-');
+    appendUnsigned(out, tenths / 10);
+    out.push_back('.');
+    out.push_back(static_cast<char>('0' + tenths % 10));
+    return;
   }
   char buf[400];
   // An exact tie at the hundredths lies halfway between two tenths; the binary values that do
@@ -136,18 +163,11 @@ void appendOneDecimal(std::string& out, double v) {
   // rounded correctly by printf whatever its tie rule.
   const double quarters = a * 4;
   if (quarters < 9007199254740992.0 && std::floor(quarters) == quarters && std::fmod(quarters, 2) == 1) {
-    // a * 10 = 2.5 x an odd number: exact, with a fraction of exactly one half.
-    std::snprintf(buf, sizeof buf, "%.0f", std::floor(a * 10) + 1);
-    std::size_t len = std::strlen(buf);
+    // The fraction is .25 or .75 (a is below 2^51, so the whole part is exact): .3 or .8.
+    const double whole = std::floor(a);
     if (negative) out.push_back('-');
-    if (len == 1) {
-      out.append("0.");
-      out.push_back(buf[0]);
-    } else {
-      out.append(buf, len - 1);
-      out.push_back('.');
-      out.push_back(buf[len - 1]);
-    }
+    appendUnsigned(out, static_cast<unsigned long long>(whole));
+    out.append(a - whole == 0.25 ? ".3" : ".8");
     return;
   }
   std::snprintf(buf, sizeof buf, "%.1f", a);
