@@ -31,41 +31,103 @@ struct Shortest {
   int point = 0;
 };
 
-Shortest shortestDigits(double v) {
+// The correctly rounded form of a positive value with some significant digits:
+// value = d1.d2d3... x 10^exponent.
+struct Digits {
+  char d[24];
+  int count = 0;
+  int exponent = 0;
+};
+
+Digits printed(double v, int precision) {
   char buf[40];
-  Shortest s;
-  auto readsBack = [&](int precision) {
-    std::snprintf(buf, sizeof buf, "%.*e", precision - 1, v);
-    return precision == 17 || std::strtod(buf, nullptr) == v;
-  };
+  std::snprintf(buf, sizeof buf, "%.*e", precision - 1, v);
+  // buf is "d.ddddde[+-]xx" (or "de[+-]xx" at precision 1).
+  Digits r;
+  const char* p = buf;
+  for (; *p && *p != 'e'; ++p)
+    if (*p >= '0' && *p <= '9') r.d[r.count++] = *p;
+  r.exponent = *p == 'e' ? std::atoi(p + 1) : 0;
+  return r;
+}
+
+bool readsBack(const Digits& x, double v) {
+  char buf[48];
+  int n = 0;
+  buf[n++] = x.d[0];
+  if (x.count > 1) {
+    buf[n++] = '.';
+    for (int i = 1; i < x.count; ++i) buf[n++] = x.d[i];
+  }
+  std::snprintf(buf + n, sizeof buf - static_cast<std::size_t>(n), "e%d", x.exponent);
+  return std::strtod(buf, nullptr) == v;
+}
+
+// The 17-digit form rounded to fewer digits. Rounding twice gives the correctly rounded form
+// except where the 17 digits end in an exact tie at that position; printf is asked then.
+Digits rounded(const Digits& all, int precision, double v) {
+  if (precision >= all.count) return all;
+  const char next = all.d[precision];
+  bool rest = false;
+  for (int i = precision + 1; i < all.count; ++i) rest = rest || all.d[i] != '0';
+  if (next == '5' && !rest) return printed(v, precision);
+  Digits r = all;
+  r.count = precision;
+  if (next >= '5') {
+    int i = precision - 1;
+    while (i >= 0 && r.d[i] == '9') r.d[i--] = '0';
+    if (i >= 0) {
+      ++r.d[i];
+    } else {
+      r.d[0] = '1';
+      ++r.exponent;
+    }
+  }
+  return r;
+}
+
+Shortest shortestDigits(double v) {
+  Digits best;
   int mantissaExponent = 0;
   if (std::frexp(v, &mantissaExponent) == 0.5) {
     // A power of two reads back from an interval twice as wide above it as below it, so a
     // longer form is not always as good as a shorter one: try every precision in turn.
-    for (int precision = 1; !readsBack(precision); ++precision) {
+    for (int precision = 1; precision <= 17; ++precision) {
+      best = printed(v, precision);
+      if (precision == 17 || readsBack(best, v)) break;
     }
   } else {
     // Elsewhere the interval is symmetric: the correctly rounded form with one more digit is at
-    // least as close, so the precisions that read back are all those from the shortest on, and
-    // a binary search finds it.
-    int lo = 1, hi = 17;
-    while (lo < hi) {
-      const int mid = (lo + hi) / 2;
-      if (readsBack(mid))
-        hi = mid;
-      else
-        lo = mid + 1;
+    // least as close, so the precisions that read back are all those from the shortest on.
+    // Computed values mostly need 16 or 17 digits, so those are tried first, then a binary
+    // search runs below 15. All forms are rounded from one printing with 17 digits.
+    const Digits all = printed(v, 17);
+    best = all;
+    Digits candidate = rounded(all, 16, v);
+    if (readsBack(candidate, v)) {
+      best = candidate;
+      candidate = rounded(all, 15, v);
+      if (readsBack(candidate, v)) {
+        best = candidate;
+        int lo = 1, hi = 15;
+        while (lo < hi) {
+          const int mid = (lo + hi) / 2;
+          candidate = rounded(all, mid, v);
+          if (readsBack(candidate, v)) {
+            hi = mid;
+            best = candidate;
+          } else {
+            lo = mid + 1;
+          }
+        }
+      }
     }
-    readsBack(hi);
   }
-  // buf is "d.ddddde[+-]xx" (or "de[+-]xx" at precision 1).
-  const char* p = buf;
-  s.count = 0;
-  for (; *p && *p != 'e'; ++p)
-    if (*p >= '0' && *p <= '9') s.digits[s.count++] = *p;
-  int exponent = *p == 'e' ? std::atoi(p + 1) : 0;
+  Shortest s;
+  s.count = best.count;
+  for (int i = 0; i < best.count; ++i) s.digits[i] = best.d[i];
   while (s.count > 1 && s.digits[s.count - 1] == '0') --s.count;
-  s.point = exponent + 1;
+  s.point = best.exponent + 1;
   return s;
 }
 

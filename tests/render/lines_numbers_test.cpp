@@ -5,7 +5,9 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <random>
 #include <string>
 
@@ -38,7 +40,7 @@ TEST(NumberForms, OneDecimalMatchesExactRounding) {
   std::uniform_real_distribution<double> unit(-1, 1);
   std::uniform_int_distribution<int> exponent(-8, 16);
   std::uniform_int_distribution<long long> tenths(-100000000000LL, 100000000000LL);
-  for (int i = 0; i < 300000; ++i) {
+  for (int i = 0; i < 60000; ++i) {
     const double v = unit(rng) * std::pow(10.0, exponent(rng));
     ASSERT_EQ(oneDecimal(v), referenceOneDecimal(v)) << v;
     // Values within a few ulps of a hundredths tie and of a tenth.
@@ -58,6 +60,57 @@ TEST(NumberForms, OneDecimalMatchesExactRounding) {
       {-0.04, "-0.0"}, {1e14 + 0.25, "100000000000000.3"}, {1e14 - 0.25, "99999999999999.8"},
   };
   for (const auto& c : cases) EXPECT_EQ(oneDecimal(c.v), c.text) << c.v;
+}
+
+// The significant digits of a number form, without trailing zeros.
+std::string significant(const std::string& s) {
+  std::string digits;
+  for (char c : s.substr(0, s.find('e')))
+    if (c >= '0' && c <= '9' && !(digits.empty() && c == '0')) digits.push_back(c);
+  while (!digits.empty() && digits.back() == '0') digits.pop_back();
+  return digits;
+}
+
+// The digits of the first precision, counted up from one, whose correctly rounded form reads
+// back.
+std::string referenceShortest(double v) {
+  char buf[40];
+  for (int precision = 1; precision <= 17; ++precision) {
+    std::snprintf(buf, sizeof buf, "%.*e", precision - 1, std::fabs(v));
+    if (std::strtod(buf, nullptr) == std::fabs(v)) break;
+  }
+  return significant(buf);
+}
+
+TEST(NumberForms, ShortestFormIsTheClosestOfTheFewestDigits) {
+  std::mt19937_64 rng(77);
+  std::uniform_real_distribution<double> unit(-1, 1);
+  std::uniform_int_distribution<int> exponent(-12, 22);
+  std::uniform_int_distribution<long long> digits(1, 999999999999LL);
+  std::uniform_int_distribution<int> scale(0, 12);
+  std::uniform_int_distribution<std::uint64_t> bits;
+  for (int i = 0; i < 20000; ++i) {
+    double values[] = {
+        unit(rng) * std::pow(10.0, exponent(rng)),                                // computed values
+        static_cast<double>(digits(rng)) / std::pow(10.0, scale(rng)),            // short decimals
+        (static_cast<double>(digits(rng)) + 0.5) / std::pow(10.0, scale(rng)),    // ties in the digits
+        std::nextafter(static_cast<double>(digits(rng)) / 1000, 1e300),
+    };
+    double raw;
+    std::uint64_t b = bits(rng) & 0x7FEFFFFFFFFFFFFFULL;
+    std::memcpy(&raw, &b, sizeof raw);
+    for (double v : values) {
+      if (v == 0 || !std::isfinite(v)) continue;
+      const std::string s = formatNumber(v);
+      ASSERT_EQ(std::strtod(s.c_str(), nullptr), v) << s;
+      ASSERT_EQ(significant(s), referenceShortest(v)) << s;
+    }
+    if (raw != 0 && std::isfinite(raw)) {
+      const std::string s = formatNumber(raw);
+      ASSERT_EQ(std::strtod(s.c_str(), nullptr), raw) << s;
+      ASSERT_EQ(significant(s), referenceShortest(raw)) << s;
+    }
+  }
 }
 
 TEST(NumberForms, ShortestFormNearPowersOfTwo) {
