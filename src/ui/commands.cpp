@@ -249,7 +249,8 @@ void App::pickedByShell(bool ok, const std::string& result, bool gedcom) {
     if (!read) return;  // read failures propagate unreported
     std::vector<std::uint8_t> bytes;
     try {
-      for (const auto& b : json::parse(bytesJson).items()) bytes.push_back(static_cast<std::uint8_t>(b.asNumber()));
+      const json::Value list = json::parse(bytesJson);  // kept alive for the loop
+      for (const auto& b : list.items()) bytes.push_back(static_cast<std::uint8_t>(b.asNumber()));
     } catch (const std::exception&) {
       return;
     }

@@ -101,7 +101,8 @@ class WebCollation final : public Collation {
     char* out = rwh_collate_ranks(json::write(list).c_str(), options.numeric ? 1 : 0);
     std::vector<int> ranks;
     try {
-      for (const auto& r : json::parse(out).items()) ranks.push_back(static_cast<int>(r.asNumber()));
+      const json::Value list = json::parse(out);  // kept alive for the loop
+      for (const auto& r : list.items()) ranks.push_back(static_cast<int>(r.asNumber()));
     } catch (...) {
     }
     std::free(out);

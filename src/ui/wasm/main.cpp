@@ -148,7 +148,8 @@ EMSCRIPTEN_KEEPALIVE void rw_dialog(const char* value, const char* fieldsJson) {
   rw::ui::DialogAnswer answer;
   answer.value = value;
   try {
-    for (const auto& [k, v] : rw::json::parse(fieldsJson).members()) answer.fields[k] = v.asString();
+    const rw::json::Value fields = rw::json::parse(fieldsJson);  // kept alive for the loop
+    for (const auto& [k, v] : fields.members()) answer.fields[k] = v.asString();
   } catch (const std::exception&) {
   }
   app().onDialog(std::move(answer));
