@@ -115,14 +115,18 @@ double polylineLength(std::span<const Point> P) {
   return total;
 }
 
-LinePoint pointAtLength(std::span<const Point> P, double s) {
+namespace {
+
+// The walk of pointAtLength over segments whose lengths are given (or measured on the way).
+template <class Length>
+LinePoint walk(std::span<const Point> P, double s, Length&& lengthOf) {
   const std::size_t n = P.size();
   for (std::size_t i = 0; i + 1 < n; ++i) {
-    const Point& a = P[i];
-    const Point& b = P[i + 1];
-    const double len = distance(a, b);
+    const double len = lengthOf(i);
     if (len == 0) continue;
     if (s <= len || i + 2 == n) {
+      const Point& a = P[i];
+      const Point& b = P[i + 1];
       const double f = std::clamp(s / len, 0.0, 1.0);
       return {a.x + (b.x - a.x) * f, a.y + (b.y - a.y) * f, (b.x - a.x) / len, (b.y - a.y) / len};
     }
@@ -130,6 +134,25 @@ LinePoint pointAtLength(std::span<const Point> P, double s) {
   }
   if (n == 0) return {0, 0, 1, 0};
   return {P[n - 1].x, P[n - 1].y, 1, 0};
+}
+
+}  // namespace
+
+LinePoint pointAtLength(std::span<const Point> P, double s) {
+  return walk(P, s, [&](std::size_t i) { return distance(P[i], P[i + 1]); });
+}
+
+LineMeasure::LineMeasure(std::span<const Point> P) : P_(P) {
+  if (P.size() < 2) return;
+  lengths_.resize(P.size() - 1);
+  for (std::size_t i = 0; i + 1 < P.size(); ++i) {
+    lengths_[i] = distance(P[i], P[i + 1]);
+    total_ += lengths_[i];
+  }
+}
+
+LinePoint LineMeasure::at(double s) const {
+  return walk(P_, s, [&](std::size_t i) { return lengths_[i]; });
 }
 
 Polyline subPolyline(std::span<const Point> P, double s1, double s2) {
@@ -148,12 +171,13 @@ Polyline subPolyline(std::span<const Point> P, double s1, double s2) {
 }
 
 std::string zigzagData(std::span<const Point> P, double wavelength, double side) {
-  const double L = polylineLength(P);
+  const LineMeasure measure(P);
+  const double L = measure.length();
   const int n = boundedCount(roundHalfUp(L / wavelength), 1, kMaxZigzagWaves) * 4;
   Polyline points;
   points.reserve(static_cast<std::size_t>(n) + 1);
   for (int k = 0; k <= n; ++k) {
-    const LinePoint q = pointAtLength(P, L * k / n);
+    const LinePoint q = measure.at(L * k / n);
     const double s = k % 4 == 1 ? 4 * side : k % 4 == 3 ? -4 * side : 0;
     points.push_back({q.x - q.uy * s, q.y + q.ux * s});
   }

@@ -78,6 +78,20 @@ double polylineLength(std::span<const Point> P);
 // The point at distance s along P, walking the segments in order and skipping those of length 0;
 // the last point with direction (1, 0) when no segment has a length ((0, 0) for no points).
 LinePoint pointAtLength(std::span<const Point> P, double s);
+// pointAtLength for many distances along one polyline: its segment lengths are measured once,
+// and each query walks them exactly as pointAtLength does, with the same results.
+class LineMeasure {
+ public:
+  explicit LineMeasure(std::span<const Point> P);
+  LinePoint at(double s) const;
+  // The sum of the segment lengths, as polylineLength adds them.
+  double length() const { return total_; }
+
+ private:
+  std::span<const Point> P_;
+  std::vector<double> lengths_;
+  double total_ = 0;
+};
 // The part of P between the distances s1 and s2.
 Polyline subPolyline(std::span<const Point> P, double s1, double s2);
 

@@ -78,7 +78,7 @@ class Signs {
  public:
   Signs(std::string& out, std::span<const Point> line) : out_(out), line_(line) {}
 
-  LinePoint at(double s) const { return pointAtLength(line_, s); }
+  LinePoint at(double s) const { return line_.at(s); }
 
   static Point place(const LinePoint& q, double u, double v) {
     return {q.x + q.ux * u - q.uy * v, q.y + q.uy * u + q.ux * v};
@@ -101,7 +101,7 @@ class Signs {
 
  private:
   std::string& out_;
-  std::span<const Point> line_;
+  LineMeasure line_;
 };
 
 // Rail offsets across the line: none, one on the line, two at +-2.5 (+-4 beside a zigzag), or
