@@ -50,12 +50,16 @@ const nativeXml = (file) => {
 };
 
 for (const name of ['arpad.gno', 'premysl.gno']) {
-  test(`${name}: the page reads the same XML text as the native build`, async () => {
+  test(`${name}: the page reads the same XML text as unzip and the native build`, async () => {
     const file = path.join(fixtures, name);
     const result = await inPage('read', Array.from(fs.readFileSync(file)));
     assert.equal(result.ok, true, result.value);
-    assert.ok(result.value.includes('<GenoPro'), 'XML text came back');
-    assert.equal(result.value, nativeXml(file));
+    const extracted = execFileSync('unzip', ['-p', file, 'Data.xml']).toString('utf8').replace(/^\uFEFF/, '');
+    assert.equal(result.value, extracted, 'the container text as Info-ZIP extracts it');
+    // Opened as a document, the page's element tree writes the same XML as the native CLI.
+    await page.setInputFiles('#file', file);
+    await page.waitForFunction((n) => document.getElementById('docName').value === n, name.replace(/\.gno$/, ''));
+    assert.equal(await page.evaluate(() => window.rootweaver.xml()), nativeXml(file));
   });
 
   test(`${name}: a container written by the page reads back natively`, async () => {
