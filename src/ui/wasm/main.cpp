@@ -3,6 +3,7 @@
 // to the host runtime's `Module.host` object. Strings cross as UTF-8.
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -188,6 +189,19 @@ EMSCRIPTEN_KEEPALIVE double rw_snapshot_bytes() {
   for (const auto& s : app().state().undoStack) total += static_cast<double>(s.size());
   for (const auto& s : app().state().redoStack) total += static_cast<double>(s.size());
   return total;
+}
+
+// Median time in milliseconds of drawing the active GenoMap `runs` times (benchmarks).
+EMSCRIPTEN_KEEPALIVE double rw_time_render(int runs) {
+  std::vector<double> times;
+  const auto& st = app().state();
+  for (int i = 0; i < runs; ++i) {
+    double t0 = emscripten_get_now();
+    std::string markup = rw::SvgRenderer(st.doc, st.doc.activeMap(), {}, app().renderOptions()).render();
+    times.push_back(emscripten_get_now() - t0);
+  }
+  std::sort(times.begin(), times.end());
+  return times.empty() ? 0 : times[times.size() / 2];
 }
 
 EMSCRIPTEN_KEEPALIVE void rw_wheel(double deltaY, double x, double y) { app().onWheel(deltaY, x, y); }
