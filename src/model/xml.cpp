@@ -1,4 +1,5 @@
 #include "model/xml.h"
+#include "platform/utf8.h"
 
 #include <cstdint>
 #include <cstring>
@@ -29,25 +30,6 @@ struct CharTable {
 constexpr CharTable kChars;
 
 inline bool is(char ch, std::uint8_t cls) { return (kChars.c[static_cast<unsigned char>(ch)] & cls) != 0; }
-
-void appendUtf8(std::string& out, std::uint32_t cp) {
-  if (cp >= 0xD800 && cp <= 0xDFFF) cp = 0xFFFD;  // a lone surrogate cannot be written as UTF-8
-  if (cp < 0x80) {
-    out.push_back(static_cast<char>(cp));
-  } else if (cp < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else if (cp < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  }
-}
 
 const char* const kRangeError = "Invalid character reference: code point beyond U+10FFFF";
 
