@@ -1,8 +1,9 @@
 // Web Crypto runs PBKDF2 and AES-GCM off the page's thread and resolves a promise; the result
-// comes back to the app through the exported rw_crypto_done with the request's number. Secret
+// comes back to the app through the shared byte-result reporter (pending_bytes.h). Secret
 // inputs (password, key) are copied out of the app's memory only for the call and the copies are
 // zeroed as soon as Web Crypto has imported them; keys are imported as not extractable.
 #include "platform/web/crypto_web.h"
+#include "platform/web/pending_bytes.h"
 
 #include <emscripten.h>
 
@@ -14,42 +15,12 @@ namespace rw::platform {
 
 namespace {
 
-// A call in flight: its completion, and the input Web Crypto reads from the app's memory when
-// the key is ready (kept alive until the call completes).
-struct Pending {
-  Completion<Bytes> done;
-  Bytes input;
-};
-
-std::map<int, Pending>& pending() {
-  static std::map<int, Pending> p;
-  return p;
-}
-int nextRequest = 1;
-
-int remember(Completion<Bytes> done, Bytes input = {}) {
-  int id = nextRequest++;
-  pending()[id] = Pending{std::move(done), std::move(input)};
-  return id;
-}
-
 EM_JS(void, rwc_pbkdf2, (int request, const unsigned char* password, int passwordLength, const unsigned char* salt,
                          int saltLength, int iterations, int bits), {
   const secret = HEAPU8.slice(password, password + passwordLength);
   const saltBytes = HEAPU8.slice(salt, salt + saltLength);
-  const report = (ok, bytes, message) => {
-    const size = bytes ? bytes.length : 0;
-    const ptr = _malloc(Math.max(size, 1));
-    if (bytes) { HEAPU8.set(bytes, ptr); bytes.fill(0); }
-    const text = message || "";
-    const textLength = lengthBytesUTF8(text) + 1;
-    const textPtr = _malloc(textLength);
-    stringToUTF8(text, textPtr, textLength);
-    _rw_crypto_done(request, ok ? 1 : 0, ptr, size, textPtr);
-    HEAPU8.fill(0, ptr, ptr + size);
-    _free(ptr);
-    _free(textPtr);
-  };
+  const report = (ok, bytes, message) => Module.rwReportBytes(request, ok, bytes, message, true);
+
   const subtle = globalThis.crypto && globalThis.crypto.subtle;
   if (!subtle) {
     secret.fill(0);
@@ -69,18 +40,8 @@ EM_JS(void, rwc_aes_gcm, (int request, int encrypt, const unsigned char* key, in
                           int ivLength, const unsigned char* data, int dataLength), {
   const keyBytes = HEAPU8.slice(key, key + keyLength);
   const ivBytes = HEAPU8.slice(iv, iv + ivLength);
-  const report = (ok, bytes, message) => {
-    const size = bytes ? bytes.length : 0;
-    const ptr = _malloc(Math.max(size, 1));
-    if (bytes) HEAPU8.set(bytes, ptr);
-    const text = message || "";
-    const textLength = lengthBytesUTF8(text) + 1;
-    const textPtr = _malloc(textLength);
-    stringToUTF8(text, textPtr, textLength);
-    _rw_crypto_done(request, ok ? 1 : 0, ptr, size, textPtr);
-    _free(ptr);
-    _free(textPtr);
-  };
+  const report = (ok, bytes, message) => Module.rwReportBytes(request, ok, bytes, message, false);
+
   const subtle = globalThis.crypto && globalThis.crypto.subtle;
   if (!subtle || keyLength !== 32 || ivLength === 0) {
     keyBytes.fill(0);
@@ -130,7 +91,7 @@ class WebCrypto final : public Crypto {
  public:
   void pbkdf2Sha256(std::string password, Bytes salt, std::uint32_t iterations, std::size_t keyBytes,
                     Completion<Bytes> done) override {
-    int id = remember(std::move(done));
+    int id = rememberBytes(std::move(done));
     rwc_pbkdf2(id, reinterpret_cast<const unsigned char*>(password.data()), static_cast<int>(password.size()),
                salt.data(), static_cast<int>(salt.size()), static_cast<int>(iterations),
                static_cast<int>(keyBytes * 8));
@@ -170,7 +131,7 @@ class WebCrypto final : public Crypto {
   static void run(bool encrypt, Bytes key, Bytes iv, Bytes data, Completion<Bytes> done) {
     const std::uint8_t* input = data.data();
     const int length = static_cast<int>(data.size());
-    int id = remember(std::move(done), std::move(data));
+    int id = rememberBytes(std::move(done), std::move(data));
     rwc_aes_gcm(id, encrypt ? 1 : 0, key.data(), static_cast<int>(key.size()), iv.data(), static_cast<int>(iv.size()),
                 input, length);
     wipe(key);
@@ -182,23 +143,3 @@ class WebCrypto final : public Crypto {
 std::shared_ptr<Crypto> makeWebCrypto() { return std::make_shared<WebCrypto>(); }
 
 }  // namespace rw::platform
-
-extern "C" EMSCRIPTEN_KEEPALIVE void rw_crypto_done(int request, int ok, const unsigned char* data, int length,
-                                                    const char* message) {
-  auto& pending = rw::platform::pending();
-  auto it = pending.find(request);
-  if (it == pending.end()) return;
-  auto done = std::move(it->second.done);
-  pending.erase(it);
-  using rw::platform::Bytes;
-  using rw::platform::Outcome;
-  if (ok) {
-    // Spare room so a short header can go in front without copying the bytes again.
-    Bytes bytes;
-    bytes.reserve(static_cast<std::size_t>(length) + 64);
-    bytes.assign(data, data + length);
-    done(Outcome<Bytes>::success(std::move(bytes)));
-    return;
-  }
-  done(Outcome<Bytes>::failure(message && *message ? message : "The operation failed"));
-}

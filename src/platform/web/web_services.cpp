@@ -12,41 +12,19 @@
 #include "platform/services.h"
 #include "platform/web/crypto_web.h"
 #include "platform/web/library_idb.h"
+#include "platform/web/pending_bytes.h"
 #include "platform/web/store_local.h"
 
 namespace rw::platform {
 
 namespace {
 
-// Asynchronous byte results come back through rw_bytes_done with the request number.
-std::map<int, Completion<Bytes>>& pendingBytes() {
-  static std::map<int, Completion<Bytes>> p;
-  return p;
-}
-int nextRequest = 1;
-
-int remember(Completion<Bytes> done) {
-  int id = nextRequest++;
-  pendingBytes()[id] = std::move(done);
-  return id;
-}
-
-// Runs a raw DEFLATE stream over the bytes and reports through rw_bytes_done.
+// Runs a raw DEFLATE stream over the bytes and reports through the shared byte-result reporter.
 EM_JS(void, rwh_deflate_stream, (int request, int compress, const unsigned char* data, int length), {
   const input = HEAPU8.slice(data, data + length);
   const stream = compress ? new CompressionStream('deflate-raw') : new DecompressionStream('deflate-raw');
-  const done = (ok, bytes, message) => {
-    const size = bytes ? bytes.length : 0;
-    const ptr = _malloc(Math.max(size, 1));
-    if (bytes) HEAPU8.set(bytes, ptr);
-    const text = message || "";
-    const textLength = lengthBytesUTF8(text) + 1;
-    const textPtr = _malloc(textLength);
-    stringToUTF8(text, textPtr, textLength);
-    _rw_bytes_done(request, ok ? 1 : 0, ptr, size, textPtr);
-    _free(ptr);
-    _free(textPtr);
-  };
+  const done = (ok, bytes, message) => Module.rwReportBytes(request, ok, bytes, message, false);
+
   new Response(new Blob([input]).stream().pipeThrough(stream)).arrayBuffer()
     .then((buffer) => done(true, new Uint8Array(buffer), ""))
     .catch((error) => done(false, null, String(error && error.message || error)));
@@ -88,7 +66,7 @@ class WebDeflate final : public Deflate {
 
  private:
   static void run(bool compress, Bytes input, Completion<Bytes> done) {
-    int id = remember(std::move(done));
+    int id = rememberBytes(std::move(done));
     rwh_deflate_stream(id, compress ? 1 : 0, input.data(), static_cast<int>(input.size()));
   }
 };
@@ -116,6 +94,7 @@ class WebCollation final : public Collation {
 }  // namespace
 
 void installWebServices() {
+  installBytesReporter();
   Services s = services();
   if (!s.deflate) s.deflate = std::make_shared<WebDeflate>();
   if (!s.collation) s.collation = std::make_shared<WebCollation>();
@@ -126,16 +105,3 @@ void installWebServices() {
 }
 
 }  // namespace rw::platform
-
-extern "C" EMSCRIPTEN_KEEPALIVE void rw_bytes_done(int request, int ok, const unsigned char* data, int length,
-                                                   const char* message) {
-  auto& pending = rw::platform::pendingBytes();
-  auto it = pending.find(request);
-  if (it == pending.end()) return;
-  auto done = std::move(it->second);
-  pending.erase(it);
-  if (ok)
-    done(rw::platform::Outcome<rw::platform::Bytes>::success(rw::platform::Bytes(data, data + length)));
-  else
-    done(rw::platform::Outcome<rw::platform::Bytes>::failure(message ? message : "failed"));
-}
