@@ -21,7 +21,7 @@ std::string shiftText(const std::string& text, double dx, double dy) {
   std::string out;
   out.reserve(text.size() + 8);
   std::size_t i = 0, n = text.size();
-  auto readInt = [&](std::size_t at, long& value, std::size_t& end) {
+  auto readInt = [&](std::size_t at, long long& value, std::size_t& end) {
     std::size_t j = at;
     bool negative = false;
     if (j < n && text[j] == '-') {
@@ -29,9 +29,9 @@ std::string shiftText(const std::string& text, double dx, double dy) {
       ++j;
     }
     if (j >= n || !std::isdigit(static_cast<unsigned char>(text[j]))) return false;
-    long v = 0;
+    long long v = 0;
     while (j < n && std::isdigit(static_cast<unsigned char>(text[j]))) {
-      if (v < 100000000000L) v = v * 10 + (text[j] - '0');
+      if (v < 100000000000LL) v = v * 10 + (text[j] - '0');
       ++j;
     }
     value = negative ? -v : v;
@@ -39,7 +39,7 @@ std::string shiftText(const std::string& text, double dx, double dy) {
     return true;
   };
   while (i < n) {
-    long x = 0, y = 0;
+    long long x = 0, y = 0;
     std::size_t afterX = 0, afterY = 0;
     bool atNumberStart = (i == 0 || !(std::isdigit(static_cast<unsigned char>(text[i - 1])) || text[i - 1] == '-'));
     if (atNumberStart && readInt(i, x, afterX)) {
@@ -49,9 +49,9 @@ std::string shiftText(const std::string& text, double dx, double dy) {
         ++j;
         while (j < n && (text[j] == ' ' || text[j] == '\t')) ++j;
         if (readInt(j, y, afterY)) {
-          out += std::to_string(static_cast<long>(x + dx));
+          out += std::to_string(static_cast<long long>(x + dx));
           out += ',';
-          out += std::to_string(static_cast<long>(y + dy));
+          out += std::to_string(static_cast<long long>(y + dy));
           i = afterY;
           continue;
         }
