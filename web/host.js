@@ -35,6 +35,16 @@ async function boot() {
   const call = (name, returnType, argTypes, args) => app.ccall(name, returnType, argTypes, args);
   const host = {
     setHtml(id, markup) { const el = byId(id); if (el) el.innerHTML = markup; },
+    // One step of an update in place: 0 removes the child at index, 1 inserts markup before it
+    // (at the end when there is none), 2 replaces it.
+    patchHtml(id, kind, index, markup) {
+      const el = byId(id);
+      if (!el) return;
+      const child = el.children[index];
+      if (kind === 0) { if (child) child.remove(); }
+      else if (kind === 1) { if (child) child.insertAdjacentHTML('beforebegin', markup); else el.insertAdjacentHTML('beforeend', markup); }
+      else if (child) child.outerHTML = markup;
+    },
     setText(id, text) { const el = byId(id); if (el) el.textContent = text; },
     setAttr(id, name, value) {
       const el = byId(id);
@@ -174,6 +184,9 @@ async function boot() {
     const b = canvasBox();
     call('rw_resize', null, ['number', 'number', 'number', 'number'], [b.canvasWidth, b.canvasHeight, b.canvasLeft, b.canvasTop]);
   }).observe(document.getElementById('canvas'));
+  const hidden = () => call('rw_page_hidden', null, [], []);
+  window.addEventListener('pagehide', hidden);
+  document.addEventListener('visibilitychange', () => { if (document.visibilityState === 'hidden') hidden(); });
   matchMedia('(prefers-color-scheme: dark)').addEventListener('change', (e) => call('rw_prefers_dark', null, ['number'], [e.matches ? 1 : 0]));
 
   call('rw_boot', null, ['string'], [JSON.stringify(startFacts())]);

@@ -274,6 +274,7 @@ std::string SvgRenderer::render() {
   for (const XmlElement* e : labels) box(*e, "label");
 
   std::vector<const XmlElement*> families = onThisMap(doc_.families());
+  if (opts_.cullTo) std::erase_if(families, [this](const XmlElement* e) { return !mayShow(*e); });
   sortByZ(families);
   for (const XmlElement* e : families) family(*e);
 
@@ -287,6 +288,11 @@ std::string SvgRenderer::render() {
   }
 
   std::vector<const XmlElement*> people = people_;
+  if (opts_.cullTo)
+    std::erase_if(people, [this](const XmlElement* e) {
+      auto it = ind.find(e->attr("ID"));
+      return it != ind.end() && it->second.element == e && !mayShow(it->second);
+    });
   sortByZ(people);
   for (const XmlElement* e : people) individual(*e);
 
@@ -297,6 +303,33 @@ std::string SvgRenderer::render() {
   for (const XmlElement* e : ink) shape(*e);
 
   return std::move(out);
+}
+
+// ---- Culling ----
+
+bool SvgRenderer::mayShow(const IndRecord& person) const {
+  if (!opts_.cullTo) return true;
+  const double reach = person.h + cullMargin;
+  return opts_.cullTo->intersects({person.x - reach, person.y - reach, person.x + reach, person.y + reach});
+}
+
+bool SvgRenderer::mayShow(const XmlElement& fam) const {
+  if (!opts_.cullTo) return true;
+  // The family's lines lie within the box of its geometry's points and its members' symbols.
+  const FamGeom g = doc_.famGeom(&fam);
+  DrawingRect box{g.c.x, -g.c.y, g.c.x, -g.c.y};
+  auto add = [&box](double x, double y) {
+    box.left = std::min(box.left, x), box.right = std::max(box.right, x);
+    box.top = std::min(box.top, y), box.bottom = std::max(box.bottom, y);
+  };
+  for (const Point& p : {g.tl, g.tr}) add(p.x, -p.y);
+  for (const std::optional<Point>& p : {g.bl, g.br, g.bottom})
+    if (p) add(p->x, -p->y);
+  if (auto it = famLinks_.find(fam.attr("ID")); it != famLinks_.end() && !fam.attr("ID").empty())
+    for (const XmlElement* link : it->second)
+      if (auto person = ind.find(link->attr("Individual")); person != ind.end()) add(person->second.x, person->second.y);
+  return opts_.cullTo->intersects(
+      {box.left - cullMargin, box.top - cullMargin, box.right + cullMargin, box.bottom + cullMargin});
 }
 
 // ---- People ----

@@ -34,6 +34,15 @@ struct MedicalFlags {
 // From a picture id to a displayable image reference; nothing when there is none.
 using PictureResolver = std::function<std::optional<std::string>(std::string_view pictureId)>;
 
+// A rectangle of the drawing (y down).
+struct DrawingRect {
+  double left = 0, top = 0, right = 0, bottom = 0;
+  bool contains(double x, double y) const { return x >= left && x <= right && y >= top && y <= bottom; }
+  bool intersects(const DrawingRect& o) const {
+    return o.left <= right && o.right >= left && o.top <= bottom && o.bottom >= top;
+  }
+};
+
 struct RenderOptions {
   std::optional<Notation> notation;  // absent: the document's notation
   PictureResolver pictures;
@@ -42,7 +51,15 @@ struct RenderOptions {
   std::optional<MedicalFlags> medical;
   bool kinship = false;              // men are drawn as triangles
   bool smooth = false;               // relationship lines are drawn smooth
+  // When set, people and families that cannot show inside this rectangle are left out (the
+  // editor draws only around what its window shows; a person's texts are allowed
+  // cullMargin around its symbol).
+  std::optional<DrawingRect> cullTo;
 };
+
+// How far a person's or family's drawing may reach beyond its symbols and lines (names and
+// dates under a symbol, captions of couple lines).
+inline constexpr double cullMargin = 600;
 
 enum class PersonKind { triangle, dot, cross, square, circle, arch, diamond, unknown };
 std::string_view personKindName(PersonKind kind);
@@ -134,6 +151,9 @@ class SvgRenderer {
 
  private:
   void buildIndex();
+  // Whether a person or family may show inside the cull rectangle (always, without one).
+  bool mayShow(const IndRecord& person) const;
+  bool mayShow(const XmlElement& family) const;
   void appendShape(PersonKind kind, double n, double r, double e);
   void drawSymbol(const XmlElement& person, const IndRecord& rec);
 

@@ -187,12 +187,26 @@ json::Value App::prefsRecord() const {
 }
 
 void App::saveRecoveryCopy() {
-  auto store = platform::services().store;
-  if (!store) return;
   if (!state_.keepRecovery) {
-    store->remove(std::string(recoveryKey));
+    recoveryPending_ = false;
+    host_.cancelTimer("recovery");
+    if (auto store = platform::services().store) store->remove(std::string(recoveryKey));
     return;
   }
+  // Writing a large document to the store takes longer than the rest of an edit, so the copy is
+  // written just after the edit's drawing, at most recoveryDelayMilliseconds later, once for a
+  // burst of edits; leaving the page writes a pending copy at once.
+  if (recoveryPending_) return;
+  recoveryPending_ = true;
+  host_.startTimer("recovery", recoveryDelayMilliseconds);
+}
+
+void App::flushRecoveryCopy() {
+  if (!recoveryPending_) return;
+  recoveryPending_ = false;
+  host_.cancelTimer("recovery");
+  auto store = platform::services().store;
+  if (!store || !state_.keepRecovery) return;
   json::Value rec = json::Value::object();
   rec.set("xml", json::Value::string(state_.doc.toXml()));
   rec.set("name", json::Value::string(state_.docName));
@@ -220,6 +234,7 @@ void App::onResize(double width, double height, double left, double top) {
 
 void App::onTimer(std::string_view name) {
   if (name == "toast") host_.setAttr("toast", "hidden", "");
+  else if (name == "recovery") flushRecoveryCopy();
   else if (name == "fit") fitToView();
 }
 
@@ -345,8 +360,7 @@ void App::redraw() {
   const GenogramDocument& doc = state_.doc;
   const std::string map = doc.activeMap();
   // 1. The drawing of the active GenoMap.
-  std::unordered_set<std::string> selected(state_.selection.begin(), state_.selection.end());
-  host_.setHtml("world", SvgRenderer(doc, map, std::move(selected), renderOptions()).render());
+  drawWorld(doc);
   // 4. The view.
   applyView();
   // 5. The empty-state card shows while the active GenoMap holds no object.
@@ -391,6 +405,35 @@ void App::redraw() {
   else host_.removeAttr("redoBtn", "disabled");
 }
 
+void App::drawWorld(const GenogramDocument& doc) {
+  RenderOptions options = renderOptions();
+  // Everything within one window's size of the visible part is drawn, so that panning and
+  // zooming out a little need no new drawing.
+  if (auto visible = visibleRect()) {
+    const double w = visible->right - visible->left, h = visible->bottom - visible->top;
+    options.cullTo = DrawingRect{visible->left - w, visible->top - h, visible->right + w, visible->bottom + h};
+  }
+  std::unordered_set<std::string> selected(state_.selection.begin(), state_.selection.end());
+  auto markup = std::make_unique<const std::string>(SvgRenderer(doc, doc.activeMap(), std::move(selected), options).render());
+  std::optional<std::vector<MarkupItem>> items = topLevelElements(*markup);
+  std::optional<std::vector<HtmlPatch>> patch;
+  if (items && worldMarkup_) patch = patchBetween(worldItems_, *items, 32 + items->size() / 8);
+  if (patch) {
+    if (!patch->empty()) host_.patchHtml("world", *patch);
+  } else {
+    host_.setHtml("world", *markup);
+  }
+  worldItems_ = items ? std::move(*items) : std::vector<MarkupItem>{};
+  worldMarkup_ = items ? std::move(markup) : nullptr;
+  worldCull_ = options.cullTo;
+}
+
+std::optional<DrawingRect> App::visibleRect() const {
+  const View& v = state_.view;
+  if (facts_.canvasWidth <= 0 || facts_.canvasHeight <= 0 || !(v.s > 0)) return std::nullopt;
+  return DrawingRect{v.x, v.y, v.x + facts_.canvasWidth / v.s, v.y + facts_.canvasHeight / v.s};
+}
+
 // ---------------------------------------------------------------------------------------------
 // View
 
@@ -427,6 +470,20 @@ void App::applyView() {
   host_.setAttr("dots", "x", num(-v.x * v.s));
   host_.setAttr("dots", "y", num(-v.y * v.s));
   host_.setText("zoomVal", std::to_string(static_cast<long>(std::lround(v.s * 100))) + "%");
+  // The drawing is culled around the view it was made for: draw again when the view leaves it,
+  // or when zooming in has made it far larger than needed. A move preview keeps its own drawing.
+  if (gesture_ && gesture_->kind == "move") return;
+  std::optional<DrawingRect> visible = visibleRect();
+  if (!visible) {
+    if (worldCull_) drawWorld(state_.doc);
+    return;
+  }
+  if (!worldCull_) return;  // drawn whole
+  const DrawingRect& c = *worldCull_;
+  const bool inside = visible->left >= c.left && visible->right <= c.right && visible->top >= c.top &&
+                      visible->bottom <= c.bottom;
+  const bool oversized = (c.right - c.left) > 9 * (visible->right - visible->left);
+  if (!inside || oversized) drawWorld(state_.doc);
 }
 
 void App::fitToView() {

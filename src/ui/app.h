@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -128,7 +129,6 @@ struct Gesture {
   double vx = 0, vy = 0;  // the view's x and y then
   double wx = 0, wy = 0;  // drawing point of pointer-down
   bool moved = false;
-  std::string base;  // the document's XML at pointer-down (move)
   std::string last;  // the last previewed offset (move)
 };
 
@@ -137,6 +137,7 @@ class App {
   static constexpr int toastMilliseconds = 2600;
   static constexpr std::size_t undoLimit = 200;
   static constexpr std::string_view readOnlyMessage = "This document is read-only (Edit \xE2\x80\xBA Read-Only Protect).";
+  static constexpr int recoveryDelayMilliseconds = 200;
   static constexpr std::string_view recoveryKey = "rootweaver:last";
   static constexpr std::string_view prefsKey = "rootweaver:prefs";
 
@@ -173,7 +174,10 @@ class App {
   void redo();
   void redraw();
   void toast(std::string_view message);
+  // Schedules the recovery copy (or removes it when it is not kept); flushRecoveryCopy writes a
+  // scheduled copy now, as the page does when it is hidden or left.
   void saveRecoveryCopy();
+  void flushRecoveryCopy();
   void savePrefs();
 
   std::string notationInEffect() const;
@@ -233,6 +237,11 @@ class App {
                      std::function<void(std::string)> done);
   void setSelection(std::vector<std::string> ids);
   void toggleSelected(const std::string& id);
+  // Draws a document's active GenoMap into the world group around what the window shows,
+  // updating the page's drawing in place where only some objects changed.
+  void drawWorld(const GenogramDocument& doc);
+  // The part of the drawing the canvas shows (y down); nothing while the canvas size is unknown.
+  std::optional<DrawingRect> visibleRect() const;
   void createPerson(std::string_view gender);
   void childCommand(std::string_view gender);
   void pickedByShell(bool ok, const std::string& result, bool gedcom);
@@ -249,6 +258,12 @@ class App {
   std::optional<Gesture> gesture_;
   std::map<int, std::pair<double, double>> pointers_;
   bool multiSelect_ = false;
+  bool recoveryPending_ = false;
+  // The world group's drawing as the page holds it: its markup, its top-level elements (views of
+  // that markup) and the rectangle it was culled to.
+  std::unique_ptr<const std::string> worldMarkup_;
+  std::vector<MarkupItem> worldItems_;
+  std::optional<DrawingRect> worldCull_;
 };
 
 }  // namespace rw::ui

@@ -45,12 +45,12 @@ void App::onPointer(const PointerInput& p) {
         redraw();
       }
       WorldPoint w = screenToWorld(p.x, p.y);
-      gesture_ = Gesture{"move", p.x, p.y, st.view.x, st.view.y, w.x, w.y, false, st.doc.toXml(), ""};
+      gesture_ = Gesture{"move", p.x, p.y, st.view.x, st.view.y, w.x, w.y, false, ""};
       return;
     }
     WorldPoint w = screenToWorld(p.x, p.y);
     bool box = p.shift || multiSelect_;
-    gesture_ = Gesture{box ? "box" : "pan", p.x, p.y, st.view.x, st.view.y, w.x, w.y, false, "", ""};
+    gesture_ = Gesture{box ? "box" : "pan", p.x, p.y, st.view.x, st.view.y, w.x, w.y, false, ""};
     if (!box) host_.setClass("canvas", "grabbing", true);
     return;
   }
@@ -70,10 +70,10 @@ void App::onPointer(const PointerInput& p) {
       std::string offset = numText(ox) + "," + numText(oy);
       if (offset == g.last) return;
       g.last = offset;
-      GenogramDocument scratch = GenogramDocument::parse(g.base);
+      // The document does not change during the gesture: each step moves a fresh copy of it.
+      GenogramDocument scratch = st.doc.clone();
       moveObjects(scratch, st.selection, ox, -oy);
-      std::unordered_set<std::string> selected(st.selection.begin(), st.selection.end());
-      host_.setHtml("world", SvgRenderer(scratch, scratch.activeMap(), std::move(selected), renderOptions()).render());
+      drawWorld(scratch);
     } else if (g.kind == "box") {
       WorldPoint w = screenToWorld(p.x, p.y);
       double x0 = std::min(g.wx, w.x), x1 = std::max(g.wx, w.x);

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "ui/keyed_markup.h"
+
 namespace rw::ui {
 
 class Host {
@@ -20,6 +22,9 @@ class Host {
 
   // Replaces the markup inside an element. Texts from the document are escaped by the caller.
   virtual void setHtml(std::string_view id, std::string_view markup) = 0;
+  // Removes, inserts and replaces children of an element by position, step after step (see
+  // patchBetween), leaving the other children as they are.
+  virtual void patchHtml(std::string_view id, const std::vector<HtmlPatch>& patch) = 0;
   virtual void setText(std::string_view id, std::string_view text) = 0;
   // Sets an attribute; `remove` takes it away.
   virtual void setAttr(std::string_view id, std::string_view name, std::string_view value) = 0;

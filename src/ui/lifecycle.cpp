@@ -50,8 +50,10 @@ void App::replaceDocument(GenogramDocument doc, std::string name) {
   state_.docName = std::move(name);
   state_.selection.clear();
   saveRecoveryCopy();
-  redraw();
+  // Fitted before drawing: the drawing is made around the view, so the other order would draw
+  // the new document twice.
   fitToView();
+  redraw();
 }
 
 void App::openFile(std::string name, std::vector<std::uint8_t> bytes) {

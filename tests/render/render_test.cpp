@@ -54,6 +54,46 @@ TEST(Render, FamiliesThenPeopleEachByStackingOrder) {
   EXPECT_FALSE(has(out, "far"));
 }
 
+TEST(Render, CullingKeepsWhatMayShowInTheRectangle) {
+  // A couple whose line runs from x 0 to 5000, a child under its middle and a loner far away.
+  GenogramDocument doc = makeDoc(
+      "<Individuals>"
+      "<Individual ID=\"a\"><Gender>M</Gender><Position>0,100</Position></Individual>"
+      "<Individual ID=\"b\"><Gender>F</Gender><Position>5000,100</Position></Individual>"
+      "<Individual ID=\"c\"><Position>2500,0</Position></Individual>"
+      "<Individual ID=\"z\"><Position>20000,0</Position></Individual>"
+      "</Individuals>"
+      "<Families><Family ID=\"f\"><Position>2500,50<Top><Left>0,50</Left><Right>5000,50</Right></Top></Position>"
+      "</Family></Families>"
+      "<PedigreeLinks>"
+      "<PedigreeLink PedigreeLink=\"Parent\" Family=\"f\" Individual=\"a\"/>"
+      "<PedigreeLink PedigreeLink=\"Parent\" Family=\"f\" Individual=\"b\"/>"
+      "<PedigreeLink PedigreeLink=\"Biological\" Family=\"f\" Individual=\"c\"/>"
+      "</PedigreeLinks>");
+  struct Case {
+    const char* name;
+    DrawingRect rect;  // drawing coordinates, y down
+    std::vector<std::string> drawn;
+  };
+  const Case cases[] = {
+      {"around the first parent", {-100, -200, 100, 0}, {"f", "PedigreeLinks#2", "a"}},
+      {"a person's texts reach below it", {-100, 500, 100, 600}, {"f", "PedigreeLinks#2", "a"}},
+      {"just beyond that reach", {-100, 800, 100, 900}, {}},
+      {"over the middle of the couple line", {1000, -60, 1100, -40}, {"f", "PedigreeLinks#2"}},
+      {"around the child", {2400, -50, 2600, 50}, {"f", "PedigreeLinks#2", "c"}},
+      {"far from everything", {10000, 0, 10100, 100}, {}},
+      {"everything", {-1e6, -1e6, 1e6, 1e6}, {"f", "PedigreeLinks#2", "a", "b", "c", "z"}},
+  };
+  for (const Case& c : cases) {
+    RenderOptions o = in(Notation::mcgoldrick);
+    o.cullTo = c.rect;
+    EXPECT_EQ(drawnIds(SvgRenderer(doc, "GenoMap1", {}, o).render()), c.drawn) << c.name;
+  }
+  EXPECT_EQ(drawnIds(SvgRenderer(doc, "GenoMap1", {}, in(Notation::mcgoldrick)).render()),
+            (std::vector<std::string>{"f", "PedigreeLinks#2", "a", "b", "c", "z"}))
+      << "without a rectangle everything is drawn";
+}
+
 TEST(Render, AnotherGenoMap) {
   GenogramDocument doc = makeDoc(kTwoGenerations);
   SvgRenderer r(doc, "Other", {}, in(Notation::mcgoldrick));

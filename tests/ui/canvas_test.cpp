@@ -152,3 +152,76 @@ TEST_F(AppTest, CancelDropsThePreview) {
 
 }  // namespace
 }  // namespace rw::ui
+
+namespace rw::ui {
+namespace {
+
+// What a freshly started app draws for the same document, selection and view: the reference for
+// the drawing the page holds after it was updated in place.
+std::string freshDrawing(const App& a, const StartFacts& facts) {
+  testing::RecordingHost other;
+  App b(other);
+  b.boot(facts);
+  b.mutableState().doc = a.state().doc.clone();
+  b.mutableState().selection = a.state().selection;
+  b.mutableState().view = a.state().view;
+  b.redraw();
+  return other.html["world"];
+}
+
+TEST_F(AppTest, DrawingUpdatedInPlaceEqualsAFreshDrawing) {
+  App& a = boot();
+  Pair p = twoPeople(a);
+  const int patchesBefore = host.patches;
+  auto same = [&](const char* step) { EXPECT_EQ(host.html["world"], freshDrawing(a, facts())) << step; };
+  a.onPointer(ptr("down", 260, 90, p.man));
+  same("selected by a click");
+  a.onPointer(ptr("move", 260 + 30, 90 + 10));
+  EXPECT_NE(host.html["world"].find("data-id=\"" + p.man + "\""), std::string::npos);
+  a.onPointer(ptr("up", 260 + 30, 90 + 10));
+  same("moved");
+  a.undo();
+  same("undone");
+  a.redo();
+  same("redone");
+  a.runCommand("female");
+  same("a person added");
+  a.runCommand("selectAll");
+  same("all selected");
+  EXPECT_GT(host.patches, patchesBefore) << "edits patch the drawing rather than replace it";
+}
+
+TEST_F(AppTest, OnlyWhatIsNearTheViewIsDrawn) {
+  App& a = boot();
+  Pair p = twoPeople(a);
+  a.change([&a, &p] {
+    auto& doc = a.mutableState().doc;
+    doc.setPos(*findObject(doc, p.woman).object, Point{100000, 0});
+  });
+  const std::string& world = host.html["world"];
+  auto drawn = [&world](const std::string& id) { return world.find("data-id=\"" + id + "\"") != std::string::npos; };
+  EXPECT_TRUE(drawn(p.man));
+  EXPECT_FALSE(drawn(p.woman)) << "far outside the view";
+  a.centreOn(100000, 0);
+  EXPECT_TRUE(drawn(p.woman)) << "drawn once the view reaches her";
+  EXPECT_FALSE(drawn(p.man));
+  EXPECT_EQ(world, freshDrawing(a, facts()));
+  // Panning within the drawn margin draws nothing new.
+  const std::string before = world;
+  const int setsBefore = host.patches;
+  a.onPointer(ptr("down", 500, 300));
+  a.onPointer(ptr("move", 700, 300));
+  a.onPointer(ptr("up", 700, 300));
+  EXPECT_EQ(world, before);
+  EXPECT_EQ(host.patches, setsBefore);
+  // Without a known canvas size everything is drawn.
+  a.flushRecoveryCopy();
+  StartFacts unknown = facts();
+  unknown.canvasWidth = unknown.canvasHeight = 0;
+  boot(unknown);  // a new app on the recovered document
+  EXPECT_NE(host.html["world"].find("data-id=\"" + p.man + "\""), std::string::npos);
+  EXPECT_NE(host.html["world"].find("data-id=\"" + p.woman + "\""), std::string::npos);
+}
+
+}  // namespace
+}  // namespace rw::ui

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "platform/services.h"
 #include "ui/host.h"
 
@@ -24,6 +26,18 @@ class RecordingHost : public Host {
   };
 
   void setHtml(std::string_view id, std::string_view markup) override { html[std::string(id)] = markup; }
+  // Applies the steps to the recorded markup, as the page applies them to the element's children.
+  void patchHtml(std::string_view id, const std::vector<HtmlPatch>& patch) override {
+    std::string& markup = html[std::string(id)];
+    auto items = topLevelElements(markup);
+    ASSERT_TRUE(items) << "patched markup is a run of elements";
+    std::vector<std::string> children;
+    for (const MarkupItem& item : *items) children.emplace_back(item.markup);
+    ASSERT_TRUE(applyPatch(children, patch)) << "every step's index is in range";
+    markup.clear();
+    for (const std::string& child : children) markup += child;
+    ++patches;
+  }
   void setText(std::string_view id, std::string_view t) override { text[std::string(id)] = t; }
   void setAttr(std::string_view id, std::string_view name, std::string_view value) override {
     attrs[std::string(id)][std::string(name)] = value;
@@ -72,6 +86,7 @@ class RecordingHost : public Host {
   std::map<std::string, std::set<std::string>> classes;
   std::map<std::string, int> timers;
   int timerStarts = 0;
+  int patches = 0;
   std::string focused;
   std::deque<Call> calls;
   std::vector<std::string> listening;

@@ -90,13 +90,27 @@ TEST_F(AppTest, UndoDropsSelectedIdsThatNoLongerResolve) {
 
 TEST_F(AppTest, RecoveryCopyIsWrittenAfterEachChangeAndRestoredAtStart) {
   App& a = boot();
+  store->data.clear();
   addPerson(a, 1);
+  // The copy is written by its timer, once for a burst of edits.
+  ASSERT_EQ(host.timers.count("recovery"), 1u);
+  EXPECT_EQ(host.timers["recovery"], App::recoveryDelayMilliseconds);
+  EXPECT_FALSE(store->data.count("rootweaver:last")) << "not yet written";
+  const int starts = host.timerStarts;
+  addPerson(a, 2);
+  EXPECT_EQ(host.timerStarts, starts) << "a pending copy is not rescheduled";
+  host.timers.erase("recovery");
+  a.onTimer("recovery");
   json::Value rec = json::parse(store->data["rootweaver:last"]);
-  EXPECT_EQ(rec["xml"].asString(), xml());
+  EXPECT_EQ(rec["xml"].asString(), xml()) << "the copy holds both edits";
   EXPECT_EQ(rec["name"].asString(), "Untitled.gno");
   a.onField("docName", "  Smith family ");
   EXPECT_EQ(a.state().docName, "Smith family.gno");
   const std::string saved = xml();
+  // Leaving the page writes what is pending without waiting for the timer.
+  a.flushRecoveryCopy();
+  EXPECT_EQ(host.timers.count("recovery"), 0u) << "the timer is cancelled";
+  EXPECT_EQ(json::parse(store->data["rootweaver:last"])["name"].asString(), "Smith family.gno");
 
   RecordingHost host2;
   App next(host2);
@@ -109,12 +123,16 @@ TEST_F(AppTest, RecoveryCopyIsWrittenAfterEachChangeAndRestoredAtStart) {
 TEST_F(AppTest, RecoveryOffRemovesTheCopy) {
   App& a = boot();
   addPerson(a, 1);
+  a.flushRecoveryCopy();
   ASSERT_TRUE(store->data.count("rootweaver:last"));
+  addPerson(a, 2);  // a copy pending when the copy is switched off is never written
   a.runCommand("recovery");
   EXPECT_FALSE(store->data.count("rootweaver:last"));
   EXPECT_EQ(host.text["toast"], "Recovery copy deleted; nothing is stored between sessions");
   EXPECT_FALSE(json::parse(store->data["rootweaver:prefs"])["keepRecovery"].asBool());
-  addPerson(a, 2);
+  addPerson(a, 3);
+  a.onTimer("recovery");
+  a.flushRecoveryCopy();
   EXPECT_FALSE(store->data.count("rootweaver:last"));
   RecordingHost host2;
   App next(host2);

@@ -1,56 +1,102 @@
-// Page benchmark of the editor on a large tree: opens IvarKingOfDublin.ged (1,288 people,
-// arranged by the import) in headless Chromium, then measures
-//   - one change transaction including the redraw of every region (adding a person, median),
-//   - one move-preview step while dragging a person (median),
-//   - the import itself,
+// Page benchmark of the editor on a large tree (IvarKingOfDublin.ged, 1,288 people) in headless
+// Chromium at 1280 x 820:
+//   - the import into an arranged, drawn document (each run in a fresh page),
+//   - one change transaction including the redraw of every region (adding a person),
+//   - one move-preview step while dragging a person,
 //   - the memory held by 200 undo snapshots.
-//   node tools/bench/editor-page.mjs [runs]
+// Each timed step is reported three ways: the app's own work (the call returns), that plus the
+// browser's style and layout of the result (forced by reading a box), and until the next frame
+// has been produced (requestAnimationFrame, then a task).
+//   node tools/bench/editor-page.mjs [runs] [import runs]
+import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { startBrowser, openPage } from '../../tests/e2e/browser.mjs';
 
 const runs = Number(process.argv[2] || 21);
+const importRuns = Number(process.argv[3] || 5);
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
 const ged = path.resolve(root, '..', 'shared', 'fixtures', 'gedcom', 'IvarKingOfDublin.ged');
+const gedBase64 = fs.readFileSync(ged).toString('base64');
 const median = (xs) => { const s = [...xs].sort((a, b) => a - b); const m = s.length >> 1; return s.length % 2 ? s[m] : (s[m - 1] + s[m]) / 2; };
 
+// In the page: runs step() and times it to its return, to a forced layout and to the next frame.
+const timingHelpers = () => {
+  window.benchTime = async (step) => {
+    const t0 = performance.now();
+    step();
+    const t1 = performance.now();
+    document.getElementById('canvas').getBoundingClientRect();
+    document.getElementById('world').getBBox();
+    const t2 = performance.now();
+    await new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
+    return { app: t1 - t0, layout: t2 - t0, frame: performance.now() - t0 };
+  };
+};
+
+// Imports the tree as the file picker hands it over: bytes into the app's memory, then rw_file.
+async function importOnce(page) {
+  return page.evaluate(async (base64) => {
+    const rw = window.rootweaver;
+    const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+    const ptr = rw.module._malloc(bytes.length);
+    rw.module.HEAPU8.set(bytes, ptr);
+    const t = await window.benchTime(() => rw.ccall('rw_file', null, ['string', 'number', 'number', 'string', 'number', 'number'],
+      ['file', 0, 1, 'IvarKingOfDublin.ged', ptr, bytes.length]));
+    rw.module._free(ptr);
+    // The view is fitted at the next frame; its drawing is part of the import the user sees.
+    return t;
+  }, gedBase64);
+}
+
 const browser = await startBrowser({ context: { viewport: { width: 1280, height: 820 } } });
+const imports = [];
+for (let i = 0; i < importRuns; i++) {
+  const context = await browser.newContext({ viewport: { width: 1280, height: 820 } });
+  const { page } = await openPage(browser, '', context);
+  await page.evaluate(timingHelpers);
+  imports.push(await importOnce(page));
+  await context.close();
+}
+
 const { page } = await openPage(browser);
-const importStart = Date.now();
-await page.setInputFiles('#file', ged);
-await page.waitForFunction(() => document.getElementById('docName').value === 'IvarKingOfDublin', null, { timeout: 120000 });
-const importMs = Date.now() - importStart;
+await page.evaluate(timingHelpers);
+await importOnce(page);
+await page.waitForFunction(() => document.getElementById('docName').value === 'IvarKingOfDublin');
 const people = await page.textContent('#status');
 
-const result = await page.evaluate((runs) => {
+const result = await page.evaluate(async (runs) => {
   const rw = window.rootweaver;
   const change = [];
-  for (let i = 0; i < runs; i++) {
-    const t0 = performance.now();
-    rw.command('male');
-    change.push(performance.now() - t0);
-  }
+  for (let i = 0; i < runs; i++) change.push(await window.benchTime(() => rw.command('male')));
   // Drag the last person: one pointer-down, then moves that each change the snapped offset.
-  const id = document.querySelector('#world .obj.ind.sel').dataset.id;
-  const box = document.querySelector('#world .obj.ind.sel').getBoundingClientRect();
+  const person = document.querySelector('#world .obj.ind.sel');
+  const id = person.dataset.id;
+  const box = person.getBoundingClientRect();
   const x = box.left + box.width / 2, y = box.top + box.height / 2;
   const send = (type, dx) => rw.ccall('rw_pointer', null, ['string'], [JSON.stringify({ type, id: 1, kind: 'mouse', button: 0, x: x + dx, y, obj: type === 'down' ? id : '' })]);
   send('down', 0);
   const preview = [];
-  for (let i = 1; i <= runs; i++) {
-    const t0 = performance.now();
-    send('move', i * 12);
-    preview.push(performance.now() - t0);
-  }
+  for (let i = 1; i <= runs; i++) preview.push(await window.benchTime(() => send('move', i * 12)));
   send('cancel', runs * 12);
   for (let i = 0; i < 200; i++) rw.command('label');
-  return { change, preview, snapshotBytes: rw.ccall('rw_snapshot_bytes', 'number', [], []), xmlBytes: rw.xml().length };
+  return { change, preview, snapshotBytes: rw.ccall('rw_snapshot_bytes', 'number', [], []), xmlBytes: rw.xml().length,
+           drawn: document.querySelectorAll('#world > .obj').length };
 }, runs);
 await browser.close();
 
-const fmt = (xs) => `median ${median(xs).toFixed(2)} ms (min ${Math.min(...xs).toFixed(2)}, max ${Math.max(...xs).toFixed(2)}, n=${xs.length})`;
-console.log(`document: ${people}`);
-console.log(`import of IvarKingOfDublin.ged through the file picker, arranged and drawn: ${importMs} ms (wall, one run)`);
-console.log(`change transaction with redraw (command male): ${fmt(result.change)}`);
-console.log(`move preview step: ${fmt(result.preview)}`);
+const fmt = (list, key) => {
+  const xs = list.map((t) => t[key]);
+  return `median ${median(xs).toFixed(1)} ms (min ${Math.min(...xs).toFixed(1)}, max ${Math.max(...xs).toFixed(1)})`;
+};
+const report = (title, list) => {
+  console.log(`${title} (n=${list.length})`);
+  console.log(`  app work:               ${fmt(list, 'app')}`);
+  console.log(`  with style and layout:  ${fmt(list, 'layout')}`);
+  console.log(`  until the next frame:   ${fmt(list, 'frame')}`);
+};
+console.log(`document: ${people}; ${result.drawn} object groups drawn around the view`);
+report('import of IvarKingOfDublin.ged, arranged and drawn, fresh page each', imports);
+report('change transaction with redraw (command male)', result.change);
+report('move preview step', result.preview);
 console.log(`200 undo snapshots: ${(result.snapshotBytes / 1048576).toFixed(1)} MiB of XML text (document ${(result.xmlBytes / 1024).toFixed(0)} KiB)`);

@@ -18,6 +18,8 @@ namespace {
 
 EM_JS(void, rwh_set_html, (const char* id, const char* markup),
       { Module.host.setHtml(UTF8ToString(id), UTF8ToString(markup)); });
+EM_JS(void, rwh_patch_html, (const char* id, int kind, int index, const char* markup, int length),
+      { Module.host.patchHtml(UTF8ToString(id), kind, index, UTF8ToString(markup, length)); });
 EM_JS(void, rwh_set_text, (const char* id, const char* text),
       { Module.host.setText(UTF8ToString(id), UTF8ToString(text)); });
 EM_JS(void, rwh_set_attr, (const char* id, const char* name, const char* value),
@@ -47,6 +49,12 @@ std::string z(std::string_view s) { return std::string(s); }
 class WebHost final : public rw::ui::Host {
  public:
   void setHtml(std::string_view id, std::string_view markup) override { rwh_set_html(z(id).c_str(), z(markup).c_str()); }
+  void patchHtml(std::string_view id, const std::vector<rw::ui::HtmlPatch>& patch) override {
+    const std::string region(id);
+    for (const rw::ui::HtmlPatch& step : patch)
+      rwh_patch_html(region.c_str(), static_cast<int>(step.kind), static_cast<int>(step.index), step.markup.data(),
+                     static_cast<int>(step.markup.size()));
+  }
   void setText(std::string_view id, std::string_view text) override { rwh_set_text(z(id).c_str(), z(text).c_str()); }
   void setAttr(std::string_view id, std::string_view name, std::string_view value) override {
     rwh_set_attr(z(id).c_str(), z(name).c_str(), z(value).c_str());
@@ -203,6 +211,9 @@ EMSCRIPTEN_KEEPALIVE double rw_time_render(int runs) {
   std::sort(times.begin(), times.end());
   return times.empty() ? 0 : times[times.size() / 2];
 }
+
+// The page is being hidden or left: what is pending is written now.
+EMSCRIPTEN_KEEPALIVE void rw_page_hidden() { app().flushRecoveryCopy(); }
 
 EMSCRIPTEN_KEEPALIVE void rw_wheel(double deltaY, double x, double y) { app().onWheel(deltaY, x, y); }
 
