@@ -3,6 +3,9 @@
 // asks (markup, attributes, classes, focus, timers, downloads, shell calls).
 import createRootweaver from './rootweaver.js';
 
+// Marks for the page benchmark: the host starts, the app is compiled and running, its first draw.
+performance.mark('rootweaver-host-start');
+
 const byId = (id) => (id ? document.getElementById(id) : document.documentElement);
 const shell = window.rootweaverShell || null;
 const timers = new Map();
@@ -25,6 +28,20 @@ function startFacts() {
     params,
     ...canvasBox(),
   };
+}
+
+// The script runs as soon as it has loaded (it is async), possibly before the page's markup has
+// been parsed or its style sheet applied; the app starts once both are there, so that the canvas
+// is measured with its real size. Compiling the app overlaps with that wait.
+function pageReady() {
+  const parsed = document.readyState === 'loading'
+    ? new Promise((resolve) => document.addEventListener('DOMContentLoaded', resolve, { once: true }))
+    : Promise.resolve();
+  return parsed.then(() => Promise.all([...document.querySelectorAll('link[rel="stylesheet"]')].map((link) =>
+    link.sheet ? null : new Promise((resolve) => {
+      link.addEventListener('load', resolve, { once: true });
+      link.addEventListener('error', resolve, { once: true });
+    }))));
 }
 
 const isTextField = (el) => !!el && (el.tagName === 'INPUT' || el.tagName === 'TEXTAREA' || el.tagName === 'SELECT' || el.isContentEditable);
@@ -93,7 +110,10 @@ async function boot() {
     },
   };
 
-  app = await createRootweaver({ host });
+  [app] = await Promise.all([createRootweaver({ host }).then((created) => {
+    performance.mark('rootweaver-app-loaded');
+    return created;
+  }), pageReady()]);
 
   // Hands files to the app one by one: (source, index, count, name, bytes).
   sendFiles = async (source, files) => {

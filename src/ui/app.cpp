@@ -10,6 +10,7 @@
 #include "layout/metrics.h"
 #include "platform/services.h"
 #include "ui/markup.h"
+#include "ui/warm_up.h"
 
 namespace rw::ui {
 
@@ -85,6 +86,7 @@ void App::boot(const StartFacts& facts) {
   host_.nextFrame("fit");
   // 5. Documents from outside.
   deliverStartupDocuments();
+  host_.startTimer("warm", warmUpMilliseconds);
 }
 
 void App::loadStoredState() {
@@ -235,6 +237,12 @@ void App::onResize(double width, double height, double left, double top) {
 void App::onTimer(std::string_view name) {
   if (name == "toast") host_.setAttr("toast", "hidden", "");
   else if (name == "recovery") flushRecoveryCopy();
+  else if (name == "warm") {
+    // A few short runs rather than one long one: the page stays responsive, and each run lets
+    // the engine optimise what the previous one made hot.
+    exerciseDocumentPaths(renderOptions());
+    if (++warmUpRuns_ < warmUpRunCount) host_.startTimer("warm", warmUpMilliseconds);
+  }
   else if (name == "fit") fitToView();
 }
 
@@ -407,10 +415,10 @@ void App::redraw() {
 
 void App::drawWorld(const GenogramDocument& doc) {
   RenderOptions options = renderOptions();
-  // Everything within one window's size of the visible part is drawn, so that panning and
+  // Everything within half a window's size of the visible part is drawn, so that panning and
   // zooming out a little need no new drawing.
   if (auto visible = visibleRect()) {
-    const double w = visible->right - visible->left, h = visible->bottom - visible->top;
+    const double w = (visible->right - visible->left) / 2, h = (visible->bottom - visible->top) / 2;
     options.cullTo = DrawingRect{visible->left - w, visible->top - h, visible->right + w, visible->bottom + h};
   }
   std::unordered_set<std::string> selected(state_.selection.begin(), state_.selection.end());

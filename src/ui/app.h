@@ -138,6 +138,9 @@ class App {
   static constexpr std::size_t undoLimit = 200;
   static constexpr std::string_view readOnlyMessage = "This document is read-only (Edit \xE2\x80\xBA Read-Only Protect).";
   static constexpr int recoveryDelayMilliseconds = 200;
+  // When, after start, the document paths are run once on a sample to warm the page's code.
+  static constexpr int warmUpMilliseconds = 300;
+  static constexpr int warmUpRunCount = 3;
   static constexpr std::string_view recoveryKey = "rootweaver:last";
   static constexpr std::string_view prefsKey = "rootweaver:prefs";
 
@@ -259,6 +262,7 @@ class App {
   std::map<int, std::pair<double, double>> pointers_;
   bool multiSelect_ = false;
   bool recoveryPending_ = false;
+  int warmUpRuns_ = 0;
   // The world group's drawing as the page holds it: its markup, its top-level elements (views of
   // that markup) and the rectangle it was culled to.
   std::unique_ptr<const std::string> worldMarkup_;

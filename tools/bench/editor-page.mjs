@@ -1,6 +1,8 @@
 // Page benchmark of the editor on a large tree (IvarKingOfDublin.ged, 1,288 people) in headless
 // Chromium at 1280 x 820:
-//   - the import into an arranged, drawn document (each run in a fresh page),
+//   - the import into an arranged, drawn document, each run in a fresh page: right when the page
+//     is ready (the engine's code still cold) and after 1.5 s of idle time (the app's warm-up run
+//     has passed; a user picks a file later than that),
 //   - one change transaction including the redraw of every region (adding a person),
 //   - one move-preview step while dragging a person,
 //   - the memory held by 200 undo snapshots.
@@ -50,13 +52,16 @@ async function importOnce(page) {
 }
 
 const browser = await startBrowser({ context: { viewport: { width: 1280, height: 820 } } });
-const imports = [];
+const imports = { cold: [], idle: [] };
 for (let i = 0; i < importRuns; i++) {
-  const context = await browser.newContext({ viewport: { width: 1280, height: 820 } });
-  const { page } = await openPage(browser, '', context);
-  await page.evaluate(timingHelpers);
-  imports.push(await importOnce(page));
-  await context.close();
+  for (const kind of ['cold', 'idle']) {
+    const context = await browser.newContext({ viewport: { width: 1280, height: 820 } });
+    const { page } = await openPage(browser, '', context);
+    await page.evaluate(timingHelpers);
+    if (kind === 'idle') await page.waitForTimeout(1500);
+    imports[kind].push(await importOnce(page));
+    await context.close();
+  }
 }
 
 const { page } = await openPage(browser);
@@ -96,7 +101,8 @@ const report = (title, list) => {
   console.log(`  until the next frame:   ${fmt(list, 'frame')}`);
 };
 console.log(`document: ${people}; ${result.drawn} object groups drawn around the view`);
-report('import of IvarKingOfDublin.ged, arranged and drawn, fresh page each', imports);
+report('import of IvarKingOfDublin.ged, arranged and drawn, fresh page, 1.5 s after ready', imports.idle);
+report('import of IvarKingOfDublin.ged, arranged and drawn, fresh page, at once when ready', imports.cold);
 report('change transaction with redraw (command male)', result.change);
 report('move preview step', result.preview);
 console.log(`200 undo snapshots: ${(result.snapshotBytes / 1048576).toFixed(1)} MiB of XML text (document ${(result.xmlBytes / 1024).toFixed(0)} KiB)`);

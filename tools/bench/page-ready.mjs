@@ -1,5 +1,12 @@
-// Page benchmark: time from navigation start to the app's first draw in headless Chromium
-// (median of N fresh loads), and the size of the compiled app raw and gzipped.
+// Page benchmark: time from navigation start to the app's first draw in headless Chromium, and
+// the size of the compiled app raw and gzipped. Two ways of loading, each run N times:
+//   - a new tab of a running browser (one browser profile, a fresh tab per load): how a user
+//     opens the page; the files are served with no-store, so every load fetches them again and
+//     compiles the script and the app anew;
+//   - a fresh browser profile per load (a new browser context): also pays for a new renderer
+//     process, its font set-up and empty caches.
+// For each: the median first draw and the medians of its phases (all page files fetched, the
+// host script starts, the app compiled and running).
 //   node tools/bench/page-ready.mjs [runs]
 import fs from 'node:fs';
 import path from 'node:path';
@@ -12,13 +19,28 @@ const web = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..
 const median = (xs) => { const s = [...xs].sort((a, b) => a - b); const m = s.length >> 1; return s.length % 2 ? s[m] : (s[m - 1] + s[m]) / 2; };
 
 const browser = await startBrowser();
-const times = [];
-for (let i = 0; i < runs; i++) {
-  const context = await browser.newContext();
+// Loads the page in a new tab of `context` and reads the page's marks.
+async function load(context) {
   const page = await context.newPage();
   await page.goto(browser.url + 'index.html');
   await page.waitForSelector('html[data-ready="1"]');
-  times.push(await page.evaluate(() => performance.getEntriesByName('rootweaver-first-draw')[0].startTime));
+  const t = await page.evaluate(() => {
+    const at = (name) => performance.getEntriesByName(name)[0].startTime;
+    const resources = performance.getEntriesByType('resource');
+    return { draw: at('rootweaver-first-draw'), host: at('rootweaver-host-start'), loaded: at('rootweaver-app-loaded'),
+             fetched: Math.max(...resources.map((r) => r.responseEnd)) };
+  });
+  await page.close();
+  return t;
+}
+
+const modes = { 'new tab of a running browser': [], 'fresh browser profile per load': [] };
+// One load first, so that the running browser has started its profile's processes.
+await load(browser.context);
+for (let i = 0; i < runs; i++) {
+  modes['new tab of a running browser'].push(await load(browser.context));
+  const context = await browser.newContext();
+  modes['fresh browser profile per load'].push(await load(context));
   await context.close();
 }
 await browser.close();
@@ -27,5 +49,9 @@ for (const name of ['rootweaver.wasm', 'rootweaver.js', 'host.js', 'index.html',
   const data = fs.readFileSync(path.join(web, name));
   console.log(`${name}: ${data.length} bytes raw, ${zlib.gzipSync(data, { level: 9 }).length} bytes gzip`);
 }
-console.log(`first draw after navigation start, ms: ${times.map((t) => t.toFixed(1)).join(', ')}`);
-console.log(`median of ${runs}: ${median(times).toFixed(1)} ms`);
+for (const [mode, list] of Object.entries(modes)) {
+  const phase = (key) => median(list.map((p) => p[key])).toFixed(0);
+  console.log(`${mode}: first draw median of ${list.length}: ${phase('draw')} ms ` +
+              `(${list.map((p) => p.draw.toFixed(0)).join(', ')}); files fetched ${phase('fetched')} ms, ` +
+              `host starts ${phase('host')} ms, app running ${phase('loaded')} ms`);
+}
