@@ -10,7 +10,7 @@ packages=(
   librsvg2-dev librsvg2-bin libxml2-utils
   libgtk-4-dev libwebkitgtk-6.0-dev
   emscripten
-  chromium xvfb xauth dbus-x11 x11-utils xdotool
+  chromium xvfb xauth dbus-x11 x11-utils x11-apps xdotool
   unzip zip python3 python3-cryptography
   clang libclang-rt-14-dev
 )

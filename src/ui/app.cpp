@@ -364,6 +364,19 @@ void App::toast(std::string_view message) {
   host_.startTimer("toast", toastMilliseconds);
 }
 
+std::string App::statusText() const {
+  const GenogramDocument& doc = state_.doc;
+  const std::string map = doc.activeMap();
+  auto people = doc.people();
+  int onMap = 0;
+  for (auto* p : people)
+    if (doc.mapOf(p) == map) ++onMap;
+  int families = 0;
+  for (auto* f : doc.families())
+    if (f->attr("IsLabel") != "Y") ++families;
+  return peopleStatus(onMap, map, static_cast<int>(people.size()), families);
+}
+
 void App::redraw() {
   const GenogramDocument& doc = state_.doc;
   const std::string map = doc.activeMap();
@@ -396,15 +409,11 @@ void App::redraw() {
   }
   host_.setAttr("detailsToggle", "aria-expanded", noRight_ ? "false" : "true");
   // 10, 11. Status texts.
-  auto people = doc.people();
   int onMap = 0;
-  for (auto* p : people)
+  for (auto* p : doc.people())
     if (doc.mapOf(p) == map) ++onMap;
-  int families = 0;
-  for (auto* f : doc.families())
-    if (f->attr("IsLabel") != "Y") ++families;
   host_.setText("peopleCount", std::to_string(onMap));
-  host_.setText("status", peopleStatus(onMap, map, static_cast<int>(people.size()), families));
+  host_.setText("status", statusText());
   host_.setText("status2", selectionStatus(state_.selection.size(), 0));
   // 12. Undo and Redo.
   if (state_.undoStack.empty()) host_.setAttr("undoBtn", "disabled", "");

@@ -184,6 +184,8 @@ class App {
   void savePrefs();
 
   std::string notationInEffect() const;
+  // The status bar's people text: "N people on “Map” · M in document · F families".
+  std::string statusText() const;
   // The options handed to the renderer and the exports.
   RenderOptions renderOptions() const;
   std::string translateLabel(std::string_view label) const;
@@ -249,6 +251,8 @@ class App {
   void childCommand(std::string_view gender);
   void pickedByShell(bool ok, const std::string& result, bool gedcom);
   void clickPicker(std::string_view id);
+  // Under the shell's tests (test mode), reports an event and names through test_report.
+  void testReport(std::string_view event, const std::vector<std::string>& names);
 
   Host& host_;
   AppState state_;

@@ -54,6 +54,8 @@ void App::replaceDocument(GenogramDocument doc, std::string name) {
   // the new document twice.
   fitToView();
   redraw();
+  // Under the shell's tests: what the window now shows.
+  testReport("drawn", {statusText()});
 }
 
 void App::openFile(std::string name, std::vector<std::uint8_t> bytes) {
@@ -307,13 +309,7 @@ void App::deliverShellFiles() {
         // A malformed answer delivers nothing; the window stays as it is.
       }
     }
-    if (facts_.shellTestMode) {
-      json::Value report = json::Value::object();
-      report.set("event", json::Value::string("initial_files"));
-      json::Value& list = report.set("names", json::Value::array());
-      for (auto& n : names) list.push(json::Value::string(n));
-      host_.shellInvoke("test_report", json::write(report), [](bool, std::string) {});
-    }
+    testReport("initial_files", names);
     // Subscribe only after the pending documents were taken, as the shell expects.
     host_.shellListen("open-file");
   });
@@ -329,12 +325,16 @@ void App::onShellEvent(std::string_view event, std::string_view payloadJson) {
   } catch (const std::exception&) {
     return;
   }
-  if (facts_.shellTestMode && !names.empty()) {
-    json::Value report = json::Value::object();
-    report.set("event", json::Value::string("open-file"));
-    report.set("names", json::Value::array()).push(json::Value::string(names[0]));
-    host_.shellInvoke("test_report", json::write(report), [](bool, std::string) {});
-  }
+  if (!names.empty()) testReport("open-file", {names[0]});
+}
+
+void App::testReport(std::string_view event, const std::vector<std::string>& names) {
+  if (!facts_.shellTestMode) return;
+  json::Value report = json::Value::object();
+  report.set("event", json::Value::string(std::string(event)));
+  json::Value& list = report.set("names", json::Value::array());
+  for (const auto& n : names) list.push(json::Value::string(n));
+  host_.shellInvoke("test_report", json::write(report), [](bool, std::string) {});
 }
 
 }  // namespace rw::ui

@@ -47,6 +47,7 @@ if [ "${RW_SMOKE_INNER:-}" != 1 ]; then
 fi
 
 work=$RW_SMOKE_WORK
+here=$(cd "$(dirname "$0")" && pwd)
 report=$work/report.txt
 export ROOTWEAVER_TEST_REPORT="$report"
 cp "$fixtures/arpad.gno" "$work/docs/arpad.gno"
@@ -79,6 +80,13 @@ cd "$work/docs" || exit 1
 first=$!
 wait_for "initial_files arpad.gno" 90
 [ "$(grep -c '^initial_files' "$report")" -eq 1 ] || fail "initial_files reported more than once"
+# The document was opened and drawn: the status line counts its people and families.
+tries=0
+while ! grep -qE '^drawn [1-9][0-9]* people on .* 7 in document · 3 families$' "$report" 2>/dev/null; do
+  tries=$((tries + 1))
+  [ "$tries" -gt 120 ] && fail "arpad.gno was not drawn"
+  sleep 0.25
+done
 
 # The window's title and sizes, when the X tools are at hand.
 if command -v xwininfo >/dev/null 2>&1 && command -v xprop >/dev/null 2>&1; then
@@ -86,6 +94,19 @@ if command -v xwininfo >/dev/null 2>&1 && command -v xprop >/dev/null 2>&1; then
   [ -n "$window" ] || fail "no 1280x820 window titled Rootweaver: $(xwininfo -root -tree | grep -i rootweaver)"
   xprop -id "$window" WM_NORMAL_HINTS | grep -q "minimum size: 900 by 600" ||
     fail "minimum size: $(xprop -id "$window" WM_NORMAL_HINTS)"
+  # A picture of the window, kept for looking at (RW_SMOKE_SHOT), whose canvas must show the
+  # drawing.
+  if command -v xwd >/dev/null 2>&1 && command -v python3 >/dev/null 2>&1; then
+    # The web view paints a moment after the page has drawn: a few tries.
+    shot=${RW_SMOKE_SHOT:-$work/window.png}
+    tries=0
+    until xwd -silent -id "$window" -out "$work/window.xwd" &&
+        python3 "$here/window_shot.py" "$work/window.xwd" "$shot"; do
+      tries=$((tries + 1))
+      [ "$tries" -gt 20 ] && fail "the canvas shows no drawing (see $shot)"
+      sleep 1
+    done
+  fi
 fi
 
 # Later launches hand their documents to the running window and end. A missing file produces

@@ -203,9 +203,13 @@ TEST_F(AppTest, ShellDocumentsAtStartThenSubscribe) {
   host.calls.clear();
   done(true, records);
   EXPECT_EQ(a.state().docName, "First.gno") << "the empty file could not be opened";
-  ASSERT_EQ(host.calls.size(), 1u);
+  // The opened document reports what the window shows, then the delivery reports its names.
+  ASSERT_EQ(host.calls.size(), 2u);
   EXPECT_EQ(host.calls[0].command, "test_report");
-  EXPECT_EQ(host.calls[0].args, R"({"event":"initial_files","names":["First.xml","Empty.gno"]})");
+  EXPECT_EQ(host.calls[0].args, R"({"event":"drawn","names":[")" + host.text["status"] + R"("]})");
+  EXPECT_NE(host.text["status"].find("1 people on"), std::string::npos) << host.text["status"];
+  EXPECT_EQ(host.calls[1].command, "test_report");
+  EXPECT_EQ(host.calls[1].args, R"({"event":"initial_files","names":["First.xml","Empty.gno"]})");
   EXPECT_EQ(host.listening, std::vector<std::string>{"open-file"});
 
   host.calls.clear();
@@ -213,8 +217,8 @@ TEST_F(AppTest, ShellDocumentsAtStartThenSubscribe) {
   later.replace(later.find("First.xml"), 9, "Later.xml");
   a.onShellEvent("open-file", later);
   EXPECT_EQ(a.state().docName, "Later.gno");
-  ASSERT_EQ(host.calls.size(), 1u);
-  EXPECT_EQ(host.calls[0].args, R"({"event":"open-file","names":["Later.xml"]})");
+  ASSERT_EQ(host.calls.size(), 2u);
+  EXPECT_EQ(host.calls[1].args, R"({"event":"open-file","names":["Later.xml"]})");
 }
 
 TEST_F(AppTest, MalformedShellAnswersDeliverNothing) {
