@@ -110,6 +110,9 @@ async function boot() {
     },
   };
 
+  // The first use of the page's storage waits for the browser to load it; doing that now, while
+  // the app compiles, keeps the wait out of the app's start (which reads the recovery copy).
+  try { void window.localStorage.length; } catch (error) { /* no storage: the app starts clean */ }
   [app] = await Promise.all([createRootweaver({ host }).then((created) => {
     performance.mark('rootweaver-app-loaded');
     return created;
