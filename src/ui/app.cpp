@@ -240,7 +240,11 @@ void App::onTimer(std::string_view name) {
   else if (name == "warm") {
     // A few short runs rather than one long one: the page stays responsive, and each run lets
     // the engine optimise what the previous one made hot.
-    exerciseDocumentPaths(renderOptions());
+    try {
+      exerciseDocumentPaths(renderOptions());
+    } catch (const std::exception&) {
+      // A warm-up that fails has changed nothing.
+    }
     if (++warmUpRuns_ < warmUpRunCount) host_.startTimer("warm", warmUpMilliseconds);
   }
   else if (name == "fit") fitToView();
@@ -364,17 +368,22 @@ void App::toast(std::string_view message) {
   host_.startTimer("toast", toastMilliseconds);
 }
 
+namespace {
+int peopleOnActiveMap(const GenogramDocument& doc) {
+  const std::string map = doc.activeMap();
+  int onMap = 0;
+  for (auto* p : doc.people())
+    if (doc.mapOf(p) == map) ++onMap;
+  return onMap;
+}
+}  // namespace
+
 std::string App::statusText() const {
   const GenogramDocument& doc = state_.doc;
-  const std::string map = doc.activeMap();
-  auto people = doc.people();
-  int onMap = 0;
-  for (auto* p : people)
-    if (doc.mapOf(p) == map) ++onMap;
   int families = 0;
   for (auto* f : doc.families())
     if (f->attr("IsLabel") != "Y") ++families;
-  return peopleStatus(onMap, map, static_cast<int>(people.size()), families);
+  return peopleStatus(peopleOnActiveMap(doc), doc.activeMap(), static_cast<int>(doc.people().size()), families);
 }
 
 void App::redraw() {
@@ -409,10 +418,7 @@ void App::redraw() {
   }
   host_.setAttr("detailsToggle", "aria-expanded", noRight_ ? "false" : "true");
   // 10, 11. Status texts.
-  int onMap = 0;
-  for (auto* p : doc.people())
-    if (doc.mapOf(p) == map) ++onMap;
-  host_.setText("peopleCount", std::to_string(onMap));
+  host_.setText("peopleCount", std::to_string(peopleOnActiveMap(doc)));
   host_.setText("status", statusText());
   host_.setText("status2", selectionStatus(state_.selection.size(), 0));
   // 12. Undo and Redo.
