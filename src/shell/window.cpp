@@ -189,6 +189,9 @@ gboolean onPermissionRequest(WebKitWebView*, WebKitPermissionRequest* request, g
   return TRUE;
 }
 
+// How long a closing window waits for the page to write what it holds.
+constexpr guint kCloseGraceMilliseconds = 1000;
+
 }  // namespace
 
 Shell::Shell(GtkApplication* app, std::vector<std::string> documents, std::string testReport)
@@ -277,7 +280,39 @@ bool Shell::build() {
                            }),
                            this);
 
+  // Closing the window first tells the page that it is being left, so that it writes what it
+  // still holds (the recovery copy follows edits by a moment); a page that does not answer
+  // within a second does not keep the window open.
+  g_signal_connect_swapped(window_, "close-request", G_CALLBACK(+[](Shell* self) -> gboolean {
+                             return self->closeRequest() ? TRUE : FALSE;
+                           }),
+                           this);
+
   webkit_web_view_load_uri(view_, std::string(kStartPage).c_str());
+  return true;
+}
+
+bool Shell::closeRequest() {
+  if (closing_ || !view_) return false;  // the second request, or nothing to ask: close now
+  closing_ = true;
+  auto finish = +[](gpointer data) -> gboolean {
+    auto* self = static_cast<Shell*>(data);
+    if (self->window_) gtk_window_destroy(self->window_);
+    return G_SOURCE_REMOVE;
+  };
+  g_timeout_add(kCloseGraceMilliseconds, finish, this);
+  webkit_web_view_evaluate_javascript(
+      view_, "window.dispatchEvent(new PageTransitionEvent('pagehide', {persisted: false}));", -1, nullptr,
+      nullptr, nullptr,
+      +[](GObject* view, GAsyncResult* result, gpointer data) {
+        GError* error = nullptr;
+        JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, &error);
+        if (value) g_object_unref(value);
+        g_clear_error(&error);
+        auto* self = static_cast<Shell*>(data);
+        if (self->window_) gtk_window_destroy(self->window_);
+      },
+      this);
   return true;
 }
 

@@ -57,6 +57,9 @@ class Shell {
 
  private:
   bool build();
+  // The window's close button: lets the page write what it holds, then closes. True while the
+  // close waits for the page.
+  bool closeRequest();
   void emit(const std::string& event, const std::string& payloadJson);
 
   GtkApplication* app_;
@@ -66,6 +69,7 @@ class Shell {
   GResource* assets_ = nullptr;
   GtkWindow* window_ = nullptr;
   WebKitWebView* view_ = nullptr;
+  bool closing_ = false;
 };
 
 }  // namespace rw::shell

@@ -84,6 +84,7 @@ void App::boot(const StartFacts& facts) {
   // 4. First draw; the view is fitted at the next display frame.
   redraw();
   host_.nextFrame("fit");
+  testReport("drawn", {state_.docName, statusText()});
   // 5. Documents from outside.
   deliverStartupDocuments();
   host_.startTimer("warm", warmUpMilliseconds);

@@ -55,7 +55,7 @@ void App::replaceDocument(GenogramDocument doc, std::string name) {
   fitToView();
   redraw();
   // Under the shell's tests: what the window now shows.
-  testReport("drawn", {statusText()});
+  testReport("drawn", {state_.docName, statusText()});
 }
 
 void App::openFile(std::string name, std::vector<std::uint8_t> bytes) {

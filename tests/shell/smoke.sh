@@ -82,7 +82,7 @@ wait_for "initial_files arpad.gno" 90
 [ "$(grep -c '^initial_files' "$report")" -eq 1 ] || fail "initial_files reported more than once"
 # The document was opened and drawn: the status line counts its people and families.
 tries=0
-while ! grep -qE '^drawn [1-9][0-9]* people on .* 7 in document · 3 families$' "$report" 2>/dev/null; do
+while ! grep -qE '^drawn arpad.gno [1-9][0-9]* people on .* 7 in document · 3 families$' "$report" 2>/dev/null; do
   tries=$((tries + 1))
   [ "$tries" -gt 120 ] && fail "arpad.gno was not drawn"
   sleep 0.25
@@ -124,6 +124,29 @@ wait_for "open-file notes.ged" 60
 [ "$(grep '^open-file' "$report")" = "open-file premysl.gno
 open-file notes.ged" ] || fail "unexpected open-file events"
 
+# Closing the window as a window manager does ends the program; the next start opens the
+# recovery copy of the last document (premysl.gno: notes.ged waits for the import's confirmation).
+if [ -n "${window:-}" ]; then
+  python3 "$here/close_window.py" "$window" || fail "could not ask the window to close"
+  tries=0
+  while kill -0 "$first" 2>/dev/null; do
+    tries=$((tries + 1))
+    [ "$tries" -gt 40 ] && fail "the window did not close"
+    sleep 0.25
+  done
+  wait "$first"
+  status=$?
+  [ "$status" -eq 0 ] || fail "closing the window ended the program with $status"
+  "$binary" > "$work/third.log" 2>&1 &
+  first=$!
+  tries=0
+  while [ "$(grep -c '^drawn premysl.gno 27 people on' "$report")" -lt 2 ]; do
+    tries=$((tries + 1))
+    [ "$tries" -gt 240 ] && fail "the next start did not open the recovery copy of premysl.gno"
+    kill -0 "$first" 2>/dev/null || fail "the third instance ended"
+    sleep 0.25
+  done
+fi
 kill "$first"
 wait "$first" 2>/dev/null
 echo "smoke: passed"

@@ -193,7 +193,13 @@ TEST_F(AppTest, ShellDocumentsAtStartThenSubscribe) {
   f.shellPresent = true;
   f.shellTestMode = true;
   App& a = boot(f);
-  ASSERT_EQ(host.calls.size(), 1u);
+  // At start the window reports what it shows (the document the recovery copy holds, here none).
+  ASSERT_EQ(host.calls.size(), 2u);
+  EXPECT_EQ(host.calls[0].command, "test_report");
+  EXPECT_EQ(host.calls[0].args,
+            "{\"event\":\"drawn\",\"names\":[\"Untitled.gno\",\"0 people on \xE2\x80\x9CGenoMap1\xE2\x80\x9D \xC2\xB7 0 in document \xC2\xB7 0 "
+            "families\"]}");
+  host.calls.pop_front();
   EXPECT_EQ(host.calls[0].command, "initial_files");
   EXPECT_TRUE(host.listening.empty()) << "subscribing waits for the pending documents";
   std::string records = "[{\"name\":\"First.xml\",\"bytes\":[";
@@ -206,7 +212,7 @@ TEST_F(AppTest, ShellDocumentsAtStartThenSubscribe) {
   // The opened document reports what the window shows, then the delivery reports its names.
   ASSERT_EQ(host.calls.size(), 2u);
   EXPECT_EQ(host.calls[0].command, "test_report");
-  EXPECT_EQ(host.calls[0].args, R"({"event":"drawn","names":[")" + host.text["status"] + R"("]})");
+  EXPECT_EQ(host.calls[0].args, R"({"event":"drawn","names":["First.gno",")" + host.text["status"] + R"("]})");
   EXPECT_NE(host.text["status"].find("1 people on"), std::string::npos) << host.text["status"];
   EXPECT_EQ(host.calls[1].command, "test_report");
   EXPECT_EQ(host.calls[1].args, R"({"event":"initial_files","names":["First.xml","Empty.gno"]})");
