@@ -223,6 +223,8 @@ class App {
   void zoomAbout(double factor, std::optional<std::pair<double, double>> screenPoint = std::nullopt);
 
   const AppState& state() const { return state_; }
+  // The markup of the world group as the app last drew it (empty when it was not kept).
+  std::string drawnWorld() const { return worldMarkup_ ? *worldMarkup_ : std::string(); }
   AppState& mutableState() { return state_; }
   bool touchMode() const { return touchMode_; }
   bool iosStyle() const { return iosStyle_; }

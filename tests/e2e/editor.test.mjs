@@ -190,3 +190,46 @@ test('document texts reach the page escaped', async () => {
   assert.deepEqual(errors, []);
   await context.close();
 });
+
+test('a large tree is drawn around the view, and edits, drags, undo and panning update the drawing in place', async () => {
+  const { page, errors, context } = await freshPage();
+  await page.setInputFiles('#file', path.join(fixtures, 'gedcom', 'IvarKingOfDublin.ged'));
+  await page.waitForFunction(() => document.getElementById('docName').value === 'IvarKingOfDublin');
+  // The page's world group must hold exactly what the app drew, however it was updated.
+  const drawnAsTheAppDrewIt = () => page.evaluate(() => {
+    const reference = document.createElementNS('http://www.w3.org/2000/svg', 'g');
+    reference.innerHTML = window.rootweaver.ccall('rw_world_markup', 'string', [], []);
+    return reference.innerHTML === document.getElementById('world').innerHTML;
+  });
+  const drawnIds = () => page.evaluate(() => [...document.querySelectorAll('#world > .obj')].map((g) => g.dataset.id));
+  assert.ok(await drawnAsTheAppDrewIt(), 'after the import');
+  const first = await drawnIds();
+  assert.ok(first.length > 0 && first.length < 1288 / 2, `only what is near the view is drawn (${first.length} groups)`);
+
+  await page.keyboard.press('m');
+  assert.ok(await drawnAsTheAppDrewIt(), 'after adding a man');
+  const man = page.locator('#world .obj.ind.sel').first();
+  const box = await man.boundingBox();
+  await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+  await page.mouse.down();
+  await page.mouse.move(box.x + box.width / 2 + 40, box.y + box.height / 2 + 30, { steps: 3 });
+  assert.ok(await drawnAsTheAppDrewIt(), 'during the move preview');
+  await page.mouse.up();
+  assert.ok(await drawnAsTheAppDrewIt(), 'after the move');
+  await page.keyboard.press('Control+z');
+  assert.ok(await drawnAsTheAppDrewIt(), 'after undo');
+
+  // Pan a long way over the background: other people come into the drawing.
+  await page.evaluate(() => {
+    const send = (type, x) => window.rootweaver.ccall('rw_pointer', null, ['string'],
+      [JSON.stringify({ type, id: 7, kind: 'mouse', button: 0, x, y: 400, obj: '' })]);
+    send('down', 900);
+    for (let x = 880; x >= 300; x -= 20) send('move', x);
+    send('up', 300);
+  });
+  assert.ok(await drawnAsTheAppDrewIt(), 'after panning');
+  const later = await drawnIds();
+  assert.ok(later.some((id) => !first.includes(id)), 'people further along the tree are drawn after panning');
+  assert.deepEqual(errors, []);
+  await context.close();
+});

@@ -199,6 +199,13 @@ EMSCRIPTEN_KEEPALIVE double rw_snapshot_bytes() {
   return total;
 }
 
+// The markup the app last drew into the world group, for tests that check what the page holds.
+EMSCRIPTEN_KEEPALIVE const char* rw_world_markup() {
+  static std::string markup;
+  markup = app().drawnWorld();
+  return markup.c_str();
+}
+
 // Median time in milliseconds of drawing the active GenoMap `runs` times (benchmarks).
 EMSCRIPTEN_KEEPALIVE double rw_time_render(int runs) {
   std::vector<double> times;
