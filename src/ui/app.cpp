@@ -259,8 +259,7 @@ void App::change(const std::function<void()>& edit) {
     toast(readOnlyMessage);
     return;
   }
-  state_.undoStack.push_back(state_.doc.toXml());
-  if (state_.undoStack.size() > undoLimit) state_.undoStack.erase(state_.undoStack.begin());
+  state_.undoStack.push(state_.doc.toXml(), undoLimit);
   state_.redoStack.clear();
   try {
     edit();
@@ -276,9 +275,8 @@ void App::change(const std::function<void()>& edit) {
 
 void App::undo() {
   if (state_.undoStack.empty()) return;
-  std::string snapshot = std::move(state_.undoStack.back());
-  state_.undoStack.pop_back();
-  state_.redoStack.push_back(state_.doc.toXml());
+  std::string snapshot = state_.undoStack.pop();
+  state_.redoStack.push(state_.doc.toXml(), undoLimit);
   state_.doc = GenogramDocument::parse(snapshot);
   setSelection(state_.selection);
   saveRecoveryCopy();
@@ -287,9 +285,8 @@ void App::undo() {
 
 void App::redo() {
   if (state_.redoStack.empty()) return;
-  std::string snapshot = std::move(state_.redoStack.back());
-  state_.redoStack.pop_back();
-  state_.undoStack.push_back(state_.doc.toXml());
+  std::string snapshot = state_.redoStack.pop();
+  state_.undoStack.push(state_.doc.toXml(), undoLimit);
   state_.doc = GenogramDocument::parse(snapshot);
   setSelection(state_.selection);
   saveRecoveryCopy();

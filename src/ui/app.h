@@ -16,6 +16,7 @@
 #include "platform/json.h"
 #include "render/renderer.h"
 #include "ui/host.h"
+#include "ui/snapshots.h"
 
 namespace rw::ui {
 
@@ -70,7 +71,7 @@ struct AppState {
   std::string docName = "Untitled.gno";
   std::vector<std::string> selection;  // object keys, in selection order, no duplicates
   View view;
-  std::vector<std::string> undoStack, redoStack;
+  SnapshotStack undoStack, redoStack;  // XML texts of earlier and undone states
   std::string inspectorTab = "details";
   bool pictureMode = false;
   bool keepRecovery = true;

@@ -44,7 +44,7 @@ void App::newDocument() {
 }
 
 void App::replaceDocument(GenogramDocument doc, std::string name) {
-  state_.undoStack.push_back(state_.doc.toXml());
+  state_.undoStack.push(state_.doc.toXml(), undoLimit);
   state_.redoStack.clear();
   state_.doc = std::move(doc);
   state_.docName = std::move(name);

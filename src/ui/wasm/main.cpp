@@ -193,10 +193,7 @@ EMSCRIPTEN_KEEPALIVE const char* rw_document_xml() {
 
 // Bytes held by the undo and redo snapshots (benchmarks).
 EMSCRIPTEN_KEEPALIVE double rw_snapshot_bytes() {
-  double total = 0;
-  for (const auto& s : app().state().undoStack) total += static_cast<double>(s.size());
-  for (const auto& s : app().state().redoStack) total += static_cast<double>(s.size());
-  return total;
+  return static_cast<double>(app().state().undoStack.bytes() + app().state().redoStack.bytes());
 }
 
 // The markup the app last drew into the world group, for tests that check what the page holds.
