@@ -31,6 +31,14 @@ TEST_F(AppTest, UndoStackKeepsTheNewest200) {
   EXPECT_NE(xml(), blank);
   a.undo();
   EXPECT_EQ(xml(), afterFirst) << "an empty undo stack does nothing";
+  // Opening a document pushes its snapshot under the same limit.
+  for (int i = 2; i <= 201; ++i) addPerson(a, i);
+  const std::string beforeOpen = xml();
+  const std::string bare = "<GenoPro><Individuals><Individual ID=\"x\"/></Individuals></GenoPro>";
+  a.openFile("Other.xml", std::vector<std::uint8_t>(bare.begin(), bare.end()));
+  EXPECT_EQ(a.state().undoStack.size(), App::undoLimit);
+  a.undo();
+  EXPECT_EQ(xml(), beforeOpen);
 }
 
 TEST_F(AppTest, UndoRedoAreByteForByteAndAChangeEmptiesRedo) {
