@@ -20,12 +20,13 @@ const runs = Number(process.argv[2] || 5);
 const web = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..', 'build', 'wasm', 'web');
 const median = (xs) => { const s = [...xs].sort((a, b) => a - b); const m = s.length >> 1; return s.length % 2 ? s[m] : (s[m - 1] + s[m]) / 2; };
 
-// A reference for how busy the machine is: the same page without its scripts (served under
-// /reference/), whose first paint is Chromium's own share of every load.
+// A reference for how busy the machine is: the same page without its scripts and with its
+// layout shown (served under /reference/), whose first paint is Chromium's own share of a load.
 const reference = fs.mkdtempSync(path.join(os.tmpdir(), 'rw-page-ready-'));
 fs.writeFileSync(path.join(reference, 'index.html'),
   fs.readFileSync(path.join(web, 'index.html'), 'utf8').split('\n')
-    .filter((line) => !/host\.js|rootweaver\.(js|wasm)/.test(line)).join('\n'));
+    .filter((line) => !/host\.js|rootweaver\.(js|wasm)/.test(line)).join('\n')
+    .replace('<div id="app" class="app" hidden>', '<div id="app" class="app">'));
 const browser = await startBrowser({ serve: { extraRoots: { '/reference/': reference } } });
 async function loadReference(context) {
   const page = await context.newPage();
