@@ -507,15 +507,19 @@ void App::applyView() {
   if (!inside || oversized) drawWorld(state_.doc);
 }
 
-void App::fitToView() {
+bool App::fitViewToMap() {
   double w = facts_.canvasWidth, h = facts_.canvasHeight;
-  if (w <= 0 || h <= 0) return;
+  if (w <= 0 || h <= 0) return false;
   MapExtent box = mapExtent(state_.doc, state_.doc.activeMap());
   View& v = state_.view;
   v.s = std::clamp(std::min(w / box.w, h / box.h), 0.1, 3.0);
   v.x = box.x - (w / v.s - box.w) / 2;
   v.y = box.y - (h / v.s - box.h) / 2;
-  applyView();
+  return true;
+}
+
+void App::fitToView() {
+  if (fitViewToMap()) applyView();
 }
 
 void App::zoomAbout(double factor, std::optional<std::pair<double, double>> screenPoint) {

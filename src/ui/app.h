@@ -248,6 +248,9 @@ class App {
   // Draws a document's active GenoMap into the world group around what the window shows,
   // updating the page's drawing in place where only some objects changed.
   void drawWorld(const GenogramDocument& doc);
+  // Sets the view that fits the active GenoMap into the canvas, without applying it; false while
+  // the canvas size is unknown.
+  bool fitViewToMap();
   // The part of the drawing the canvas shows (y down); nothing while the canvas size is unknown.
   std::optional<DrawingRect> visibleRect() const;
   void createPerson(std::string_view gender);

@@ -50,9 +50,9 @@ void App::replaceDocument(GenogramDocument doc, std::string name) {
   state_.docName = std::move(name);
   state_.selection.clear();
   saveRecoveryCopy();
-  // Fitted before drawing: the drawing is made around the view, so the other order would draw
-  // the new document twice.
-  fitToView();
+  // The fitted view is set before the drawing, which is made around it and applies it: the new
+  // document is drawn once.
+  fitViewToMap();
   redraw();
   // Under the shell's tests: what the window now shows.
   testReport("drawn", {state_.docName, statusText()});
