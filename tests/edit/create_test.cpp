@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "edit/create.h"
+#include "edit_test_util.h"
 
 namespace rw {
 namespace {
@@ -25,14 +26,7 @@ std::string geom(const GenogramDocument& doc, const XmlElement* family) {
   return s;
 }
 
-// "type:family:individual" for every link, in order.
-std::vector<std::string> linkList(const GenogramDocument& doc) {
-  std::vector<std::string> out;
-  for (const XmlElement* l : doc.links())
-    out.push_back(std::string(l->attr("PedigreeLink")) + ":" + std::string(l->attr("Family")) + ":" +
-                  std::string(l->attr("Individual")));
-  return out;
-}
+using test::linkList;
 
 XmlElement& person(GenogramDocument& doc, std::string_view gender, Point p) { return newIndividual(doc, gender, p); }
 

@@ -13,6 +13,7 @@
 #include "edit/create.h"
 #include "edit/gedcom_import.h"
 #include "model/gedcom.h"
+#include "edit_test_util.h"
 
 namespace rw {
 namespace {
@@ -29,14 +30,7 @@ const std::vector<std::string> kFixtures = {"basic.ged",   "bronte.ged",   "bach
 
 std::string fixture(const std::string& name) { return readFile(std::string(RW_FIXTURES) + "/gedcom/" + name); }
 
-// "type:family:individual" for every link, in order.
-std::vector<std::string> linkList(const GenogramDocument& doc) {
-  std::vector<std::string> out;
-  for (const XmlElement* l : doc.links())
-    out.push_back(std::string(l->attr("PedigreeLink")) + ":" + std::string(l->attr("Family")) + ":" +
-                  std::string(l->attr("Individual")));
-  return out;
-}
+using test::linkList;
 
 TEST(GedcomImport, Names) {
   struct Case {

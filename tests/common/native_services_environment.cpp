@@ -1,4 +1,5 @@
-// Installs the native platform services (collation is used when arranging) before any test runs.
+// Installs the native platform services (collation, used when arranging, among them) before any
+// test runs. Linked into the test programs whose code reaches the services.
 #include <gtest/gtest.h>
 
 #include "platform/native/native_services.h"
