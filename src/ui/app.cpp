@@ -84,7 +84,7 @@ void App::boot(const StartFacts& facts) {
   // 4. First draw; the view is fitted at the next display frame.
   redraw();
   host_.nextFrame("fit");
-  testReport("drawn", {state_.docName, statusText()});
+  reportDrawn();
   // 5. Documents from outside.
   deliverStartupDocuments();
   host_.startTimer("warm", warmUpMilliseconds);
@@ -367,21 +367,30 @@ void App::toast(std::string_view message) {
 }
 
 namespace {
-int peopleOnActiveMap(const GenogramDocument& doc) {
+int peopleOnActiveMap(const GenogramDocument& doc, const std::vector<XmlElement*>& people) {
   const std::string map = doc.activeMap();
   int onMap = 0;
-  for (auto* p : doc.people())
+  for (auto* p : people)
     if (doc.mapOf(p) == map) ++onMap;
   return onMap;
+}
+
+// The status bar's people text for `onMap` of the document's `people` on the active GenoMap.
+std::string statusLine(const GenogramDocument& doc, int onMap, std::size_t people) {
+  int families = 0;
+  for (auto* f : doc.families())
+    if (f->attr("IsLabel") != "Y") ++families;
+  return peopleStatus(onMap, doc.activeMap(), static_cast<int>(people), families);
 }
 }  // namespace
 
 std::string App::statusText() const {
-  const GenogramDocument& doc = state_.doc;
-  int families = 0;
-  for (auto* f : doc.families())
-    if (f->attr("IsLabel") != "Y") ++families;
-  return peopleStatus(peopleOnActiveMap(doc), doc.activeMap(), static_cast<int>(doc.people().size()), families);
+  const auto people = state_.doc.people();
+  return statusLine(state_.doc, peopleOnActiveMap(state_.doc, people), people.size());
+}
+
+void App::reportDrawn() {
+  if (facts_.shellTestMode) testReport("drawn", {state_.docName, statusText()});
 }
 
 void App::redraw() {
@@ -416,8 +425,10 @@ void App::redraw() {
   }
   host_.setAttr("detailsToggle", "aria-expanded", noRight_ ? "false" : "true");
   // 10, 11. Status texts.
-  host_.setText("peopleCount", std::to_string(peopleOnActiveMap(doc)));
-  host_.setText("status", statusText());
+  const auto people = doc.people();
+  const int onMap = peopleOnActiveMap(doc, people);
+  host_.setText("peopleCount", std::to_string(onMap));
+  host_.setText("status", statusLine(doc, onMap, people.size()));
   host_.setText("status2", selectionStatus(state_.selection.size(), 0));
   // 12. Undo and Redo.
   if (state_.undoStack.empty()) host_.setAttr("undoBtn", "disabled", "");

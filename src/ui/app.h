@@ -259,6 +259,9 @@ class App {
   void clickPicker(std::string_view id);
   // Under the shell's tests (test mode), reports an event and names through test_report.
   void testReport(std::string_view event, const std::vector<std::string>& names);
+  // Under the shell's tests, reports "drawn" with the document's name and status text (computed
+  // only then).
+  void reportDrawn();
 
   Host& host_;
   AppState state_;

@@ -55,7 +55,7 @@ void App::replaceDocument(GenogramDocument doc, std::string name) {
   fitViewToMap();
   redraw();
   // Under the shell's tests: what the window now shows.
-  testReport("drawn", {state_.docName, statusText()});
+  reportDrawn();
 }
 
 void App::openFile(std::string name, std::vector<std::uint8_t> bytes) {
