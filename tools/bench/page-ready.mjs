@@ -1,13 +1,19 @@
 // Page benchmark: time from navigation start to the app's first draw in headless Chromium, and
-// the size of the compiled app raw and gzipped. Two ways of loading, each run N times:
-//   - a new tab of a running browser (one browser profile, a fresh tab per load): how a user
-//     opens the page; the files are served with no-store, so every load fetches them again and
-//     compiles the script and the app anew;
-//   - a fresh browser profile per load (a new browser context): also pays for a new renderer
-//     process, its font set-up and empty caches.
-// For each: the median first draw and the medians of its phases (all page files fetched, the
-// host script starts, the app compiled and running). As a reference for how busy the machine is,
-// the first paint of the same page without its scripts, loaded in between.
+// the size of the compiled app raw and gzipped. Three ways of opening the page, each N times:
+//   - a new tab of a running browser: the browser keeps a window open (one blank tab), and each
+//     load opens the page in a new tab of it; the files are served with no-store, so every load
+//     fetches them again and compiles the script and the app anew. This is how a user opens it.
+//   - a new window of a running browser: each load opens its own window. Besides the page, the
+//     browser then starts that window's own interface processes (its address-bar pop-up is a page
+//     of its own), which compete for this machine's two cores while the page loads.
+//   - a fresh browser profile per load: a new window in a new profile, which also pays for a new
+//     renderer set-up and empty caches.
+// Two figures per load: the app's first draw (the page's mark once the app has built and drawn
+// its window; the page answers input from then on) and the first frame on screen that shows it
+// (the browser's first contentful paint; the window stays hidden until the app has drawn it).
+// The benchmark does not poll the page while it loads (a waiting script injected by the driver
+// takes the page's main thread); it reads the marks once the load is over. As a reference for
+// how busy the machine is, the first frame of the same page without its scripts, in a new tab.
 //   node tools/bench/page-ready.mjs [runs]
 import fs from 'node:fs';
 import os from 'node:os';
@@ -19,51 +25,60 @@ import { startBrowser } from '../../tests/e2e/browser.mjs';
 const runs = Number(process.argv[2] || 5);
 const web = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..', 'build', 'wasm', 'web');
 const median = (xs) => { const s = [...xs].sort((a, b) => a - b); const m = s.length >> 1; return s.length % 2 ? s[m] : (s[m - 1] + s[m]) / 2; };
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
-// A reference for how busy the machine is: the same page without its scripts and with its
-// layout shown (served under /reference/), whose first paint is Chromium's own share of a load.
+// The same page without its scripts and with its layout shown (served under /reference/), whose
+// first frame is the browser's own share of a load.
 const reference = fs.mkdtempSync(path.join(os.tmpdir(), 'rw-page-ready-'));
 fs.writeFileSync(path.join(reference, 'index.html'),
   fs.readFileSync(path.join(web, 'index.html'), 'utf8').split('\n')
     .filter((line) => !/host\.js|rootweaver\.(js|wasm)/.test(line)).join('\n')
     .replace('<div id="app" class="app" hidden>', '<div id="app" class="app">'));
 const browser = await startBrowser({ serve: { extraRoots: { '/reference/': reference } } });
-async function loadReference(context) {
-  const page = await context.newPage();
-  await page.goto(browser.url + 'reference/index.html');
-  await page.waitForFunction(() => performance.getEntriesByType('paint').length > 0);
-  const paint = await page.evaluate(() => performance.getEntriesByType('paint')[0].startTime);
-  await page.close();
-  return paint;
-}
-// Loads the page in a new tab of `context` and reads the page's marks.
-async function load(context) {
-  const page = await context.newPage();
-  await page.goto(browser.url + 'index.html');
-  await page.waitForSelector('html[data-ready="1"]');
-  const t = await page.evaluate(() => {
-    const at = (name) => performance.getEntriesByName(name)[0].startTime;
-    const resources = performance.getEntriesByType('resource');
-    return { draw: at('rootweaver-first-draw'), host: at('rootweaver-host-start'), loaded: at('rootweaver-app-loaded'),
-             fetched: Math.max(...resources.map((r) => r.responseEnd)) };
-  });
-  await page.close();
-  return t;
-}
 
-const modes = { 'new tab of a running browser': [], 'fresh browser profile per load': [] };
-// One load first, so that the running browser has started its profile's processes.
-await load(browser.context);
-const referencePaints = [];
-for (let i = 0; i < runs; i++) {
-  modes['new tab of a running browser'].push(await load(browser.context));
-  const context = await browser.newContext();
-  modes['fresh browser profile per load'].push(await load(context));
-  await context.close();
-  const other = await browser.newContext();
-  referencePaints.push(await loadReference(other));
-  await other.close();
+// Opens `url` in a new page of `context`, leaves it alone until it has loaded, then reads the
+// entries `read` asks for (waiting longer only when the machine is slower than that).
+async function visit(context, url, ready, read) {
+  const page = await context.newPage();
+  await page.goto(url, { waitUntil: 'commit' });
+  await sleep(1200);
+  await page.waitForFunction(ready);
+  const result = await page.evaluate(read);
+  await page.close();
+  return result;
 }
+const appReady = () => performance.getEntriesByName('rootweaver-first-draw').length > 0 &&
+                       performance.getEntriesByName('first-contentful-paint').length > 0;
+const appTimes = () => {
+  const at = (name) => performance.getEntriesByName(name)[0].startTime;
+  const resources = performance.getEntriesByType('resource');
+  return { draw: at('rootweaver-first-draw'), shown: at('first-contentful-paint'), host: at('rootweaver-host-start'),
+           loaded: at('rootweaver-app-loaded'), fetched: Math.max(...resources.map((r) => r.responseEnd)) };
+};
+const load = (context) => visit(context, browser.url + 'index.html', appReady, appTimes);
+const loadReference = (context) => visit(context, browser.url + 'reference/index.html',
+  () => performance.getEntriesByName('first-contentful-paint').length > 0,
+  () => performance.getEntriesByName('first-contentful-paint')[0].startTime);
+
+// The running browser's window: one blank tab kept open, so that new pages open as tabs in it.
+const windowTab = await browser.context.newPage();
+const windows = await browser.newContext();
+const modes = {
+  'new tab of a running browser': { load: () => load(browser.context), list: [] },
+  'new window of a running browser': { load: () => load(windows), list: [] },
+  'fresh browser profile per load': {
+    async load() { const context = await browser.newContext(); const t = await load(context); await context.close(); return t; },
+    list: [],
+  },
+};
+// One load in each first, so that the running browser has started its processes.
+for (const mode of Object.values(modes)) await mode.load();
+const referenceFrames = [];
+for (let i = 0; i < runs; i++) {
+  for (const mode of Object.values(modes)) mode.list.push(await mode.load());
+  referenceFrames.push(await loadReference(browser.context));
+}
+await windowTab.close();
 await browser.close();
 fs.rmSync(reference, { recursive: true, force: true });
 
@@ -71,11 +86,12 @@ for (const name of ['rootweaver.wasm', 'rootweaver.js', 'host.js', 'index.html',
   const data = fs.readFileSync(path.join(web, name));
   console.log(`${name}: ${data.length} bytes raw, ${zlib.gzipSync(data, { level: 9 }).length} bytes gzip`);
 }
-for (const [mode, list] of Object.entries(modes)) {
+for (const [name, { list }] of Object.entries(modes)) {
   const phase = (key) => median(list.map((p) => p[key])).toFixed(0);
-  console.log(`${mode}: first draw median of ${list.length}: ${phase('draw')} ms ` +
-              `(${list.map((p) => p.draw.toFixed(0)).join(', ')}); files fetched ${phase('fetched')} ms, ` +
+  const each = (key) => list.map((p) => p[key].toFixed(0)).join(', ');
+  console.log(`${name}, medians of ${list.length}: first draw ${phase('draw')} ms (${each('draw')}), ` +
+              `on screen ${phase('shown')} ms (${each('shown')}); files fetched ${phase('fetched')} ms, ` +
               `host starts ${phase('host')} ms, app running ${phase('loaded')} ms`);
 }
-console.log(`reference, the page without its scripts (fresh profile): first paint median ${median(referencePaints).toFixed(0)} ms ` +
-            `(${referencePaints.map((t) => t.toFixed(0)).join(', ')})`);
+console.log(`reference, the page without its scripts in a new tab: on screen, median ${median(referenceFrames).toFixed(0)} ms ` +
+            `(${referenceFrames.map((t) => t.toFixed(0)).join(', ')})`);
