@@ -212,9 +212,8 @@ async function boot() {
   document.addEventListener('visibilitychange', () => { if (document.visibilityState === 'hidden') hidden(); });
   matchMedia('(prefers-color-scheme: dark)').addEventListener('change', (e) => call('rw_prefers_dark', null, ['number'], [e.matches ? 1 : 0]));
 
-  // The window's layout stays hidden until the app can use it: the browser lays it out once,
-  // here, instead of also drawing a window that does not answer yet while the app compiles.
-  document.getElementById('app').hidden = false;
+  // The window is shown once the app can use it (it was laid out, invisible, while the app loaded).
+  document.getElementById('app').classList.remove('starting');
   call('rw_boot', null, ['string'], [JSON.stringify(startFacts())]);
   performance.mark('rootweaver-first-draw');
   document.documentElement.dataset.ready = '1';
@@ -232,7 +231,7 @@ async function boot() {
 
 boot().catch((error) => {
   console.error('Rootweaver could not start:', error);
-  document.getElementById('app').hidden = false;
+  document.getElementById('app').classList.remove('starting');
   const status = document.getElementById('status');
   if (status) status.textContent = 'Rootweaver could not start: ' + (error && error.message || error);
 });

@@ -13,7 +13,8 @@
 // (the browser's first contentful paint; the window stays hidden until the app has drawn it).
 // The benchmark does not poll the page while it loads (a waiting script injected by the driver
 // takes the page's main thread); it reads the marks once the load is over. As a reference for
-// how busy the machine is, the first frame of the same page without its scripts, in a new tab.
+// how busy the machine is, the first frame of the same page without its scripts, in a new tab
+// and in a new window.
 //   node tools/bench/page-ready.mjs [runs]
 import fs from 'node:fs';
 import os from 'node:os';
@@ -33,7 +34,7 @@ const reference = fs.mkdtempSync(path.join(os.tmpdir(), 'rw-page-ready-'));
 fs.writeFileSync(path.join(reference, 'index.html'),
   fs.readFileSync(path.join(web, 'index.html'), 'utf8').split('\n')
     .filter((line) => !/host\.js|rootweaver\.(js|wasm)/.test(line)).join('\n')
-    .replace('<div id="app" class="app" hidden>', '<div id="app" class="app">'));
+    .replace('<div id="app" class="app starting">', '<div id="app" class="app">'));
 const browser = await startBrowser({ serve: { extraRoots: { '/reference/': reference } } });
 
 // Opens `url` in a new page of `context`, leaves it alone until it has loaded, then reads the
@@ -73,10 +74,11 @@ const modes = {
 };
 // One load in each first, so that the running browser has started its processes.
 for (const mode of Object.values(modes)) await mode.load();
-const referenceFrames = [];
+const referenceFrames = { 'a new tab': [], 'a new window': [] };
 for (let i = 0; i < runs; i++) {
   for (const mode of Object.values(modes)) mode.list.push(await mode.load());
-  referenceFrames.push(await loadReference(browser.context));
+  referenceFrames['a new tab'].push(await loadReference(browser.context));
+  referenceFrames['a new window'].push(await loadReference(windows));
 }
 await windowTab.close();
 await browser.close();
@@ -93,5 +95,7 @@ for (const [name, { list }] of Object.entries(modes)) {
               `on screen ${phase('shown')} ms (${each('shown')}); files fetched ${phase('fetched')} ms, ` +
               `host starts ${phase('host')} ms, app running ${phase('loaded')} ms`);
 }
-console.log(`reference, the page without its scripts in a new tab: on screen, median ${median(referenceFrames).toFixed(0)} ms ` +
-            `(${referenceFrames.map((t) => t.toFixed(0)).join(', ')})`);
+for (const [where, frames] of Object.entries(referenceFrames)) {
+  console.log(`reference, the page without its scripts in ${where}: on screen, median ${median(frames).toFixed(0)} ms ` +
+              `(${frames.map((t) => t.toFixed(0)).join(', ')})`);
+}
