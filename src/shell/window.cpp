@@ -276,6 +276,9 @@ bool Shell::build() {
   g_signal_connect_swapped(window_, "destroy", G_CALLBACK(+[](Shell* self) {
                              self->window_ = nullptr;
                              self->view_ = nullptr;
+                             if (self->closeTimer_) g_source_remove(self->closeTimer_);
+                             self->closeTimer_ = 0;
+                             self->closing_ = false;
                              self->host_.setParent(nullptr);
                            }),
                            this);
@@ -295,12 +298,12 @@ bool Shell::build() {
 bool Shell::closeRequest() {
   if (closing_ || !view_) return false;  // the second request, or nothing to ask: close now
   closing_ = true;
-  auto finish = +[](gpointer data) -> gboolean {
+  closeTimer_ = g_timeout_add(kCloseGraceMilliseconds, +[](gpointer data) -> gboolean {
     auto* self = static_cast<Shell*>(data);
-    if (self->window_) gtk_window_destroy(self->window_);
+    self->closeTimer_ = 0;
+    self->finishClose();
     return G_SOURCE_REMOVE;
-  };
-  g_timeout_add(kCloseGraceMilliseconds, finish, this);
+  }, this);
   webkit_web_view_evaluate_javascript(
       view_, "window.dispatchEvent(new PageTransitionEvent('pagehide', {persisted: false}));", -1, nullptr,
       nullptr, nullptr,
@@ -309,11 +312,19 @@ bool Shell::closeRequest() {
         JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, &error);
         if (value) g_object_unref(value);
         g_clear_error(&error);
-        auto* self = static_cast<Shell*>(data);
-        if (self->window_) gtk_window_destroy(self->window_);
+        static_cast<Shell*>(data)->finishClose();
       },
       this);
   return true;
+}
+
+void Shell::finishClose() {
+  // Whichever comes first, the page's answer or the grace timer, closes the window; the other
+  // then finds nothing to do (the timer is dropped with the window, so it cannot close a window
+  // built later).
+  if (closeTimer_) g_source_remove(closeTimer_);
+  closeTimer_ = 0;
+  if (closing_ && window_) gtk_window_destroy(window_);
 }
 
 void Shell::serve(WebKitURISchemeRequest* request) {

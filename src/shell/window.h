@@ -60,6 +60,8 @@ class Shell {
   // The window's close button: lets the page write what it holds, then closes. True while the
   // close waits for the page.
   bool closeRequest();
+  // Ends a close that waited for the page (called by its answer and by the grace timer).
+  void finishClose();
   void emit(const std::string& event, const std::string& payloadJson);
 
   GtkApplication* app_;
@@ -70,6 +72,7 @@ class Shell {
   GtkWindow* window_ = nullptr;
   WebKitWebView* view_ = nullptr;
   bool closing_ = false;
+  guint closeTimer_ = 0;  // the grace timer of a close waiting for the page
 };
 
 }  // namespace rw::shell
