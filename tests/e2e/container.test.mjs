@@ -9,7 +9,7 @@ import { fileURLToPath } from 'node:url';
 import { startBrowser, openPage } from './browser.mjs';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
-const fixtures = path.resolve(root, '..', 'shared', 'fixtures', 'genopro');
+const fixtures = path.resolve(root, 'tests', 'fixtures', 'genopro');
 const cli = path.join(root, 'build', 'native', 'bin', 'rootweaver-cli');
 
 let browser;

@@ -11,7 +11,7 @@ import { fileURLToPath } from 'node:url';
 import { startBrowser, openPage } from './browser.mjs';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
-const fixtures = path.resolve(root, '..', 'shared', 'fixtures');
+const fixtures = path.resolve(root, 'tests', 'fixtures');
 const cli = path.join(root, 'build', 'native', 'bin', 'rootweaver-cli');
 const arpad = path.join(fixtures, 'genopro', 'arpad.gno');
 

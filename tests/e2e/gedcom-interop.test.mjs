@@ -11,7 +11,7 @@ import { fileURLToPath } from 'node:url';
 import { parse } from 'parse-gedcom';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
-const fixtures = path.resolve(root, '..', 'shared', 'fixtures', 'gedcom');
+const fixtures = path.resolve(root, 'tests', 'fixtures', 'gedcom');
 const cli = process.env.ROOTWEAVER_CLI || path.join(root, 'build', 'native', 'bin', 'rootweaver-cli');
 const names = fs.readdirSync(fixtures).filter((n) => n.toLowerCase().endsWith('.ged')).sort();
 

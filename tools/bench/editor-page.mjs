@@ -18,7 +18,7 @@ import { startBrowser, openPage } from '../../tests/e2e/browser.mjs';
 const runs = Number(process.argv[2] || 21);
 const importRuns = Number(process.argv[3] || 5);
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
-const ged = path.resolve(root, '..', 'shared', 'fixtures', 'gedcom', 'IvarKingOfDublin.ged');
+const ged = path.resolve(root, 'tests', 'fixtures', 'gedcom', 'IvarKingOfDublin.ged');
 const gedBase64 = fs.readFileSync(ged).toString('base64');
 const median = (xs) => { const s = [...xs].sort((a, b) => a - b); const m = s.length >> 1; return s.length % 2 ? s[m] : (s[m - 1] + s[m]) / 2; };
 
