@@ -19,7 +19,7 @@ std::string mapOrActive(const GenogramDocument& doc, const std::optional<std::st
 
 // Objects on the first GenoMap carry no GenoMap attribute.
 void setMapAttr(const GenogramDocument& doc, XmlElement& position, const std::string& map) {
-  if (map != firstGenoMapName(doc)) position.setAttr("GenoMap", map);
+  if (map != doc.firstMapName()) position.setAttr("GenoMap", map);
 }
 
 XmlElement* elementWithTag(const GenogramDocument& doc, std::string_view id, std::string_view tag) {
@@ -38,12 +38,6 @@ XmlElement* firstLinkOf(const GenogramDocument& doc, std::string_view individual
 constexpr std::array<std::string_view, 7> kNamePartTags{"First", "Middle", "Last", "Last2", "Nick", "Title", "Suffix"};
 
 }  // namespace
-
-std::string firstGenoMapName(const GenogramDocument& doc) {
-  const XmlElement* first = firstChild(firstChild(doc.root.get(), "GenoMaps"), "GenoMap");
-  std::string_view name = first ? first->attr("Name") : std::string_view();
-  return name.empty() ? std::string("GenoMap1") : std::string(name);
-}
 
 XmlElement& appendIndividual(GenogramDocument& doc, std::string id, std::string_view gender, Point p,
                              const std::string& map) {

@@ -32,26 +32,6 @@ std::string mapName(const GenogramDocument& doc, const std::optional<std::string
   return map ? *map : doc.activeMap();
 }
 
-// Whether objects lie on one GenoMap, as the document's onMap tells, with the name of the first
-// GenoMap (the map of objects that name none) looked up once instead of once per object.
-class OnMap {
- public:
-  OnMap(const GenogramDocument& doc, std::string map) : map_(std::move(map)) {
-    const XmlElement* maps = doc.root ? firstChild(doc.root.get(), "GenoMaps") : nullptr;
-    const XmlElement* first = firstChild(maps, "GenoMap");
-    const std::string_view name = first ? first->attr("Name") : std::string_view();
-    firstIsMap_ = (name.empty() ? std::string_view("GenoMap1") : name) == map_;
-  }
-  bool operator()(const XmlElement* object) const {
-    const XmlElement* position = firstChild(object, "Position");
-    const std::string_view name = position ? position->attr("GenoMap") : std::string_view();
-    return name.empty() ? firstIsMap_ : name == map_;
-  }
-
- private:
-  std::string map_;
-  bool firstIsMap_ = false;
-};
 
 // The arrangement records of one GenoMap: persons then families, in document order, with an
 // index from identifier to record (the first record of an identifier wins).

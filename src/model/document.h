@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "model/values.h"
@@ -30,6 +31,8 @@ struct FoundObject {
   XmlElement* collection = nullptr;
   explicit operator bool() const { return object != nullptr; }
 };
+
+class IdIndex;
 
 // The text of the document a new file starts from.
 extern const std::string_view kBlankDocumentXml;
@@ -66,6 +69,9 @@ class GenogramDocument {
   std::vector<XmlElement*> secrets() const { return list("Secrets", "Secret"); }
   std::vector<XmlElement*> genoMaps() const { return list("GenoMaps", "GenoMap"); }
 
+  // The first GenoMap's name, "GenoMap1" when it has none or there is no GenoMap; objects
+  // without a GenoMap attribute lie on it.
+  std::string firstMapName() const;
   // The name of the GenoMap shown: Global/ActiveGenoMap, else the first GenoMap's name, else
   // "GenoMap1".
   std::string activeMap() const;
@@ -96,20 +102,27 @@ class GenogramDocument {
   // Individual identifiers of the family's other links, in link order.
   std::vector<std::string> childrenOf(std::string_view familyId) const;
 
+  // The queries below that follow identifiers take an optional IdIndex of this document: an
+  // operation that asks many of them builds one first instead of scanning per lookup.
+
   // The person a hyperlink stands for, or the individual itself.
-  XmlElement* real(const XmlElement* individual) const;
+  XmlElement* real(const XmlElement* individual, const IdIndex* index = nullptr) const;
   bool isHyperlink(const XmlElement* individual) const;
   // Individuals that are neither label-persons nor hyperlinks.
   std::vector<XmlElement*> people() const;
+  // The families that are not labels (IsLabel is not "Y"), and their number.
+  std::vector<XmlElement*> familiesNotLabels() const;
+  std::size_t familyCount() const { return familiesNotLabels().size(); }
   // "N" for a non-binary person, else the Gender text of the real person.
-  std::string gender(const XmlElement* individual) const;
-  std::string displayName(const XmlElement* individual) const;
+  std::string gender(const XmlElement* individual, const IdIndex* index = nullptr) const;
+  // Name/Display when set; for a hyperlink, the name shown for the person it stands for; else
+  // the name formatted by its own or the document's display format.
+  std::string displayName(const XmlElement* individual, const IdIndex* index = nullptr) const;
   // Maximum lines of the displayed name; 0 means automatic.
   int displayLines(const XmlElement* individual) const;
 
  private:
-  std::string firstMapName() const;
-  std::string displayNameAt(const XmlElement* individual, int depth) const;
+  std::string displayNameAt(const XmlElement* individual, int depth, const IdIndex* index) const;
 };
 
 // The object's ID, else its collection's tag, "#" and its index among the collection's element
@@ -124,6 +137,31 @@ class ObjectKeys {
 
  private:
   std::vector<std::pair<const XmlElement*, std::string>> keys_;  // sorted by element address
+};
+
+// The document's objects by ID (the root's grandchildren; the first of a repeated ID wins), built
+// in one pass. Valid until the document changes.
+class IdIndex {
+ public:
+  explicit IdIndex(const GenogramDocument& doc);
+  // Null for none or an empty id.
+  XmlElement* byId(std::string_view id) const;
+
+ private:
+  std::unordered_map<std::string_view, XmlElement*> ids_;
+};
+
+// Whether objects lie on one GenoMap, with the name of the first GenoMap (the map of objects that
+// name none) looked up once instead of once per object.
+class OnMap {
+ public:
+  OnMap(const GenogramDocument& doc, std::string map);
+  bool operator()(const XmlElement* object) const;
+  const std::string& map() const { return map_; }
+
+ private:
+  std::string map_;
+  bool firstIsMap_ = false;
 };
 
 // Resolves a key made by objectKey.

@@ -291,7 +291,7 @@ void appendOneLine(std::string& out, std::string_view value) {
 
 class GedcomWriter {
  public:
-  explicit GedcomWriter(const GenogramDocument& doc) : doc_(doc) {}
+  explicit GedcomWriter(const GenogramDocument& doc) : doc_(doc), ids_(doc) {}
 
   std::string run() {
     index();
@@ -310,25 +310,13 @@ class GedcomWriter {
 
  private:
   void index() {
-    // Everything byId can find, first occurrence winning as byId's scan does.
-    if (doc_.root) {
-      for (const XmlNode& c : doc_.root->kids) {
-        if (!c.element) continue;
-        for (const XmlNode& k : c.element->kids) {
-          if (!k.element) continue;
-          const std::string* id = k.element->attrs.find("ID");
-          if (id && !id->empty()) byId_.emplace(*id, k.element.get());
-        }
-      }
-    }
     for (XmlElement* i : doc_.individuals()) {
       std::string_view target = i->attr("IndividualInternalHyperlink");
       std::string_view id = i->attr("ID");
       if (!target.empty() && !id.empty()) hyperlinks_[std::string(target)].emplace_back(id);
     }
     people_ = doc_.people();
-    for (XmlElement* f : doc_.families())
-      if (!isFlag(f->attr("IsLabel"))) families_.push_back(f);
+    families_ = doc_.familiesNotLabels();
     links_ = doc_.links();
     for (std::size_t n = 0; n < links_.size(); ++n) {
       const XmlElement* l = links_[n];
@@ -339,20 +327,9 @@ class GedcomWriter {
     }
   }
 
-  const XmlElement* find(std::string_view id) const {
-    if (id.empty()) return nullptr;
-    auto it = byId_.find(std::string(id));
-    return it == byId_.end() ? nullptr : it->second;
-  }
-  const XmlElement* real(const XmlElement* ind) const {
-    const XmlElement* r = find(ind->attr("IndividualInternalHyperlink"));
-    return r ? r : ind;
-  }
-  std::string gender(const XmlElement* ind) const {
-    const XmlElement* r = real(ind);
-    if (pathText(r, "GenderIdentity") == "NonBinary") return "N";
-    return pathText(r, "Gender");
-  }
+  const XmlElement* find(std::string_view id) const { return ids_.byId(id); }
+  const XmlElement* real(const XmlElement* ind) const { return doc_.real(ind, &ids_); }
+  std::string gender(const XmlElement* ind) const { return doc_.gender(ind, &ids_); }
 
   void line(int level, std::string_view tag, std::string_view value = {}) {
     out_.push_back(static_cast<char>('0' + level));
@@ -403,7 +380,7 @@ class GedcomWriter {
     std::string middle = pathText(name, "Middle");
     if (!middle.empty()) given = given.empty() ? middle : given + " " + middle;
     std::string surname = pathText(name, "Last");
-    std::string value = given.empty() && surname.empty() ? doc_.displayName(&p) : given;
+    std::string value = given.empty() && surname.empty() ? doc_.displayName(&p, &ids_) : given;
     value += " /" + surname + "/";
     // The first run of white space in front of a "/" shrinks to one blank, so an empty given
     // part leaves "1 NAME /surname/" rather than two blanks.
@@ -499,9 +476,9 @@ class GedcomWriter {
   }
 
   const GenogramDocument& doc_;
+  const IdIndex ids_;
   std::string out_;
   XrefTable xrefs_;
-  std::unordered_map<std::string, const XmlElement*> byId_;
   std::unordered_map<std::string, std::vector<std::string>> hyperlinks_;
   std::unordered_map<std::string, std::vector<std::size_t>> linksByInd_, linksByFam_;
   std::vector<XmlElement*> people_, families_, links_;

@@ -154,6 +154,8 @@ XmlElement* firstChild(const XmlElement* e, std::string_view tag);
 // All text children joined, white space (Unicode, no-break space and byte-order mark included)
 // trimmed from both ends.
 std::string textOf(const XmlElement* e);
+// The value of an attribute of an element that may be null; empty for none.
+inline std::string_view attrOf(const XmlElement* e, std::string_view name) { return e ? e->attr(name) : std::string_view(); }
 // Follows a path of tags joined by "/"; each step takes the first element child with that tag
 // (an empty step takes the first element child whatever its tag).
 XmlElement* getPath(const XmlElement* e, std::string_view path);

@@ -233,3 +233,25 @@ test('a large tree is drawn around the view, and edits, drags, undo and panning 
   assert.deepEqual(errors, []);
   await context.close();
 });
+
+test('a key is suppressed only when its command ran', async () => {
+  const { page, errors, context } = await freshPage();
+  // Dispatches a key as the keyboard would and tells whether the page kept the platform's action.
+  const suppressed = (key, modifiers = {}) => page.evaluate(({ key, modifiers }) => {
+    const event = new KeyboardEvent('keydown', { key, ...modifiers, bubbles: true, cancelable: true });
+    document.body.dispatchEvent(event);
+    return event.defaultPrevented;
+  }, { key, modifiers });
+  assert.equal(await suppressed('z', { ctrlKey: true }), false, 'nothing to undo yet');
+  assert.equal(await suppressed('m'), true, 'M creates a man');
+  assert.equal(await peopleInDocument(page), 1);
+  assert.equal(await suppressed('z', { ctrlKey: true }), true, 'now it undoes');
+  const commandOf = { p: 'print', f: 'find', 1: 'bookmark:1', c: 'copy', v: 'paste' };
+  for (const [key, command] of Object.entries(commandOf)) {
+    const known = await page.evaluate((id) => window.rootweaver.ccall('rw_command_known', 'number', ['string'], [id]) === 1, command);
+    if (!known) assert.equal(await suppressed(key, { ctrlKey: true }), false, `Ctrl+${key}: ${command} does not exist`);
+  }
+  assert.equal(await suppressed('F5'), false);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
