@@ -28,6 +28,21 @@ std::vector<std::string> relationOptions() {
   return keys;
 }
 
+// An empty view of the rows, identified for the show function by one of their attributes.
+TableView viewOf(std::vector<XmlElement*> rows, std::string idAttribute) {
+  TableView view;
+  view.rows = std::move(rows);
+  view.id = attributeOf(std::move(idAttribute));
+  return view;
+}
+
+// The name of the object one attribute of the row identifies.
+TableColumn namedColumn(std::string heading, std::string attribute, const Index& index) {
+  return readOnlyColumn(std::move(heading), [attribute = std::move(attribute), index](const XmlElement& row) {
+    return index->nameOf(row.attr(attribute));
+  });
+}
+
 TableColumn nameColumn(std::string heading, std::string part) {
   return editableColumn(
       heading, [path = "Name/" + part](const XmlElement& row) { return pathText(&row, path); },
@@ -35,9 +50,7 @@ TableColumn nameColumn(std::string heading, std::string part) {
 }
 
 TableView individualsView(const GenogramDocument& doc) {
-  TableView view;
-  view.rows = doc.people();
-  view.id = attributeOf("ID");
+  TableView view = viewOf(doc.people(), "ID");
   view.cols.push_back(readOnlyColumn("ID", attributeOf("ID")));
   view.cols.push_back(nameColumn("First name", "First"));
   view.cols.push_back(nameColumn("Middle", "Middle"));
@@ -70,9 +83,7 @@ TableView individualsView(const GenogramDocument& doc) {
 }
 
 TableView familiesView(const GenogramDocument& doc, const Index& index) {
-  TableView view;
-  view.rows = doc.families();
-  view.id = attributeOf("ID");
+  TableView view = viewOf(doc.families(), "ID");
   view.cols.push_back(readOnlyColumn("ID", attributeOf("ID")));
   view.cols.push_back(
       readOnlyColumn("Parents", [index](const XmlElement& row) { return index->parentNames(row.attr("ID")); }));
@@ -91,11 +102,8 @@ TableView familiesView(const GenogramDocument& doc, const Index& index) {
 }
 
 TableView linksView(const GenogramDocument& doc, const Index& index) {
-  TableView view;
-  view.rows = doc.links();
-  view.id = attributeOf("Individual");
-  view.cols.push_back(
-      readOnlyColumn("Individual", [index](const XmlElement& row) { return index->nameOf(row.attr("Individual")); }));
+  TableView view = viewOf(doc.links(), "Individual");
+  view.cols.push_back(namedColumn("Individual", "Individual", index));
   view.cols.push_back(readOnlyColumn("Family", [index](const XmlElement& row) {
     std::string parents = index->parentNames(row.attr("Family"));
     return parents.empty() ? std::string(row.attr("Family")) : parents;
@@ -105,9 +113,7 @@ TableView linksView(const GenogramDocument& doc, const Index& index) {
 }
 
 TableView twinsView(const GenogramDocument& doc, const Index& index) {
-  TableView view;
-  view.rows = doc.twins();
-  view.id = attributeOf("Family");
+  TableView view = viewOf(doc.twins(), "Family");
   view.cols.push_back(readOnlyColumn("ID", attributeOf("ID")));
   view.cols.push_back(readOnlyColumn("Twins", [index](const XmlElement& row) {
     std::string names;
@@ -122,13 +128,9 @@ TableView twinsView(const GenogramDocument& doc, const Index& index) {
 }
 
 TableView emotionalView(const GenogramDocument& doc, const Index& index) {
-  TableView view;
-  view.rows = doc.emotional();
-  view.id = attributeOf("Entity1");
-  view.cols.push_back(
-      readOnlyColumn("From", [index](const XmlElement& row) { return index->nameOf(row.attr("Entity1")); }));
-  view.cols.push_back(
-      readOnlyColumn("To", [index](const XmlElement& row) { return index->nameOf(row.attr("Entity2")); }));
+  TableView view = viewOf(doc.emotional(), "Entity1");
+  view.cols.push_back(namedColumn("From", "Entity1", index));
+  view.cols.push_back(namedColumn("To", "Entity2", index));
   view.cols.push_back(attributeChoiceColumn("Relationship", "EmotionalLink", "", optionsOf(kEmotionalKeys)));
   return view;
 }

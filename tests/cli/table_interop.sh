@@ -6,14 +6,7 @@
 set -uo pipefail
 cli=$1
 fixtures=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
+source "$(dirname "$0")/checks.sh"
 
 kinds="individuals families links twins emotional unions socialRel socialEntities labels shapes households
 pictures places contacts educations occupations medical sources secrets symbols bookmarks"
@@ -165,8 +158,4 @@ status=$?
 [ "$?" -eq 2 ] || fail "diff with one file: wrong status"
 grep -qF "usage: rootweaver-cli diff OLD NEW" "$work/err" || fail "diff usage: $(cat "$work/err")"
 
-if [ "$failures" -ne 0 ]; then
-  echo "$failures failures" >&2
-  exit 1
-fi
-echo "all table and diff checks passed"
+finish "all table and diff checks passed"

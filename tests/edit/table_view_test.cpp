@@ -7,17 +7,14 @@
 #include <stdexcept>
 
 #include "../common/genopro_fixture.h"
+#include "../common/markup_of.h"
 #include "edit/table_csv.h"
 #include "model/custom_fields.h"
 
 namespace rw {
 namespace {
 
-std::string markupOf(const XmlElement* e) {
-  std::string s;
-  if (e) appendXml(s, *e);
-  return s;
-}
+using test::markupOf;
 
 std::vector<std::string> headings(const TableView& view) {
   std::vector<std::string> out;

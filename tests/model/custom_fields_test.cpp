@@ -4,15 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "../common/genopro_fixture.h"
+#include "../common/markup_of.h"
 
 namespace rw {
 namespace {
 
-std::string markupOf(const XmlElement* e) {
-  std::string s;
-  if (e) appendXml(s, *e);
-  return s;
-}
+using test::markupOf;
 
 const std::vector<CustomField> kFields = {
     {"Clan", "Clan name", "The family's clan"},
