@@ -8,7 +8,7 @@ namespace rw::cli {
 namespace {
 
 int convert(const Args& args) {
-  if (args.positional.size() != 2) throw CliError("usage: rootweaver-cli convert IN OUT [--map NAME]");
+  if (args.positional.size() != 2) throw CliError("usage: rootweaver-cli convert IN OUT [--map NAME] [--table KIND]");
   const std::string& in = args.positional[0];
   const std::string& out = args.positional[1];
   refuseToOverwriteInput(in, out);
@@ -25,7 +25,7 @@ int info(const Args& args) {
   return 0;
 }
 
-const CommandRegistration convertCommand{{"convert", "convert IN OUT [--map NAME]", {}, convert}};
+const CommandRegistration convertCommand{{"convert", "convert IN OUT [--map NAME] [--table KIND]", {}, convert}};
 const CommandRegistration infoCommand{{"info", "info IN", {}, info}};
 
 }  // namespace

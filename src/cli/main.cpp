@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
       return c.run(args);
     } catch (const std::exception& e) {
       std::fprintf(stderr, "%s\n", e.what());
-      return 1;
+      return c.failureStatus;
     }
   }
   std::fprintf(stderr, "Unknown command: %s (rootweaver-cli --help lists the commands)\n", name.c_str());

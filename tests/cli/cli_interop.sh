@@ -5,14 +5,7 @@ set -uo pipefail
 cli=$1
 fixtures=$2
 archives=$3
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
+source "$(dirname "$0")/checks.sh"
 
 # expect_ok NAME COMMAND...: the command succeeds and prints nothing on stderr.
 expect_ok() {
@@ -104,8 +97,4 @@ expect_error "bad usage" "usage: rootweaver-cli convert" "$cli" convert "$work/k
 expect_error "unknown command" "Unknown command: frobnicate" "$cli" frobnicate
 [ -e "$work/out.gno" ] && fail "output written after a failure"
 
-if [ "$failures" -ne 0 ]; then
-  echo "$failures failures" >&2
-  exit 1
-fi
-echo "all CLI checks passed"
+finish "all CLI checks passed"
