@@ -15,25 +15,13 @@ const std::vector<XmlElement*>& linksIn(const std::unordered_map<std::string, st
 
 }  // namespace
 
-DocumentIndex::DocumentIndex(const GenogramDocument& doc) : doc_(doc) {
-  for (XmlElement* collection : childElements(doc.root.get())) {
-    for (XmlElement* object : childElements(collection)) {
-      std::string_view id = object->attr("ID");
-      if (!id.empty()) ids_.emplace(std::string(id), object);
-    }
-  }
+DocumentIndex::DocumentIndex(const GenogramDocument& doc) : doc_(doc), ids_(doc) {
   for (XmlElement* link : doc.links()) {
     std::string_view family = link->attr("Family");
     if (!family.empty()) familyLinks_[std::string(family)].push_back(link);
     std::string_view twin = link->attr("Twin");
     if (!twin.empty()) twinLinks_[std::string(twin)].push_back(link);
   }
-}
-
-XmlElement* DocumentIndex::byId(std::string_view id) const {
-  if (id.empty()) return nullptr;
-  auto at = ids_.find(std::string(id));
-  return at == ids_.end() ? nullptr : at->second;
 }
 
 const std::vector<XmlElement*>& DocumentIndex::familyLinks(std::string_view familyId) const {
@@ -60,7 +48,7 @@ std::size_t DocumentIndex::childCount(std::string_view familyId) const {
 
 std::string DocumentIndex::nameOf(std::string_view id) const {
   if (const XmlElement* object = byId(id)) {
-    std::string name = doc_.displayName(object);
+    std::string name = doc_.displayName(object, &ids_);
     if (!name.empty()) return name;
   }
   return std::string(id);

@@ -21,7 +21,8 @@ class DocumentIndex {
   explicit DocumentIndex(const GenogramDocument& doc);
 
   // As GenogramDocument::byId: the first object with the identifier, or null.
-  XmlElement* byId(std::string_view id) const;
+  XmlElement* byId(std::string_view id) const { return ids_.byId(id); }
+  const IdIndex& ids() const { return ids_; }
   // The pedigree links whose Family is the identifier, in document order.
   const std::vector<XmlElement*>& familyLinks(std::string_view familyId) const;
   // The pedigree links whose Twin is the identifier, in document order.
@@ -39,7 +40,7 @@ class DocumentIndex {
 
  private:
   const GenogramDocument& doc_;
-  std::unordered_map<std::string, XmlElement*> ids_;
+  IdIndex ids_;
   std::unordered_map<std::string, std::vector<XmlElement*>> familyLinks_, twinLinks_;
 };
 
