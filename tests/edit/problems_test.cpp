@@ -353,6 +353,10 @@ TEST(FindProblems, OddDocumentsGiveNoErrors) {
        "Individual=\"ind9\"/><PedigreeLink PedigreeLink=\"Parent\" Family=\"fam1\" Individual=\"ind8\"/>"
        "<PedigreeLink Family=\"fam1\"/></PedigreeLinks><Twins><Twin ID=\"twin1\"/></Twins></GenoPro>",
        {}},
+      {"an individual whose ID an earlier object carries is read from itself",
+       "<GenoPro><Families><Family ID=\"x1\"><Position>0,-60</Position></Family></Families><Individuals>"
+       "<Individual ID=\"x1\"><Birth><Date>unknown</Date></Birth></Individual></Individuals></GenoPro>",
+       {"data\tx1\tThe date 'unknown' is invalid for the birth of x1"}},
       {"dates made of digits only",
        documentXml(Parts{{{"ind1", "", "99999", "0000-00-00"}, {"ind2", "", "9999-99-99", "0-0-0"}}}),
        {"data\tind1\tThe date '99999' is invalid for the birth of ind1-name",
