@@ -12,7 +12,7 @@ PersonFacts readPersonFacts(const GenogramDocument& doc, const XmlElement* eleme
     for (const XmlNode& kid : element->kids) {
       const XmlElement* child = kid.element.get();
       if (!child) continue;
-      const std::string& tag = child->tag;
+      const std::string_view tag = child->tag;
       if (!birth && tag == "Birth") birth = child;
       else if (!death && tag == "Death") death = child;
       else if (!isDead && tag == "IsDead") isDead = child;
