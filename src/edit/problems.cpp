@@ -432,7 +432,7 @@ std::string problemLine(const Problem& problem) {
   std::string line(categoryName(problem.category));
   auto appendField = [&](std::string_view field) {
     line += '\t';
-    for (char c : field) line += (c == '\t' || c == '\n' || c == '\r') ? ' ' : c;
+    for (char c : field) line += (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) ? ' ' : c;
   };
   appendField(problem.id);
   appendField(problem.message);

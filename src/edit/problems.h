@@ -31,8 +31,9 @@ std::vector<Problem> findProblems(const GenogramDocument& doc, int today);
 // The same, counted to the current local date.
 std::vector<Problem> findProblems(const GenogramDocument& doc);
 
-// "CATEGORY<TAB>ID<TAB>MESSAGE", with tabs and line breaks inside the id and the message written
-// as blanks, so that a problem is always one line of three fields.
+// "CATEGORY<TAB>ID<TAB>MESSAGE", with control characters inside the id and the message (tabs,
+// line breaks, escapes) written as blanks, so that a problem is always one line of three fields
+// and document texts cannot steer the terminal it is printed on.
 std::string problemLine(const Problem& problem);
 
 }  // namespace rw

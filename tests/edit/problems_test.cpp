@@ -369,7 +369,7 @@ TEST(FindProblems, OddDocumentsGiveNoErrors) {
 TEST(ProblemLine, KeepsEachProblemOnOneLine) {
   EXPECT_EQ(problemLine({ProblemCategory::display, "ind1", "The child A\tB\r\nC should appear below the family line"}),
             "display\tind1\tThe child A B  C should appear below the family line");
-  EXPECT_EQ(problemLine({ProblemCategory::data, "a\nb", ""}), "data\ta b\t");
+  EXPECT_EQ(problemLine({ProblemCategory::data, "a\nb", "\x1b[2J\x7f\x01 café"}), "data\ta b\t [2J   café");
 }
 
 TEST(DayNumbers, CountFromTheEpoch) {
