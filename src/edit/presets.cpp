@@ -1,5 +1,8 @@
 #include "edit/presets.h"
 
+#include <memory>
+#include <string>
+
 #include "model/medical_presets.h"
 
 namespace rw {

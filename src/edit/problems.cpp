@@ -78,6 +78,9 @@ struct DatedChild {
   DayRecord birth;
 };
 
+// One run of the checks over a document. Each check is a member of its own, numbered in the
+// order its problems are listed: per individual 1 to 6, per family 7 to 12, per child of the
+// family 13 to 16, per pair of siblings 17 and 18, per twin group 19.
 class ProblemSpotter {
  public:
   ProblemSpotter(const GenogramDocument& doc, int today) : doc_(doc), today_(today), index_(doc) {}
@@ -138,7 +141,7 @@ class ProblemSpotter {
            "The date '" + text + "' is invalid for the " + std::string(which) + " of " + nameOf(&person, id));
   }
 
-  // 2.
+  // 2. Death before birth.
   void checkDiedBeforeBorn(const XmlElement& person, const std::string& id, const PersonFacts& facts) {
     if (!facts.birth || !facts.death || facts.death->day >= facts.birth->day) return;
     report(ProblemCategory::data, id, nameOf(&person, id) + " died before being born");
@@ -156,7 +159,7 @@ class ProblemSpotter {
         std::count_if(links.begin(), links.end(), [&](int link) { return index_.links()[link].type == type; }));
   }
 
-  // 4.
+  // 4. More than one biological family.
   void checkBiologicalFamilies(const XmlElement& person, const std::string& id, std::span<const int> links) {
     const int biological = countOfType(links, "Biological");
     if (biological <= 1) return;
@@ -173,7 +176,7 @@ class ProblemSpotter {
     report(ProblemCategory::data, id, nameOf(&person, id) + " is not linked to anyone in the family tree");
   }
 
-  // 6.
+  // 6. A pet born into a family.
   void checkPetAdoption(const XmlElement& person, const std::string& id, const PersonFacts& facts,
                         std::span<const int> links) {
     if (facts.gender != "P" || countOfType(links, "Biological") == 0) return;
@@ -220,26 +223,26 @@ class ProblemSpotter {
     checkSiblings(view);                  // 17, 18
   }
 
-  // 7.
+  // 7. More than two parents.
   void checkParentCount(const FamilyView& view) {
     if (view.parentLinks <= 2) return;
     report(ProblemCategory::data, view.id, "The family has " + std::to_string(view.parentLinks) + " parents");
   }
 
-  // 8.
+  // 8. One child and no parents.
   void checkOneChildWithoutParents(const FamilyView& view) {
     if (view.parentLinks != 0 || view.childLinks.size() != 1) return;
     report(ProblemCategory::data, view.id, "The family has one child however without parents");
   }
 
-  // 9.
+  // 9. Several children and no parents.
   void checkChildrenWithoutParents(const FamilyView& view) {
     if (view.parentLinks != 0 || view.childLinks.size() < 2) return;
     report(ProblemCategory::data, view.id,
            "The family has " + std::to_string(view.childLinks.size()) + " children however without parents");
   }
 
-  // 10.
+  // 10. Two parents of the same sex with biological children.
   void checkSameSexParents(const FamilyView& view) {
     if (view.parents.size() != 2) return;
     const std::string& first = index_.facts(view.parents[0]).gender;
@@ -249,7 +252,7 @@ class ProblemSpotter {
            "Same sex parents with " + std::to_string(biological) + " biological child" + (biological > 1 ? "ren" : ""));
   }
 
-  // 11.
+  // 11. A parent drawn below the family line.
   void checkParentsAboveLine(const FamilyView& view) {
     for (int parent : view.parents) {
       if (index_.facts(parent).y >= view.lineY) continue;
@@ -258,7 +261,7 @@ class ProblemSpotter {
     }
   }
 
-  // 12.
+  // 12. An individual linked to the family twice.
   void checkRepeatedLinks(const FamilyView& view) {
     std::vector<std::string_view>& seen = seenIndividuals_;  // a family has few links
     seen.clear();
@@ -292,13 +295,13 @@ class ProblemSpotter {
     }
   }
 
-  // 13.
+  // 13. A child drawn above the family line.
   void checkChildBelowLine(const FamilyView& view, const std::string& id, int child) {
     if (index_.facts(child).y <= view.lineY) return;
     report(ProblemCategory::display, id, "The child " + nameOf(child, id) + " should appear below the family line");
   }
 
-  // 14.
+  // 14. A child born before the parent.
   void checkBornBeforeParent(const std::string& id, int child, int born, const ParentRole& parent,
                              const PersonFacts& parentFacts) {
     if (!parentFacts.birth || born - parentFacts.birth->day >= 0) return;
@@ -317,7 +320,7 @@ class ProblemSpotter {
            nameOf(child, id) + " was born when the " + std::string(parent.role) + " was " + ageText(age) + " old");
   }
 
-  // 16.
+  // 16. A child born after the parent's death (the father's within 300 days allowed).
   void checkBornAfterParentDied(const std::string& id, int child, int born, const ParentRole& parent,
                                 const PersonFacts& parentFacts) {
     if (!parentFacts.death) return;
@@ -370,14 +373,14 @@ class ProblemSpotter {
     }
   }
 
-  // 17.
+  // 17. Siblings born the same day who are not twins.
   void checkSameBirthDate(const DatedChild& earlier, const DatedChild& later) {
     if (later.birth.day != earlier.birth.day || areTwins(earlier.link->individual, later.link->individual)) return;
     report(ProblemCategory::data, std::string(later.link->individualId),
            "Children having the same date of birth should be twins");
   }
 
-  // 18.
+  // 18. Siblings born less than 240 days apart.
   void checkSiblingGap(const DatedChild& earlier, const DatedChild& later) {
     const int gap = later.birth.day - earlier.birth.day;
     if (gap <= 0 || gap >= kSiblingGapDays || areTwins(earlier.link->individual, later.link->individual)) return;
