@@ -41,9 +41,7 @@ PedigreeIndex::PedigreeIndex(const GenogramDocument& doc) : doc_(doc) {
 }
 
 int PedigreeIndex::entryOf(std::string_view id) const {
-  if (id.empty()) return -1;
-  auto found = entryById_.find(id);
-  return found == entryById_.end() ? -1 : found->second;
+  return id.empty() ? -1 : entryById_.find(id);
 }
 
 const PersonFacts& PedigreeIndex::facts(int entry) {
@@ -62,14 +60,14 @@ void PedigreeIndex::indexObjects() {
   for (const XmlNode& collection : doc_.root->kids)
     if (collection.element) objects += collection.element->kids.size();
   entries_.reserve(objects);
-  entryById_.reserve(objects);
+  entryById_ = IdTable(objects);
   for (const XmlNode& collection : doc_.root->kids) {
     if (!collection.element) continue;
     for (const XmlNode& object : collection.element->kids) {
       if (!object.element) continue;
       const std::string* id = object.element->attrs.find("ID");
       if (!id || id->empty()) continue;
-      if (entryById_.emplace(*id, static_cast<int>(entries_.size())).second)
+      if (entryById_.insert(*id, static_cast<int>(entries_.size())))
         entries_.emplace_back().element = object.element.get();
     }
   }

@@ -10,10 +10,10 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "edit/day_numbers.h"
+#include "edit/id_table.h"
 #include "model/document.h"
 
 namespace rw {
@@ -87,7 +87,7 @@ class PedigreeIndex {
   static std::span<const int> ofEntry(const LinkLists& lists, int entry);
 
   const GenogramDocument& doc_;
-  std::unordered_map<std::string_view, int> entryById_;
+  IdTable entryById_;
   std::vector<Entry> entries_;
   std::vector<LinkRecord> links_;
   LinkLists byIndividual_, byFamily_, byTwin_;
