@@ -1,7 +1,7 @@
-// A table from identifiers to numbers for operations that look up many identifiers in one run.
-// Open addressing over a power-of-two array of small slots, with the identifiers copied into one
-// buffer: a lookup reads two contiguous arrays instead of following list nodes, and compares
-// texts only when their hashes agree.
+// Identifiers numbered in the order they were first added, for operations that look up many
+// identifiers in one run. Open addressing over a power-of-two array of eight-byte slots, with the
+// identifiers copied into one buffer: a lookup reads two compact arrays instead of following list
+// nodes, and compares texts only when their hashes agree.
 #pragma once
 
 #include <cstdint>
@@ -13,31 +13,29 @@ namespace rw {
 
 class IdTable {
  public:
-  // Room for that many identifiers without growing.
-  explicit IdTable(std::size_t capacity = 0);
-
-  // Adds the identifier with its number; false (and nothing changes) when it is already there.
-  bool insert(std::string_view id, int number);
+  // The identifier's number: the existing one, or the next number (the count so far) for an
+  // identifier not seen before.
+  int add(std::string_view id);
   // The number of the identifier, or -1.
   int find(std::string_view id) const;
-  std::size_t size() const { return count_; }
+  // How many identifiers there are; they are numbered from 0.
+  std::size_t size() const { return offsets_.size(); }
 
  private:
   struct Slot {
     std::uint32_t hash = 0;
-    std::uint32_t offset = 0;  // of the identifier in texts_
-    std::uint32_t length = 0;
     int number = -1;  // -1: the slot is free
   };
 
   static std::uint64_t hashOf(std::string_view id);
+  std::string_view text(int number) const;
   // The slot holding the identifier, or the free slot where it belongs.
   std::size_t slotOf(std::string_view id, std::uint64_t hash) const;
   void grow();
 
-  std::vector<Slot> slots_;
-  std::string texts_;
-  std::size_t count_ = 0;
+  std::vector<Slot> slots_ = std::vector<Slot>(16);
+  std::string texts_;                   // every identifier, one after the other
+  std::vector<std::uint32_t> offsets_;  // where each number's identifier starts in texts_
 };
 
 }  // namespace rw

@@ -60,15 +60,14 @@ void PedigreeIndex::indexObjects() {
   for (const XmlNode& collection : doc_.root->kids)
     if (collection.element) objects += collection.element->kids.size();
   entries_.reserve(objects);
-  entryById_ = IdTable(objects);
   for (const XmlNode& collection : doc_.root->kids) {
     if (!collection.element) continue;
     for (const XmlNode& object : collection.element->kids) {
       if (!object.element) continue;
       const std::string* id = object.element->attrs.find("ID");
       if (!id || id->empty()) continue;
-      if (entryById_.insert(*id, static_cast<int>(entries_.size())))
-        entries_.emplace_back().element = object.element.get();
+      // An ID seen before keeps its first object.
+      if (entryById_.add(*id) == static_cast<int>(entries_.size())) entries_.emplace_back().element = object.element.get();
     }
   }
 }

@@ -1,5 +1,5 @@
-// The identifier table: every identifier found again with its number after growing, duplicates
-// refused, absent and empty identifiers not found.
+// The identifier table: every identifier found again with its number after growing, each
+// identifier numbered once, absent identifiers not found.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,8 +10,8 @@ namespace rw {
 namespace {
 
 TEST(IdTable, FindsEveryIdentifierAfterGrowing) {
-  IdTable table;  // room for few: it grows many times
-  for (int i = 0; i < 5000; ++i) ASSERT_TRUE(table.insert("ind" + std::to_string(i), i));
+  IdTable table;  // it starts with room for few and grows many times
+  for (int i = 0; i < 5000; ++i) ASSERT_EQ(table.add("ind" + std::to_string(i)), i);
   EXPECT_EQ(table.size(), 5000u);
   for (int i = 0; i < 5000; ++i) ASSERT_EQ(table.find("ind" + std::to_string(i)), i);
   EXPECT_EQ(table.find("ind5000"), -1);
@@ -19,16 +19,17 @@ TEST(IdTable, FindsEveryIdentifierAfterGrowing) {
   EXPECT_EQ(table.find(""), -1);
 }
 
-TEST(IdTable, KeepsTheFirstNumberOfAnIdentifier) {
-  IdTable table(2);
-  EXPECT_TRUE(table.insert("fam1", 7));
-  EXPECT_FALSE(table.insert("fam1", 8));
-  EXPECT_TRUE(table.insert("", 9));  // the empty text is an identifier like any other
-  EXPECT_TRUE(table.insert("fam10", 10));
-  EXPECT_TRUE(table.insert("Fam1", 11));
-  EXPECT_EQ(table.find("fam1"), 7);
-  EXPECT_EQ(table.find(""), 9);
-  EXPECT_EQ(table.find("Fam1"), 11);
+TEST(IdTable, NumbersEachIdentifierOnce) {
+  IdTable table;
+  EXPECT_EQ(table.add("fam1"), 0);
+  EXPECT_EQ(table.add("fam1"), 0);
+  EXPECT_EQ(table.add(""), 1);  // the empty text is an identifier like any other
+  EXPECT_EQ(table.add("fam10"), 2);
+  EXPECT_EQ(table.add("Fam1"), 3);
+  EXPECT_EQ(table.add("fam10"), 2);
+  EXPECT_EQ(table.find("fam1"), 0);
+  EXPECT_EQ(table.find(""), 1);
+  EXPECT_EQ(table.find("Fam1"), 3);
   EXPECT_EQ(table.find("fam"), -1);
   EXPECT_EQ(table.size(), 4u);
 }
