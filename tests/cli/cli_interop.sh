@@ -73,6 +73,38 @@ expect_ok "overwrite output" "$cli" convert "$fixtures/genopro/arpad.gno" "$work
 check_gno "$work/premysl.gno"
 ls -a "$work" | grep -q '\.tmp-' && fail "temporary file left behind"
 
+# The problem spotter: one line per problem, CATEGORY<TAB>ID<TAB>MESSAGE, in the spotter's order,
+# and exit 0 also when it finds some. A tab inside a name does not split a line.
+cat >"$work/problems.xml" <<'XML'
+<GenoPro><Individuals>
+<Individual ID="ind1"><Name><First>Old</First></Name><Birth><Date>1900</Date></Birth><Position>0,0</Position></Individual>
+<Individual ID="ind2"><Birth><Date>unknown</Date></Birth><Position>0,-100</Position></Individual>
+<Individual ID="ind3"><Name><Display>Tab&#9;Name</Display></Name><Position>0,0</Position></Individual>
+</Individuals><Families><Family ID="fam1"><Position>0,-60</Position></Family></Families><PedigreeLinks>
+<PedigreeLink PedigreeLink="Biological" Family="fam1" Individual="ind1"/>
+<PedigreeLink PedigreeLink="Biological" Family="fam1" Individual="ind2"/>
+</PedigreeLinks></GenoPro>
+XML
+expect_ok "problems" "$cli" problems "$work/problems.xml" --today 2026-12-14
+"$cli" problems "$work/problems.xml" --today 2026-12-14 >"$work/problems.txt" 2>/dev/null
+printf 'data\tind1\tOld is 126 years old and still alive\ndata\tind2\tThe date '"'"'unknown'"'"' is invalid for the birth of ind2\ndata\tind3\tTab Name is not linked to anyone in the family tree\ndata\tfam1\tThe family has 2 children however without parents\ndisplay\tind1\tThe child Old should appear below the family line\n' |
+  cmp -s - "$work/problems.txt" || fail "problems: $(cat "$work/problems.txt")"
+"$cli" problems "$work/problems.xml" --today 2026-03-01 2>/dev/null | grep -qxF "$(printf 'data\tind1\tOld is 125 years old and still alive')" ||
+  fail "problems on another day"
+expect_ok "problems today" "$cli" problems "$work/problems.xml"
+[ "$("$cli" problems "$work/problems.xml" | wc -l)" -eq 5 ] || fail "problems today: not five lines"
+"$cli" problems "$fixtures/genopro/premysl.gno" --today 2026-12-14 >"$work/problems.txt" 2>"$work/err" || fail "problems premysl"
+[ -s "$work/problems.txt" ] && fail "problems premysl: $(cat "$work/problems.txt")"
+# A real tree with many findings: every line has three fields and a known category.
+"$cli" problems "$fixtures/gedcom/IvarKingOfDublin.ged" --today 2026-12-14 >"$work/problems.txt" 2>"$work/err" || fail "problems Ivar"
+[ "$(wc -l <"$work/problems.txt")" -gt 100 ] || fail "problems Ivar: $(wc -l <"$work/problems.txt") lines"
+awk -F '\t' 'NF != 3 || ($1 != "data" && $1 != "display") || $2 == "" || $3 == "" { bad = 1 } END { exit bad }' \
+  "$work/problems.txt" || fail "problems Ivar: malformed lines"
+expect_error "problems bad day" "Invalid date for --today: 2026-02-30 (expected YYYY-MM-DD)" \
+  "$cli" problems "$work/problems.xml" --today 2026-02-30
+expect_error "problems missing" "Could not open missing.gno: " "$cli" problems "$work/missing.gno"
+expect_error "problems usage" "usage: rootweaver-cli problems IN" "$cli" problems
+
 # Failures: one line on stderr, non-zero exit, inputs untouched.
 printf 'plain words' >"$work/words.gno"
 printf '\xff\xfe<\x00G\x00/\x00>\x00' >"$work/utf16.xml"
