@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "edit/day_numbers.h"
-#include "edit/id_table.h"
+#include "model/id_table.h"
 #include "model/document.h"
 
 namespace rw {

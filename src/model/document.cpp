@@ -351,16 +351,18 @@ IdIndex::IdIndex(const GenogramDocument& doc) {
     if (!collection.element) continue;
     for (const XmlNode& kid : collection.element->kids) {
       if (!kid.element) continue;
-      if (const std::string* id = kid.element->attrs.find("ID"); id && !id->empty())
-        ids_.emplace(std::string_view(*id), kid.element.get());
+      const std::string* id = kid.element->attrs.find("ID");
+      if (!id || id->empty()) continue;
+      const int number = numbers_.add(*id);
+      if (static_cast<std::size_t>(number) == objects_.size()) objects_.push_back(kid.element.get());
     }
   }
 }
 
 XmlElement* IdIndex::byId(std::string_view id) const {
   if (id.empty()) return nullptr;
-  auto it = ids_.find(id);
-  return it == ids_.end() ? nullptr : it->second;
+  const int number = numbers_.find(id);
+  return number < 0 ? nullptr : objects_[static_cast<std::size_t>(number)];
 }
 
 OnMap::OnMap(const GenogramDocument& doc, std::string map) : map_(std::move(map)) {

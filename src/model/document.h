@@ -7,9 +7,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
+#include "model/id_table.h"
 #include "model/values.h"
 #include "model/vocabulary.h"
 #include "model/xml.h"
@@ -148,7 +148,8 @@ class IdIndex {
   XmlElement* byId(std::string_view id) const;
 
  private:
-  std::unordered_map<std::string_view, XmlElement*> ids_;
+  IdTable numbers_;
+  std::vector<XmlElement*> objects_;  // by number
 };
 
 // Whether objects lie on one GenoMap, with the name of the first GenoMap (the map of objects that

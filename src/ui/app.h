@@ -163,6 +163,11 @@ class App {
   void setTheme(std::string theme);
 
   // --- document lifecycle
+  // Makes the document the window's document under the name (the current one stays undoable),
+  // clears the selection and fits the view to it.
+  void openDocument(GenogramDocument doc, std::string name);
+  // Shows another GenoMap of the document; not an undo step (the recovery copy keeps it).
+  void switchMap(std::string_view name);
   void newDocument();
   void openFile(std::string name, std::vector<std::uint8_t> bytes);
   void importGedcomFile(std::string name, std::vector<std::uint8_t> bytes);
@@ -189,7 +194,6 @@ class App {
   void deliverStartupDocuments();
   void deliverShellFiles();
   void openFromRecords(const json::Value& list, std::vector<std::string>& names);
-  void replaceDocument(GenogramDocument doc, std::string name);
   // Sets the view that fits the active GenoMap into the canvas, without applying it; false while
   // the canvas size is unknown.
   bool fitViewToMap();

@@ -43,7 +43,7 @@ void App::newDocument() {
              [start](bool yes) { if (yes) start(); });
 }
 
-void App::replaceDocument(GenogramDocument doc, std::string name) {
+void App::openDocument(GenogramDocument doc, std::string name) {
   session_.replace(std::move(doc), std::move(name));
   selection_.clear();
   saveRecoveryCopy();
@@ -53,6 +53,12 @@ void App::replaceDocument(GenogramDocument doc, std::string name) {
   redraw();
   // Under the shell's tests: what the window now shows.
   reportDrawn();
+}
+
+void App::switchMap(std::string_view name) {
+  session_.document().activeMap(name);
+  saveRecoveryCopy();
+  redraw();
 }
 
 void App::openFile(std::string name, std::vector<std::uint8_t> bytes) {
@@ -76,7 +82,7 @@ void App::openFile(std::string name, std::vector<std::uint8_t> bytes) {
       }
       std::string docName = fileName;
       if (endsWithNoCase(docName, ".xml")) docName = docName.substr(0, docName.size() - 4) + ".gno";
-      replaceDocument(std::move(doc), docName);
+      openDocument(std::move(doc), docName);
       std::size_t pictures = pictureCount(document());
       if (pictures > 0)
         toast(std::to_string(pictures) + " photos referenced. Use File \xE2\x80\xBA Link photo folder\xE2\x80\xA6 to show them.");
@@ -113,7 +119,7 @@ void App::importGedcomFile(std::string name, std::vector<std::uint8_t> bytes) {
     }
     std::string docName = name;
     if (endsWithNoCase(docName, ".ged")) docName = docName.substr(0, docName.size() - 4) + ".gno";
-    replaceDocument(std::move(doc), docName);
+    openDocument(std::move(doc), docName);
     toast("Imported " + std::to_string(document().people().size()) + " people and " +
           std::to_string(document().familyCount()) + " families");
   };

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "edit/id_table.h"
+#include "model/id_table.h"
 
 namespace rw {
 namespace {

@@ -1,4 +1,4 @@
-#include "edit/id_table.h"
+#include "model/id_table.h"
 
 #include <functional>
 
