@@ -103,7 +103,7 @@ TEST_F(AppTest, SaveWithoutShellDownloadsAContainerThatReadsBack) {
   a.runCommand("save");
   ASSERT_EQ(host.downloads.size(), 1u);
   EXPECT_EQ(host.downloads[0].name, "Family.gno");
-  std::string back = platform::await<std::string>([&](auto done) { readContainer(host.downloads[0].bytes, done); });
+  std::string back = platform::await<ContainerText>([&](auto done) { readContainer(host.downloads[0].bytes, done); }).xml;
   EXPECT_EQ(back, kOnePerson);
   EXPECT_EQ(host.text["toast"], "Saved");
   a.onField("docName", "Notes.xml");
