@@ -60,8 +60,13 @@ GenogramDocument readGenoProBytes(Bytes bytes, const FormatContext& ctx) {
   return doc;
 }
 
-void warn(std::string_view message) { std::fprintf(stderr, "warning: %.*s\n", static_cast<int>(message.size()), message.data()); }
-void note(std::string_view message) { std::fprintf(stderr, "note: %.*s\n", static_cast<int>(message.size()), message.data()); }
+void warn(std::string_view message) {
+  std::fprintf(stderr, "warning: %.*s\n", static_cast<int>(message.size()), message.data());
+}
+
+void note(std::string_view message) {
+  std::fprintf(stderr, "note: %.*s\n", static_cast<int>(message.size()), message.data());
+}
 
 void registerInputFormat(InputFormat format) { inputFormats().push_back(std::move(format)); }
 void registerOutputFormat(OutputFormat format) { outputFormats().push_back(std::move(format)); }

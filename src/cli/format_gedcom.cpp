@@ -10,7 +10,8 @@ namespace {
 
 GenogramDocument readGed(platform::Bytes bytes, const FormatContext& ctx) {
   GedcomLeftOut leftOut;
-  GenogramDocument doc = readGedcom(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), &leftOut);
+  std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  GenogramDocument doc = readGedcom(text, &leftOut);
   if (leftOut.any()) note(fileNameOf(ctx.path) + ": not imported: " + describeLeftOut(leftOut));
   return doc;
 }

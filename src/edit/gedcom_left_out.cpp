@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 
 namespace rw {
 
@@ -194,12 +195,16 @@ GedcomLeftOut countLeftOut(const std::vector<GedcomNode>& records) { return Coun
 std::string describeLeftOut(const GedcomLeftOut& leftOut) {
   std::array<std::size_t, kGedcomLeftOutKinds> order{};
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::stable_sort(order.begin(), order.end(),
-                   [&](std::size_t a, std::size_t b) { return leftOut.counts[a] > leftOut.counts[b]; });
+  // One program's own extensions matter least to a reader of the tree: they come last.
+  auto rank = [&](std::size_t kind) {
+    const bool own = kind == static_cast<std::size_t>(Kind::programSpecific);
+    return std::pair<bool, std::size_t>(own, ~leftOut.counts[kind]);
+  };
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return rank(a) < rank(b); });
   std::string out;
   for (std::size_t kind : order) {
     const std::size_t n = leftOut.counts[kind];
-    if (n == 0) break;
+    if (n == 0) continue;
     if (!out.empty()) out += ", ";
     out += std::to_string(n) + " " + (n == 1 ? kLabels[kind].one : kLabels[kind].many);
   }

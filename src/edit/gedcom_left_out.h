@@ -47,8 +47,9 @@ struct GedcomLeftOut {
 // for itself: the lines under it are not counted again.
 GedcomLeftOut countLeftOut(const std::vector<GedcomNode>& records);
 
-// The kinds with their counts, the largest first (ties in the order of the kinds), joined by
-// ", ": "1398 titles, 556 marriage dates, 207 other events". Empty when nothing was left out.
+// The kinds with their counts, the largest first (ties in the order of the kinds, program-specific
+// lines last), joined by ", ": "1398 titles, 556 marriage dates, 207 other events". Empty when
+// nothing was left out.
 std::string describeLeftOut(const GedcomLeftOut& leftOut);
 
 }  // namespace rw

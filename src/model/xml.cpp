@@ -249,7 +249,7 @@ class Reader {
       error = kTooDeep;
       return true;
     }
-    repairs_.note(XmlRepair::damagedAttribute, damaged);
+    if (damaged) repairs_.note(XmlRepair::damagedAttribute, damaged);
     documentSeen_ = true;
     ++elements_;
     std::vector<XmlNode>& siblings = scratch_[stack_.size() - 1];
@@ -297,7 +297,8 @@ class Reader {
         }
       }
       ++damaged;
-      while (r < end && *r != '>' && *r != '<' && !(*r == '/' && r + 1 < end && r[1] == '>') && !whiteSpaceAt(r, end)) ++r;
+      while (r < end && *r != '>' && *r != '<' && !(*r == '/' && r + 1 < end && r[1] == '>') && !whiteSpaceAt(r, end))
+        ++r;
       q = r;
     }
   }

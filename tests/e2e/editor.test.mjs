@@ -68,7 +68,7 @@ test('import a GEDCOM fixture, confirming when people exist', async () => {
   await page.click('.modal button.primary');
   await page.waitForFunction(() => document.getElementById('docName').value === 'bronte');
   assert.equal(await peopleInDocument(page), 14);
-  assert.match(await page.textContent('#toast'), /^Imported 14 people and \d+ families$/);
+  assert.equal(await page.textContent('#toast'), 'Imported 14 people and 4 families. Not imported: 4 marriage dates, 1 other name.');
   assert.deepEqual(errors, []);
   await context.close();
 });

@@ -307,7 +307,7 @@ TEST(GedcomImport, SaysWhatItLeftOut) {
   EXPECT_EQ(importMessage(doc.people().size(), doc.families().size(), leftOut),
             "Imported 2 people and 1 families. Not imported: 1 title, 1 marriage date, 1 marriage place, "
             "1 other event, 1 occupation, 1 other fact, 1 other name, 1 name prefix or suffix, 1 other detail, "
-            "1 source citation, 1 source, 1 note record, 1 media link, 1 program-specific line, 1 other record.");
+            "1 source citation, 1 source, 1 note record, 1 media link, 1 other record, 1 program-specific line.");
   // Only what was left out: the same people with nothing else say only how many were imported.
   GedcomLeftOut none;
   GenogramDocument plain = readGedcom(
