@@ -333,8 +333,8 @@ class Reader {
   }
 
   // A tag named "xml" (any letter case) with a version attribute, where the document element
-  // should begin, is a declaration that lost its first "?" (and its last "?" counts as a
-  // damaged attribute).
+  // should begin, is a declaration that lost its first "?" (its last "?" reads as a damaged
+  // attribute and goes with it).
   bool isMistypedDeclaration(std::string_view tagName) const {
     if (documentSeen_ || tagName.size() != 3 || (tagName[0] | 0x20) != 'x' || (tagName[1] | 0x20) != 'm' ||
         (tagName[2] | 0x20) != 'l')
