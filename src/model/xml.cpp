@@ -351,13 +351,21 @@ class Reader {
       close();
       return;
     }
-    for (std::size_t i = stack_.size() - 1; i-- > 1;) {
-      if (stack_[i]->tag != name) continue;
-      repairs_.note(XmlRepair::unclosedElement, stack_.size() - 1 - i);
-      while (stack_.size() > i) close();
+    // From the first mismatch on, the names of the open elements are counted, so that a stray end
+    // tag costs one lookup rather than a walk down the stack, and the walk below only ever passes
+    // elements that it then closes.
+    if (!countingNames_) {
+      countingNames_ = true;
+      for (std::size_t i = 1; i < stack_.size(); ++i) ++openNames_[stack_[i]->tag];
+    }
+    if (!openNames_.count(name)) {
+      repairs_.note(XmlRepair::strayEndTag);
       return;
     }
-    repairs_.note(XmlRepair::strayEndTag);
+    std::size_t i = stack_.size() - 1;
+    while (stack_[i]->tag != name) --i;
+    repairs_.note(XmlRepair::unclosedElement, stack_.size() - 1 - i);
+    while (stack_.size() > i) close();
   }
 
   // The content of an open element is gathered in a list kept per depth and reused, then moved
@@ -366,11 +374,16 @@ class Reader {
     if (scratch_.size() <= stack_.size()) scratch_.emplace_back();
     scratch_[stack_.size()].clear();
     stack_.push_back(el);
+    if (countingNames_) ++openNames_[el->tag];
   }
 
   void close() {
     std::vector<XmlNode>& kids = scratch_[stack_.size() - 1];
     XmlElement* el = stack_.back();
+    if (countingNames_ && stack_.size() > 1) {
+      auto it = openNames_.find(el->tag);
+      if (--it->second == 0) openNames_.erase(it);
+    }
     el->kids.reserve(kids.size());
     for (XmlNode& k : kids) el->kids.push_back(std::move(k));
     kids.clear();
@@ -421,6 +434,10 @@ class Reader {
   XmlRepairs repairs_;
   std::size_t elements_ = 0;
   bool documentSeen_ = false;  // an element was read: the document element
+  // How many open elements (the pseudo-root aside) have each name; kept once an end tag has not
+  // matched the innermost element. The names point into the elements, which outlive the reader.
+  std::unordered_map<std::string_view, std::size_t> openNames_;
+  bool countingNames_ = false;
 };
 
 // Bytes that need escaping: 1 in element content, 2 in attribute values.

@@ -278,6 +278,14 @@ TEST(XmlReadWrite, LinearOnUnclosedMarkup) {
   auto r = parseXml(s);
   EXPECT_EQ(r->tag, "r");
   EXPECT_FALSE(textOf(r.get()).empty());
+  // Stray end tags under the deepest nesting: looking for each name down the whole stack would
+  // make a million of them take minutes.
+  std::string deep;
+  for (std::size_t i = 0; i < kMaxXmlDepth; ++i) deep += "<a>";
+  for (int i = 0; i < 1000000; ++i) deep += "</b>";
+  XmlParseResult stray = tryParseXml(deep);
+  ASSERT_NE(stray.root, nullptr);
+  EXPECT_EQ(stray.repairs.count(XmlRepair::strayEndTag), 1000000u);
 }
 
 struct EntityCase {
