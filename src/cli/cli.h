@@ -86,6 +86,16 @@ GenogramDocument loadDocument(const std::string& path, const Args* args = nullpt
 // target that is renamed into place. Throws CliError with "Could not save NAME: reason".
 void saveDocument(const GenogramDocument& doc, const std::string& path, const Args* args = nullptr);
 
+// A GenoPro document from the bytes of a .gno file (container or bare XML) or an .xml file. A
+// read that needed repairs succeeds with one warning per kind of repair, and one for a checksum
+// that does not match.
+GenogramDocument readGenoProBytes(platform::Bytes bytes, const FormatContext& ctx);
+
+// Lines on stderr about a file that do not stop the command: "warning: " for damage that reading
+// repaired, "note: " for what a format could not carry over.
+void warn(std::string_view message);
+void note(std::string_view message);
+
 // Whole-file access for formats and commands.
 platform::Bytes readFileBytes(const std::string& path);
 // Temporary file beside the target, then rename; throws std::runtime_error on failure.
@@ -93,6 +103,8 @@ void writeFileAtomically(const std::string& path, const platform::Bytes& bytes);
 // Throws CliError when out names the same file as in (it would be overwritten).
 void refuseToOverwriteInput(const std::string& in, const std::string& out);
 
+// The last part of a path: the name messages call the file by.
+std::string fileNameOf(const std::string& path);
 // The extension of a path in lower case with its dot, or "".
 std::string extensionOf(const std::string& path);
 

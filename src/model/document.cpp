@@ -44,7 +44,9 @@ std::string incrementDecimal(std::string n) {
 
 }  // namespace
 
-GenogramDocument GenogramDocument::parse(std::string_view xml) { return GenogramDocument(parseXml(xml)); }
+GenogramDocument GenogramDocument::parse(std::string_view xml, XmlRepairs* repairs) {
+  return GenogramDocument(parseXml(xml, repairs));
+}
 
 GenogramDocument GenogramDocument::blank() { return parse(kBlankDocumentXml); }
 

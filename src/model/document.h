@@ -44,8 +44,8 @@ class GenogramDocument {
   GenogramDocument() = default;
   explicit GenogramDocument(std::unique_ptr<XmlElement> r) : root(std::move(r)) {}
 
-  // Reads XML text; throws XmlError as parseXml does.
-  static GenogramDocument parse(std::string_view xml);
+  // Reads XML text; throws XmlError as parseXml does, and counts its repairs in repairs.
+  static GenogramDocument parse(std::string_view xml, XmlRepairs* repairs = nullptr);
   static GenogramDocument blank();
   std::string toXml() const;
   GenogramDocument clone() const;

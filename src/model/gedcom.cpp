@@ -6,6 +6,7 @@
 
 #include "model/values.h"
 #include "model/vocabulary.h"
+#include "platform/utf8.h"
 
 namespace rw {
 
@@ -52,6 +53,43 @@ int utf8SequenceAt(std::string_view s, std::size_t i) {
     upper = 0xBF;
   }
   return need + 1;
+}
+
+// Whether the text is UTF-16, and in which byte order: by its byte-order mark, or by the level
+// "0" that begins every GEDCOM file, written as two bytes.
+enum class Utf16 { none, littleEndian, bigEndian };
+Utf16 utf16Order(std::string_view raw) {
+  if (raw.size() < 2) return Utf16::none;
+  const auto b0 = static_cast<unsigned char>(raw[0]), b1 = static_cast<unsigned char>(raw[1]);
+  if ((b0 == 0xFF && b1 == 0xFE) || (b0 == '0' && b1 == 0)) return Utf16::littleEndian;
+  if ((b0 == 0xFE && b1 == 0xFF) || (b0 == 0 && b1 == '0')) return Utf16::bigEndian;
+  return Utf16::none;
+}
+
+// UTF-16 text as UTF-8. Unpaired surrogates and a final odd byte become U+FFFD; a byte-order
+// mark becomes U+FEFF, which the line parser drops.
+std::string utf16ToUtf8(std::string_view raw, Utf16 order) {
+  std::string out;
+  out.reserve(raw.size());
+  auto unit = [&](std::size_t i) {
+    const auto a = static_cast<unsigned char>(raw[i]), b = static_cast<unsigned char>(raw[i + 1]);
+    return order == Utf16::bigEndian ? static_cast<std::uint32_t>(a << 8 | b) : static_cast<std::uint32_t>(b << 8 | a);
+  };
+  std::size_t i = 0;
+  for (; i + 1 < raw.size(); i += 2) {
+    std::uint32_t u = unit(i);
+    if (u >= 0xD800 && u <= 0xDBFF && i + 3 < raw.size()) {
+      std::uint32_t low = unit(i + 2);
+      if (low >= 0xDC00 && low <= 0xDFFF) {
+        appendUtf8(out, 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00));
+        i += 2;
+        continue;
+      }
+    }
+    appendUtf8(out, u);
+  }
+  if (i < raw.size()) out.append(kReplacement);
+  return out;
 }
 
 bool isAsciiDigit(char c) { return c >= '0' && c <= '9'; }
@@ -143,7 +181,9 @@ std::string cleanGedcomText(std::string_view s) {
 }
 
 std::vector<GedcomNode> parseGedcomLines(std::string_view raw) {
-  std::string cleaned = cleanGedcomText(raw);
+  const Utf16 order = utf16Order(raw);
+  const std::string decoded = order == Utf16::none ? std::string() : utf16ToUtf8(raw, order);
+  std::string cleaned = cleanGedcomText(order == Utf16::none ? raw : std::string_view(decoded));
   std::string_view text = cleaned;
   if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
 

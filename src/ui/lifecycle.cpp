@@ -68,14 +68,15 @@ void App::openFile(std::string name, std::vector<std::uint8_t> bytes) {
   }
   auto fail = [this, name](const std::string& message) { toast("Could not open " + name + ": " + message); };
   auto fromBytes = [this, fail](std::string fileName, platform::Bytes data) {
-    readContainer(std::move(data), [this, fail, fileName](platform::Outcome<std::string> xml) {
-      if (!xml.ok) {
-        fail(xml.error);
+    readContainer(std::move(data), [this, fail, fileName](platform::Outcome<ContainerText> read) {
+      if (!read.ok) {
+        fail(read.error);
         return;
       }
       GenogramDocument doc;
+      XmlRepairs repairs;
       try {
-        doc = GenogramDocument::parse(xml.value);
+        doc = GenogramDocument::parse(read.value.xml, &repairs);
       } catch (const std::exception& e) {
         fail(e.what());
         return;
@@ -83,6 +84,15 @@ void App::openFile(std::string name, std::vector<std::uint8_t> bytes) {
       std::string docName = fileName;
       if (endsWithNoCase(docName, ".xml")) docName = docName.substr(0, docName.size() - 4) + ".gno";
       openDocument(std::move(doc), docName);
+      // Damage outweighs the note about photos: the user should look before saving.
+      if (read.value.checksumMismatch) {
+        toast(checksumMismatchMessage(fileName));
+        return;
+      }
+      if (repairs.any()) {
+        toast(fileName + " was damaged and has been repaired. Check it before saving.");
+        return;
+      }
       std::size_t pictures = pictureCount(document());
       if (pictures > 0)
         toast(std::to_string(pictures) + " photos referenced. Use File \xE2\x80\xBA Link photo folder\xE2\x80\xA6 to show them.");
@@ -111,8 +121,9 @@ void App::openFile(std::string name, std::vector<std::uint8_t> bytes) {
 void App::importGedcomFile(std::string name, std::vector<std::uint8_t> bytes) {
   auto run = [this, name, bytes = std::move(bytes)] {
     GenogramDocument doc;
+    GedcomLeftOut leftOut;
     try {
-      doc = readGedcom(decodeUtf8(bytes.data(), bytes.size()));
+      doc = readGedcom(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), &leftOut);
     } catch (const std::exception& e) {
       toast("Could not import " + name + ": " + e.what());
       return;
@@ -120,8 +131,7 @@ void App::importGedcomFile(std::string name, std::vector<std::uint8_t> bytes) {
     std::string docName = name;
     if (endsWithNoCase(docName, ".ged")) docName = docName.substr(0, docName.size() - 4) + ".gno";
     openDocument(std::move(doc), docName);
-    toast("Imported " + std::to_string(document().people().size()) + " people and " +
-          std::to_string(document().familyCount()) + " families");
+    toast(importMessage(document().people().size(), document().familyCount(), leftOut));
   };
   if (document().individuals().empty()) {
     run();

@@ -28,6 +28,17 @@ expect_error() {
   grep -qF -- "$message" "$work/err" || fail "$name: stderr '$(cat "$work/err")' lacks '$message'"
 }
 
+# expect_warnings NAME EXPECTED_STDERR_FILE COMMAND...: the command succeeds and prints exactly
+# the expected lines on stderr.
+expect_warnings() {
+  local name=$1 expected=$2
+  shift 2
+  "$@" >/dev/null 2>"$work/err"
+  local status=$?
+  if [ "$status" -ne 0 ]; then fail "$name: exit status $status: $(cat "$work/err")"; return; fi
+  cmp -s "$expected" "$work/err" || fail "$name: stderr '$(cat "$work/err")', expected '$(cat "$expected")'"
+}
+
 # check_gno FILE: Info-ZIP and Python both accept the archive and find Data.xml.
 check_gno() {
   local f=$1
@@ -109,7 +120,7 @@ expect_error "problems usage" "usage: rootweaver-cli problems IN" "$cli" problem
 printf 'plain words' >"$work/words.gno"
 printf '\xff\xfe<\x00G\x00/\x00>\x00' >"$work/utf16.xml"
 printf '' >"$work/empty.xml"
-printf '<GenoPro/></x>\n' >"$work/stray.xml"
+printf '<GenoPro/></x>\n<Individuals/>' >"$work/stray.xml"
 printf '<GenoPro>&#x110000;</GenoPro>' >"$work/range.xml"
 head -c 700 "$work/arpad.gno" >"$work/truncated.gno"
 cp "$work/arpad.xml" "$work/keep.xml"
@@ -117,7 +128,7 @@ expect_error "missing input" "Could not open missing.gno: " "$cli" convert "$wor
 expect_error "not a zip" "Could not open words.gno: Not a .gno/zip file" "$cli" convert "$work/words.gno" "$work/out.xml"
 expect_error "UTF-16" "Could not open utf16.xml: Not a .gno/zip file" "$cli" info "$work/utf16.xml"
 expect_error "empty" "Could not open empty.xml: Not a .gno/zip file" "$cli" info "$work/empty.xml"
-expect_error "stray end tag" "Could not open stray.xml: Malformed XML" "$cli" info "$work/stray.xml"
+expect_error "element after the document" "Could not open stray.xml: Damaged XML: elements follow the end of the document element" "$cli" info "$work/stray.xml"
 expect_error "code point" "Could not open range.xml: Invalid character reference" "$cli" info "$work/range.xml"
 expect_error "truncated" "Could not open truncated.gno: Not a .gno/zip file" "$cli" info "$work/truncated.gno"
 expect_error "no xml entry" "No Data.xml inside .gno" "$cli" info "$archives/python-noxml.gno"
@@ -128,5 +139,33 @@ expect_error "missing folder" "Could not save out.gno: " "$cli" convert "$work/k
 expect_error "bad usage" "usage: rootweaver-cli convert" "$cli" convert "$work/keep.xml"
 expect_error "unknown command" "Unknown command: frobnicate" "$cli" frobnicate
 [ -e "$work/out.gno" ] && fail "output written after a failure"
+
+# Damaged documents that reading repairs: the command succeeds, keeps everything, and says so
+# with one warning line per kind of repair.
+printf '%s\n' '<xml version="1.0" encoding="UTF-8"?>' '<GenoPro>' '<Individuals>' \
+  '<Individual ID="ind1"><Name>A</Name><Position>0,0</Position></Individual>' \
+  '<Name>B</Name><Position>100,0</Position></Individual>' \
+  '<Individual ID="ind3"><Name>C</Name><Position>200,0</Position></Individual>' \
+  '</Individuals>' '<Families><Family ID="fam1"><Position>50,0</Position></Family></Families>' \
+  '<PedigreeLinks><PedigreeLink PedigreeLink="Parent" Family="fam1" Individual="ind1"/></PedigreeLinks>' >"$work/report.xml"
+printf '</GenoPro>' >>"$work/report.xml"
+printf '%s\n' 'warning: report.xml: the XML declaration at the start was mistyped and was read as a declaration' \
+  'warning: report.xml: 1 end tag that matches no open element was ignored' >"$work/report.err"
+expect_warnings "repaired document" "$work/report.err" "$cli" info "$work/report.xml"
+"$cli" info "$work/report.xml" >"$work/info" 2>/dev/null
+printf 'people: 2\nfamilies: 1\ngenomaps: 0\n' | cmp -s - "$work/info" || fail "info report.xml: $(cat "$work/info")"
+expect_warnings "repaired document converted" "$work/report.err" "$cli" convert "$work/report.xml" "$work/report.gno"
+unzip -p "$work/report.gno" Data.xml | grep -q '<PedigreeLink PedigreeLink="Parent" Family="fam1" Individual="ind1"/></PedigreeLinks>' ||
+  fail "repaired document: links not written"
+
+# A .gno whose data no longer matches its checksum opens with a warning.
+cp "$fixtures/genopro/arpad.gno" "$work/flipped.gno"
+printf '\x38' | dd of="$work/flipped.gno" bs=1 seek=138 conv=notrunc status=none  # was 0x3a
+echo 'warning: flipped.gno is damaged: its contents do not match their checksum. Check it before saving.' >"$work/flipped.err"
+expect_warnings "checksum mismatch" "$work/flipped.err" "$cli" info "$work/flipped.gno"
+
+# A GEDCOM import says what it left out, on one line.
+echo 'note: bronte.ged: not imported: 4 marriage dates, 1 other name' >"$work/bronte.err"
+expect_warnings "GEDCOM left out" "$work/bronte.err" "$cli" convert "$fixtures/gedcom/bronte.ged" "$work/bronte.gno"
 
 finish "all CLI checks passed"

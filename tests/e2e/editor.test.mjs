@@ -68,7 +68,7 @@ test('import a GEDCOM fixture, confirming when people exist', async () => {
   await page.click('.modal button.primary');
   await page.waitForFunction(() => document.getElementById('docName').value === 'bronte');
   assert.equal(await peopleInDocument(page), 14);
-  assert.match(await page.textContent('#toast'), /^Imported 14 people and \d+ families$/);
+  assert.equal(await page.textContent('#toast'), 'Imported 14 people and 4 families. Not imported: 4 marriage dates, 1 other name.');
   assert.deepEqual(errors, []);
   await context.close();
 });
@@ -175,6 +175,34 @@ test('a damaged file reports why and keeps the document', async () => {
   await page.setInputFiles('#file', bad);
   await page.waitForFunction(() => document.getElementById('toast').textContent.startsWith('Could not open Broken.gno: '));
   assert.equal(await page.evaluate(() => window.rootweaver.xml()), xml);
+  await context.close();
+});
+
+test('a damaged document opens repaired or with its checksum failing, and says so', async () => {
+  const { page, errors, context } = await freshPage();
+  const report = path.join(tmp, 'Report.xml');
+  fs.writeFileSync(report, '<xml version="1.0" encoding="UTF-8"?>\n<GenoPro>\n<Individuals>\n' +
+    '<Individual ID="ind1"><Name>A</Name><Position>0,0</Position></Individual>\n' +
+    '<Name>B</Name><Position>100,0</Position></Individual>\n' +
+    '<Individual ID="ind3"><Name>C</Name><Position>200,0</Position></Individual>\n</Individuals>\n' +
+    '<Families><Family ID="fam1"><Position>50,0</Position></Family></Families>\n' +
+    '<PedigreeLinks><PedigreeLink PedigreeLink="Parent" Family="fam1" Individual="ind1"/></PedigreeLinks>\n</GenoPro>');
+  await page.setInputFiles('#file', report);
+  await page.waitForFunction(() => document.getElementById('docName').value === 'Report');
+  assert.equal(await page.textContent('#toast'), 'Report.xml was damaged and has been repaired. Check it before saving.');
+  assert.equal(await peopleInDocument(page), 2);
+  assert.match(await page.evaluate(() => window.rootweaver.xml()), /<PedigreeLink PedigreeLink="Parent" Family="fam1" Individual="ind1"\/>/);
+
+  // A bit changed inside the compressed data of a saved .gno: the text differs from what was saved.
+  const flipped = Buffer.from(fs.readFileSync(arpad));
+  flipped[138] ^= 0x02;
+  const file = path.join(tmp, 'Flipped.gno');
+  fs.writeFileSync(file, flipped);
+  await page.setInputFiles('#file', file);
+  await page.waitForFunction(() => document.getElementById('docName').value === 'Flipped');
+  assert.equal(await page.textContent('#toast'),
+    'Flipped.gno is damaged: its contents do not match their checksum. Check it before saving.');
+  assert.deepEqual(errors, []);
   await context.close();
 });
 

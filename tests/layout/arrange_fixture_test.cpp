@@ -25,7 +25,7 @@ namespace {
 GenogramDocument loadGno(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   platform::Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::string xml = platform::await<std::string>([&](auto done) { readContainer(bytes, done); });
+  std::string xml = platform::await<ContainerText>([&](auto done) { readContainer(bytes, done); }).xml;
   return GenogramDocument::parse(xml);
 }
 

@@ -56,7 +56,7 @@ TEST_F(AppTest, FailedOpensLeaveEverythingAsItWas) {
   struct Case { const char* name; std::vector<std::uint8_t> bytes; const char* want; } cases[] = {
       {"empty.gno", {}, "Could not open empty.gno: "},
       {"photo.gno", {0x89, 'P', 'N', 'G', 0, 1, 2, 3}, "Could not open photo.gno: "},
-      {"broken.xml", bytesOf("</Individuals><GenoPro/>"), "Could not open broken.xml: "},
+      {"broken.xml", bytesOf("<GenoPro/></Individuals><GenoPro/>"), "Could not open broken.xml: "},
       {"utf16.xml", {0xFF, 0xFE, '<', 0, 'G', 0, '/', 0, '>', 0}, "Could not open utf16.xml: "},
       {"zip.gno", {'P', 'K', 5, 6, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
        "Could not open zip.gno: No Data.xml inside .gno"},
@@ -73,6 +73,38 @@ TEST_F(AppTest, FailedOpensLeaveEverythingAsItWas) {
     EXPECT_EQ(a.session().name(), "Family.gno") << c.name;
     EXPECT_EQ(a.session().undoStack().size(), undoDepth) << c.name;
   }
+}
+
+// Damaged files open, but never as if whole: the message says so and asks for a check.
+TEST_F(AppTest, DamagedDocumentsOpenWithAWarning) {
+  App& a = boot();
+  a.openFile("Report.xml", bytesOf("<xml version=\"1.0\"?>\n<GenoPro><Individuals>"
+                                   "<Individual ID=\"ind1\"><Name>A</Name></Individual><Name>B</Name></Individual>"
+                                   "<Individual ID=\"ind3\"/></Individuals></GenoPro>"));
+  EXPECT_EQ(a.state().docName, "Report.gno");
+  EXPECT_EQ(a.state().doc.people().size(), 2u);
+  EXPECT_EQ(host.text["toast"], "Report.xml was damaged and has been repaired. Check it before saving.");
+
+  std::vector<std::uint8_t> flipped = fixture("arpad.gno");
+  flipped[138] ^= 0x02;  // the DEFLATE stream stays valid and says something else
+  a.openFile("Flipped.gno", flipped);
+  EXPECT_EQ(a.state().docName, "Flipped.gno");
+  EXPECT_EQ(host.text["toast"], "Flipped.gno is damaged: its contents do not match their checksum. Check it before saving.");
+
+  // A sound file says nothing of the kind.
+  host.text["toast"].clear();
+  a.openFile("Family.xml", bytesOf(kOnePerson));
+  EXPECT_EQ(host.text["toast"], "");
+}
+
+TEST_F(AppTest, GedcomImportSaysWhatItLeftOut) {
+  App& a = boot();
+  a.openFile("Tree.ged", bytesOf("0 HEAD\n0 @I1@ INDI\n1 NAME Henry /Tudor/\n1 TITL King\n1 BURI\n2 PLAC Westminster\n"
+                                 "0 @I2@ INDI\n1 NAME Ann /Tudor/\n0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n"
+                                 "1 MARR\n2 DATE 1486\n0 TRLR\n"));
+  EXPECT_EQ(a.state().docName, "Tree.gno");
+  EXPECT_EQ(host.text["toast"],
+            "Imported 2 people and 1 families. Not imported: 1 title, 1 marriage date, 1 other event.");
 }
 
 TEST_F(AppTest, EncryptedOpenAsksThePassword) {
@@ -104,7 +136,7 @@ TEST_F(AppTest, SaveWithoutShellDownloadsAContainerThatReadsBack) {
   a.runCommand("save");
   ASSERT_EQ(host.downloads.size(), 1u);
   EXPECT_EQ(host.downloads[0].name, "Family.gno");
-  std::string back = platform::await<std::string>([&](auto done) { readContainer(host.downloads[0].bytes, done); });
+  std::string back = platform::await<ContainerText>([&](auto done) { readContainer(host.downloads[0].bytes, done); }).xml;
   EXPECT_EQ(back, kOnePerson);
   EXPECT_EQ(host.text["toast"], "Saved");
   a.onField("docName", "Notes.xml");

@@ -150,7 +150,7 @@ TEST_F(AppTest, RecoveryOffRemovesTheCopy) {
 }
 
 TEST_F(AppTest, UnreadableStoredRecordsStartClean) {
-  const char* recoveries[] = {"not json", R"({"xml":"</Individuals><GenoPro/>","name":"x.gno"})", R"({"xml":""})", "[1,2]"};
+  const char* recoveries[] = {"not json", R"({"xml":"<GenoPro/></Individuals><GenoPro/>","name":"x.gno"})", R"({"xml":""})", "[1,2]"};
   for (const char* r : recoveries) {
     store->data = {{"rootweaver:last", r}, {"rootweaver:prefs", "{bad"}};
     host = {};
