@@ -11,7 +11,7 @@ namespace rw {
 namespace {
 
 platform::Bytes image(const std::string& name) {
-  std::ifstream in(std::string(RW_TEST_DATA) + "/../../platform/data/" + name, std::ios::binary);
+  std::ifstream in(std::string(RW_FIXTURES) + "/../platform/data/" + name, std::ios::binary);
   return platform::Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 

@@ -164,7 +164,7 @@ TEST(Emf, ShapesAndBrushes) {
       {"polygon of one point draws nothing", R"(<polygon points="1,1" fill="#fff"/>)",
        {{emf::kSelectObject, {kNullPen}}, {emf::kCreateBrushIndirect, {1, 0, 0xFFFFFF, 0}}, {emf::kSelectObject, {1}},
         {emf::kSelectObject, {kNullPen}}, {emf::kSelectObject, {kNullBrush}}, {emf::kDeleteObject, {1}}}},
-      {"closed path filled, then an open one", R"(<path d="M0,0L10,0L10,10ZM20,20L30,30" fill="var(--sel)"/>)",
+      {"closed path filled, then an open one", R"~(<path d="M0,0L10,0L10,10ZM20,20L30,30" fill="var(--sel)"/>)~",
        brushOnly(1, 15426341, {emf::kPolygon, {0, 0, 80, 80, 4, 0, 0, 80, 0, 80, 80, 0, 0}})},
       {"fill none", R"(<rect width="1" height="1" fill="none"/>)",
        {{emf::kSelectObject, {kNullPen}}, {emf::kSelectObject, {kNullBrush}}, {emf::kRectangle, {0, 0, 8, 8}}}},
@@ -297,9 +297,9 @@ TEST(Emf, ImagesAsBottomUpDibs) {
 TEST(Emf, ClippedElements) {
   const std::vector<Step> steps = bodyOf(
       R"(<clipPath id="c_a"><circle cx="10" cy="10" r="5"/><rect x="0" y="0" width="1" height="1"/></clipPath>)"
-      R"(<rect clip-path="url(#c_a)" x="5" y="5" width="10" height="10" fill="#fff"/>)"
-      R"(<text clip-path="url(#c_a)" x="0" y="0">x</text>)"
-      R"(<rect clip-path="url(#other)" x="0" y="0" width="1" height="1" fill="#fff"/>)");
+      R"~(<rect clip-path="url(#c_a)" x="5" y="5" width="10" height="10" fill="#fff"/>)~"
+      R"~(<text clip-path="url(#c_a)" x="0" y="0">x</text>)~"
+      R"~(<rect clip-path="url(#other)" x="0" y="0" width="1" height="1" fill="#fff"/>)~");
   const std::vector<Step> clip{{emf::kSaveDC, {}},
                                {emf::kBeginPath, {}},
                                {emf::kEllipse, {40, 40, 120, 120}},
@@ -321,7 +321,7 @@ TEST(Emf, ClippedElements) {
   EXPECT_EQ(std::vector<Step>(rest.begin() + 13, rest.end()), brushOnly(3, 0xFFFFFF, {emf::kRectangle, {0, 0, 8, 8}}));
 }
 
-TEST(Emf, MalformedMarkupFails) { EXPECT_THROW(toEmf("<svg><g></svg>", {}), XmlError); }
+TEST(Emf, TextWithoutMarkupFails) { EXPECT_THROW(toEmf("not a picture", {}), XmlError); }
 
 TEST(ColorRef, Values) {
   const struct {

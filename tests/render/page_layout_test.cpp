@@ -140,7 +140,9 @@ TEST(PrintSheet, SeveralPagesEachATile) {
     EXPECT_DOUBLE_EQ(view[2], tiles[k].w);
     EXPECT_DOUBLE_EQ(view[3], tiles[k].h);
     // Pages without the title: the printable width, and its page height of 273 mm held to 250.
-    if (k > 0) EXPECT_EQ(page.box, (std::vector<double>{12, 12, 186, 250}));
+    if (k > 0) {
+      EXPECT_EQ(page.box, (std::vector<double>{12, 12, 186, 250}));
+    }
   }
   EXPECT_EQ(readPage(sheet.pages[0]).box[3], 250) << "room enough under the title";
   // Letter landscape, 2 across: the first page's picture gives way to the title block.

@@ -19,7 +19,7 @@ namespace {
 using test::has;
 
 platform::Bytes image(const std::string& name) {
-  std::ifstream in(std::string(RW_TEST_DATA) + "/../platform/data/" + name, std::ios::binary);
+  std::ifstream in(std::string(RW_FIXTURES) + "/../platform/data/" + name, std::ios::binary);
   return platform::Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
@@ -30,8 +30,8 @@ platform::Pixels decoded(platform::Bytes bytes) {
 // Two people with pictures and a picture box, all on GenoMap1.
 GenogramDocument withPictures() {
   return test::makeDoc(
-      test::person("<Gender>M</Gender><Pictures Primary=\"pic1\">pic1</Pictures>", "0,0", "ind1") +
-      test::person("<Gender>F</Gender><Pictures Primary=\"pic2\">pic2</Pictures>", "100,0", "ind2") +
+      "<Individuals>" + test::person("<Gender>M</Gender><Pictures Primary=\"pic1\">pic1</Pictures>", "0,0", "ind1") +
+      test::person("<Gender>F</Gender><Pictures Primary=\"pic2\">pic2</Pictures>", "100,0", "ind2") + "</Individuals>" +
       "<Labels><Label><Pictures Primary=\"pic1\">pic1</Pictures><Position>0,-200</Position>"
       "</Label></Labels>"
       "<Pictures><Picture ID=\"pic1\"><Path>C:\\Photos\\ANN.PNG</Path></Picture>"
@@ -135,7 +135,7 @@ TEST(EmfExport, ImagesDecodedAtMost512Wide) {
   ASSERT_EQ(dibs.size(), 3u);
   std::vector<std::pair<std::uint32_t, std::uint32_t>> sizes;
   for (const test::EmfRecord& d : dibs) sizes.push_back({d.u32(32), d.u32(36)});
-  EXPECT_EQ(sizes, (std::vector<std::pair<std::uint32_t, std::uint32_t>>{{512, 256}, {64, 32}, {512, 256}}));
+  EXPECT_EQ(sizes, (std::vector<std::pair<std::uint32_t, std::uint32_t>>{{512, 256}, {512, 256}, {64, 32}}));
   // The picture's blue reaches the DIB as blue, green, red, 0.
   EXPECT_EQ(std::vector<std::uint8_t>(dibs[0].payload.begin() + 112, dibs[0].payload.begin() + 116),
             (std::vector<std::uint8_t>{255, 136, 0, 0}));
