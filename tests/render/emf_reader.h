@@ -35,6 +35,12 @@ struct EmfRecord {
     for (std::size_t at = 0; at + 4 <= payload.size(); at += 4) out.push_back(i32(at));
     return out;
   }
+  // The values from index `from` up to (not including) `to`; to the end when `to` is 0.
+  std::vector<std::int32_t> values(std::size_t from, std::size_t to) const {
+    const std::vector<std::int32_t> all = values();
+    return std::vector<std::int32_t>(all.begin() + static_cast<std::ptrdiff_t>(from),
+                                     to == 0 ? all.end() : all.begin() + static_cast<std::ptrdiff_t>(to));
+  }
 };
 
 // Every record in order; a size that does not fit ends the list with a record of type 0.

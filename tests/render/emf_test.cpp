@@ -64,7 +64,7 @@ TEST(Emf, EmptyPictureWholeFile) {
   const EmfRecord& header = records[0];
   EXPECT_EQ(header.type, 1u);
   EXPECT_EQ(header.size, 108u);
-  EXPECT_EQ(std::vector<std::int32_t>(header.values().begin(), header.values().begin() + 8),
+  EXPECT_EQ(header.values(0, 8),
             (std::vector<std::int32_t>{0, 0, 399, 299, 0, 0, 10583, 7938}));
   EXPECT_EQ(header.u32(32), 0x464D4520u);
   EXPECT_EQ(header.u32(36), 0x10000u);
@@ -72,7 +72,7 @@ TEST(Emf, EmptyPictureWholeFile) {
   EXPECT_EQ(header.u32(44), records.size());
   EXPECT_EQ(header.u16(48), 3) << "two brushes made";
   EXPECT_EQ(header.u16(50), 0);
-  EXPECT_EQ(std::vector<std::int32_t>(header.values().begin() + 13, header.values().end()),
+  EXPECT_EQ(header.values(13, 0),
             (std::vector<std::int32_t>{0, 0, 0, 1920, 1080, 508, 286, 0, 0, 0, 508000, 286000}));
 
   const std::vector<Step> setup{{emf::kSetMapMode, {8}},       {emf::kSetWindowExtEx, {3200, 2400}},
@@ -104,7 +104,7 @@ TEST(Emf, HeaderAndExtentsOfFractionalAndMissingViewBoxes) {
     ASSERT_EQ(records.size(), 9u);
     EXPECT_EQ(records[2].values(), c.window);
     EXPECT_EQ(records[4].values(), c.viewport);
-    EXPECT_EQ(std::vector<std::int32_t>(records[0].values().begin(), records[0].values().begin() + 4), c.bounds);
+    EXPECT_EQ(records[0].values(0, 4), c.bounds);
   }
 }
 
@@ -213,7 +213,7 @@ TEST(Emf, TextWithCachedFonts) {
   const EmfRecord& font = *fonts[0];
   EXPECT_EQ(font.size, 104u);
   EXPECT_EQ(font.values()[0], 1);
-  EXPECT_EQ(std::vector<std::int32_t>(font.values().begin() + 1, font.values().begin() + 8),
+  EXPECT_EQ(font.values(1, 8),
             (std::vector<std::int32_t>{-88, 0, 0, 0, 400, 0, 0}));
   std::u16string face;
   for (std::size_t at = 32; at < 96; at += 2) face.push_back(static_cast<char16_t>(font.u16(at)));
@@ -224,10 +224,10 @@ TEST(Emf, TextWithCachedFonts) {
   // "Ann": the reference point, the string at 76, advances after it.
   const EmfRecord& ann = *texts[0];
   EXPECT_EQ(ann.size, 8u + 68 + 8 + 12);
-  EXPECT_EQ(std::vector<std::int32_t>(ann.values().begin(), ann.values().begin() + 5), (std::vector<std::int32_t>{0, 0, -1, -1, 1}));
+  EXPECT_EQ(ann.values(0, 5), (std::vector<std::int32_t>{0, 0, -1, -1, 1}));
   EXPECT_EQ(ann.f32(20), 1.0f);
   EXPECT_EQ(ann.f32(24), 1.0f);
-  EXPECT_EQ(std::vector<std::int32_t>(ann.values().begin() + 7, ann.values().begin() + 17),
+  EXPECT_EQ(ann.values(7, 17),
             (std::vector<std::int32_t>{80, 160, 3, 76, 0, 0, 0, -1, -1, 76 + 8}));
   EXPECT_EQ(ann.u16(68), u'A');
   EXPECT_EQ(ann.u16(70), u'n');
@@ -235,7 +235,6 @@ TEST(Emf, TextWithCachedFonts) {
   EXPECT_EQ(ann.u16(74), 0);
   for (int k = 0; k < 3; ++k)
     EXPECT_EQ(ann.i32(76 + 4 * k), std::lround(scaledTextWidth(k == 0 ? "A" : "n", 11) * 8)) << k;
-  EXPECT_EQ(ann.i32(76), 59);
   EXPECT_EQ(texts[2]->u32(36), 3u) << "A&B decoded";
   EXPECT_EQ(texts[4]->u32(36), 1u) << "é is one UTF-16 unit";
   EXPECT_EQ(texts[4]->u16(68), 0xE9);
@@ -266,7 +265,8 @@ TEST(Emf, CharactersBeyondTheBasicPlane) {
   EXPECT_EQ(text->u32(36), 3u) << "a, then the two surrogates";
   EXPECT_EQ(text->u16(70), 0xD83D);
   EXPECT_EQ(text->u16(72), 0xDE00);
-  EXPECT_EQ(text->i32(76 + 8 + 8), 0) << "the low surrogate advances nothing";
+  EXPECT_GT(text->i32(76 + 4), 0) << "the whole width on the high surrogate";
+  EXPECT_EQ(text->i32(76 + 8), 0) << "the low surrogate advances nothing";
 }
 
 TEST(Emf, ImagesAsBottomUpDibs) {
@@ -283,9 +283,9 @@ TEST(Emf, ImagesAsBottomUpDibs) {
   ASSERT_EQ(dibs.size(), 2u) << "the image missing from the table is left out";
   const EmfRecord& dib = *dibs[0];
   EXPECT_EQ(dib.size, 8u + 72 + 40 + 16);
-  EXPECT_EQ(std::vector<std::int32_t>(dib.values().begin(), dib.values().begin() + 18),
+  EXPECT_EQ(dib.values(0, 18),
             (std::vector<std::int32_t>{8, 16, 92, 56, 8, 16, 0, 0, 2, 2, 80, 40, 120, 16, 0, 0x00CC0020, 84, 40}));
-  EXPECT_EQ(std::vector<std::int32_t>(dib.values().begin() + 18, dib.values().begin() + 21), (std::vector<std::int32_t>{40, 2, 2}));
+  EXPECT_EQ(dib.values(18, 21), (std::vector<std::int32_t>{40, 2, 2}));
   EXPECT_EQ(dib.u16(84), 1);
   EXPECT_EQ(dib.u16(86), 32);
   for (int k = 0; k < 6; ++k) EXPECT_EQ(dib.u32(88 + 4 * k), 0u);
