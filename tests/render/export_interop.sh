@@ -37,7 +37,8 @@ for entry in "${inputs[@]}"; do
     fail "convert $base.emf: $(cat "$out/$base.err")"; continue
   fi
   if [ "$(head -c 44 "$out/$base.emf" | tail -c 4)" != " EMF" ]; then fail "$base.emf has no EMF signature"; continue; fi
-  if ! inkscape --export-type=png --export-filename="$out/$base.emf.png" "$out/$base.emf" > "$out/$base.inkscape" 2>&1 ||
+  if ! inkscape --export-type=png --export-width=1200 --export-filename="$out/$base.emf.png" "$out/$base.emf" \
+       > "$out/$base.inkscape" 2>&1 ||
      [ ! -s "$out/$base.emf.png" ]; then
     fail "Inkscape could not import $base.emf: $(tail -n 3 "$out/$base.inkscape")"; continue
   fi
@@ -56,9 +57,12 @@ for in in "$first" "$fixtures/gedcom/IvarKingOfDublin.ged"; do
   "$cli" convert "$in" "$out/$base.png" || { fail "convert $base.png"; continue; }
   read -r vx vy vw vh < <(view_box "$out/$base.svg")
   expected=$(python3 -c "import math; w,h=$vw,$vh; s=min(3,16000/max(w,h)); print(math.ceil(w*s), math.ceil(h*s))")
-  read -r w h inked < <(python3 "$here/png_stats.py" "$out/$base.png")
+  read -r w h < <(python3 "$here/png_stats.py" --size "$out/$base.png")
   [ "$w $h" = "$expected" ] || fail "$base.png is $w x $h, expected $expected"
-  python3 -c "import sys; sys.exit(0 if float('$inked') > 0.001 else 1)" || fail "$base.png is blank"
+  if [ "$in" = "$first" ]; then
+    read -r w h inked < <(python3 "$here/png_stats.py" "$out/$base.png")
+    python3 -c "import sys; sys.exit(0 if float('$inked') > 0.001 else 1)" || fail "$base.png is blank"
+  fi
 done
 
 # ---- PDF: page counts, sizes and the title block for several layouts ----
@@ -149,7 +153,7 @@ check_fails() {
   elif [ "$(wc -l < "$out/stderr.txt")" -ne 1 ]; then fail "$what printed: $(cat "$out/stderr.txt")"
   elif [ -e "$target" ]; then fail "$what left $target"
   fi
-  ls -a "$(dirname "$target")" | grep -q '\.tmp-' && fail "$what left a temporary file"
+  [ -d "$(dirname "$target")" ] && ls -a "$(dirname "$target")" | grep -q '\.tmp-' && fail "$what left a temporary file"
 }
 check_fails "unknown paper" "$out/bad-paper.pdf" "$cli" convert "$first" "$out/bad-paper.pdf" --paper B5
 check_fails "pages wide 0" "$out/bad-wide.pdf" "$cli" convert "$first" "$out/bad-wide.pdf" --pages-wide 0

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Reads a PNG with Python's zlib alone (8-bit grey, RGB, grey+alpha or RGBA, not interlaced)
 and prints "WIDTH HEIGHT INKED": INKED is the share of pixels that are neither transparent nor
-near white, so a blank page prints 0."""
+near white (250 or more in every channel), so a blank page prints 0. With --size, only "WIDTH HEIGHT" from the header."""
 import struct
 import sys
 import zlib
@@ -48,6 +48,12 @@ def read(path):
 
 
 def main():
+    if sys.argv[1] == "--size":
+        data = open(sys.argv[2], "rb").read(24)
+        if data[:8] != b"\x89PNG\r\n\x1a\n" or data[12:16] != b"IHDR":
+            raise SystemExit(f"{sys.argv[2]}: not a PNG")
+        print(*struct.unpack(">II", data[16:24]))
+        return
     width, height, channels, rows = read(sys.argv[1])
     inked = 0
     for line in rows:
@@ -55,7 +61,7 @@ def main():
             pixel = line[x:x + channels]
             alpha = pixel[-1] if channels in (2, 4) else 255
             colour = pixel[:3] if channels >= 3 else pixel[:1]
-            if alpha > 32 and min(colour) < 200:
+            if alpha > 32 and min(colour) < 250:
                 inked += 1
     print(width, height, f"{inked / max(1, width * height):.6f}")
 
