@@ -18,6 +18,8 @@ namespace {
 
 constexpr double kUnits = 8;  // logical units per drawing unit
 constexpr std::uint32_t kSelectionColour = 0xEB6325;  // #2563EB
+// What the records of one element of a drawing take on average (a person's picture: about 100).
+constexpr std::size_t kBytesPerElement = 128;
 
 std::int32_t roundHalfUp32(double v) { return static_cast<std::int32_t>(std::floor(v + 0.5)); }
 
@@ -54,6 +56,8 @@ std::string ownText(const XmlElement& e) {
 // Multilingual Plane: the whole width on its high surrogate, none on the low one).
 emf::TextRun textRun(std::string_view text, double size) {
   emf::TextRun run;
+  run.units.reserve(text.size());
+  run.advances.reserve(text.size());
   forEachUnit(text, [&](char16_t unit, std::size_t begin, std::size_t end) {
     run.units.push_back(unit);
     run.advances.push_back(begin == end ? 0 : roundHalfUp32(scaledTextWidth(text.substr(begin, end - begin), size) * kUnits));
@@ -72,6 +76,7 @@ class EmfConverter {
       vh_ = box[3];
     }
     collectClipPaths(svg);
+    records_.reserve(emf::kHeaderSize + 1024 + elements_ * kBytesPerElement);
   }
 
   platform::Bytes run() {
@@ -88,9 +93,11 @@ class EmfConverter {
   }
 
  private:
+  // Also counts the elements, to size the buffer.
   void collectClipPaths(const XmlElement& e) {
     for (const XmlNode& kid : e.kids) {
       if (!kid.isElement()) continue;
+      ++elements_;
       if (kid.element->tag == "clipPath") clipPaths_.emplace(kid.element->attr("id"), kid.element.get());
       collectClipPaths(*kid.element);
     }
@@ -195,6 +202,7 @@ class EmfConverter {
     } else if (e.tag == "polygon") {
       const std::vector<double> numbers = svgNumberList(e.attr("points"));
       std::vector<emf::LogicalPoint> points;
+      points.reserve(numbers.size() / 2);
       for (std::size_t k = 0; k + 1 < numbers.size(); k += 2) points.push_back(point(numbers[k], numbers[k + 1]));
       if (points.size() >= 2) records_.poly(emf::kPolygon, points);
     } else if (e.tag == "path") {
@@ -243,6 +251,7 @@ class EmfConverter {
   const XmlElement& root_;
   const EmfImageTable& images_;
   double vx_ = 0, vy_ = 0, vw_ = 100, vh_ = 100;
+  std::size_t elements_ = 0;
   std::unordered_map<std::string_view, const XmlElement*> clipPaths_;
   std::map<std::pair<double, bool>, std::uint32_t> fonts_;
   emf::Records records_;

@@ -57,6 +57,8 @@ struct TextRun {
 class Records {
  public:
   Records();
+  // Makes room for about this many bytes of records (a metafile is written in one buffer).
+  void reserve(std::size_t bytes) { out_.bytes().reserve(bytes); }
 
   // The next object handle (handles start at 1; 0 is reserved).
   std::uint32_t newHandle() { return handles_++; }

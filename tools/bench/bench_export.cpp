@@ -8,6 +8,7 @@
 #include <cairo.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 
 #include "model/document.h"
@@ -58,6 +59,15 @@ void BM_Emf3000(benchmark::State& state) {
   state.counters["emfKB"] = static_cast<double>(bytes) / 1024;
 }
 BENCHMARK(BM_Emf3000)->Unit(benchmark::kMillisecond);
+
+// The EMF's first part: reading the picture's markup back with the XML reader.
+void BM_EmfReadBack3000(benchmark::State& state) {
+  for (auto _ : state) {
+    std::unique_ptr<rw::XmlElement> root = rw::parsePictureSvg(picture().svg);
+    benchmark::DoNotOptimize(root);
+  }
+}
+BENCHMARK(BM_EmfReadBack3000)->Unit(benchmark::kMillisecond);
 
 // The whole PNG export of the picture: rasterising at the scale rule and encoding.
 void BM_Png3000(benchmark::State& state) {
