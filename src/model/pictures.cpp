@@ -5,26 +5,15 @@
 #include <array>
 
 #include "model/library.h"
-#include "platform/image_types.h"
 #include "model/values.h"
+#include "platform/image_types.h"
 
 namespace rw {
 
 namespace {
 
-std::string lowerAscii(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return out;
-}
-
-bool endsWith(std::string_view text, std::string_view end) {
-  return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
-}
-
-// The checks a decoder cannot make quickly decode at this width at most (JPEG scales while it
-// decodes).
+// Linking checks that a file decodes by decoding it at most this wide (a JPEG then decodes at a
+// fraction of its size).
 constexpr int kCheckWidth = 64;
 
 // Where one file of a round of linking stands.
@@ -34,14 +23,13 @@ enum class FileVerdict { pending, linked, notImage, tooLarge, undecodable };
 
 std::string photoKey(std::string_view pathOrName) {
   const std::size_t slash = pathOrName.find_last_of("/\\");
-  return lowerAscii(slash == std::string_view::npos ? pathOrName : pathOrName.substr(slash + 1));
+  return asciiLower(slash == std::string_view::npos ? pathOrName : pathOrName.substr(slash + 1));
 }
 
 bool countsAsImage(std::string_view name, std::string_view contentType) {
   if (contentType.substr(0, 6) == "image/") return true;
-  const std::string lower = lowerAscii(name);
   static constexpr std::array<std::string_view, 6> kEndings{".jpg", ".jpeg", ".png", ".gif", ".bmp", ".webp"};
-  return std::any_of(kEndings.begin(), kEndings.end(), [&](std::string_view e) { return endsWith(lower, e); });
+  return std::any_of(kEndings.begin(), kEndings.end(), [&](std::string_view e) { return endsWithNoCase(name, e); });
 }
 
 // ---- The table ----
@@ -224,7 +212,7 @@ std::optional<platform::Bytes> dataUrlBytes(std::string_view url) {
   const std::string_view head = url.substr(5, comma - 5);
   const std::size_t semicolon = head.find(';');
   if (semicolon == std::string_view::npos || head.substr(semicolon) != ";base64") return std::nullopt;
-  const std::string type = lowerAscii(head.substr(0, semicolon));
+  const std::string type = asciiLower(head.substr(0, semicolon));
   if (std::find(kTypes.begin(), kTypes.end(), type) == kTypes.end()) return std::nullopt;
   return base64Decode(url.substr(comma + 1));
 }
