@@ -159,6 +159,33 @@ TEST(EmfExport, PictureThatCannotLoadIsMissingOnlyFromTheEmf) {
   EXPECT_EQ(decoded(png).w, pngSize(pic.w, pic.h).width);
 }
 
+TEST(EmfExport, PhotosClippedToTheirSymbolsAndBoxes) {
+  const std::string photo = "data:image/png;base64," + base64Encode(image("photo.png"));
+  const GenogramDocument doc = withPictures();
+  RenderOptions opts;
+  opts.pictureMode = true;
+  opts.pictures = [&](std::string_view) -> std::optional<std::string> { return photo; };
+  const platform::Bytes emf = platform::await<platform::Bytes>([&](auto done) {
+    exportEmf(exportPicture(doc, "GenoMap1", opts, PhotoLinks()), done);
+  });
+  const std::vector<test::EmfRecord> records = test::emfRecords(emf);
+  // The box's picture (clipped to the box), the man's (to his square), the woman's (to her circle).
+  std::vector<std::uint32_t> clipShapes;
+  for (std::size_t k = 0; k < records.size(); ++k) {
+    if (records[k].type != emf::kStretchDIBits) continue;
+    ASSERT_GE(k, 5u);
+    ASSERT_LT(k + 1, records.size());
+    EXPECT_EQ(records[k - 5].type, emf::kSaveDC);
+    EXPECT_EQ(records[k - 4].type, emf::kBeginPath);
+    EXPECT_EQ(records[k - 2].type, emf::kEndPath);
+    EXPECT_EQ(records[k - 1].type, emf::kSelectClipPath);
+    EXPECT_EQ(records[k - 1].values(), std::vector<std::int32_t>{1});
+    EXPECT_EQ(records[k + 1].type, emf::kRestoreDC);
+    clipShapes.push_back(records[k - 3].type);
+  }
+  EXPECT_EQ(clipShapes, (std::vector<std::uint32_t>{emf::kRectangle, emf::kRectangle, emf::kEllipse}));
+}
+
 TEST(ExportFileName, BaseDashMap) {
   EXPECT_EQ(exportFileName("Family", "GenoMap1", ".svg"), "Family - GenoMap1.svg");
   EXPECT_EQ(exportFileName("genogram", "Maternal side", ".emf"), "genogram - Maternal side.emf");
