@@ -13,6 +13,7 @@
 #include "model/document.h"
 #include "render/export_picture.h"
 #include "render/renderer.h"
+#include "family_tree.h"
 
 namespace {
 
