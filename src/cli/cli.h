@@ -39,12 +39,13 @@ struct Command {
   std::string usage;                 // one line, shown by the tool's help
   std::set<std::string> flagNames;  // options that take no value
   std::function<int(const Args&)> run;
+  std::string summary;  // one sentence under the usage line in the help and the manual page
 };
 
 void registerCommand(Command command);
 const std::vector<Command>& commands();
 
-// Registers a command at start-up: static CommandRegistration r{{"name", "usage", {}, run}};
+// Registers a command at start-up: static CommandRegistration r{{"name", "usage", {}, run, "summary"}};
 struct CommandRegistration {
   explicit CommandRegistration(Command c) { registerCommand(std::move(c)); }
 };

@@ -53,7 +53,8 @@ platform::Bytes writeSvg(const GenogramDocument& doc, const FormatContext& ctx) 
 }
 
 const CommandRegistration renderCommand{
-    {"render", "render IN [--map NAME] [--notation KEY] [--select ID,ID]", {}, render}};
+    {"render", "render IN [--map NAME] [--notation KEY] [--select ID,ID]", {}, render,
+     "Writes the drawing markup of a GenoMap of IN to the standard output."}};
 const OutputFormatRegistration svgOut{{".svg", writeSvg}};
 
 }  // namespace

@@ -51,11 +51,12 @@ async function importOnce(page) {
   }, gedBase64);
 }
 
-const browser = await startBrowser({ context: { viewport: { width: 1280, height: 820 } } });
+// Service workers blocked: the offline copy's installation would run during the measured imports.
+const browser = await startBrowser({ context: { viewport: { width: 1280, height: 820 }, serviceWorkers: 'block' } });
 const imports = { cold: [], idle: [] };
 for (let i = 0; i < importRuns; i++) {
   for (const kind of ['cold', 'idle']) {
-    const context = await browser.newContext({ viewport: { width: 1280, height: 820 } });
+    const context = await browser.newContext({ viewport: { width: 1280, height: 820 }, serviceWorkers: 'block' });
     const { page } = await openPage(browser, '', context);
     await page.evaluate(timingHelpers);
     if (kind === 'idle') await page.waitForTimeout(1500);

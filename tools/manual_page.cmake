@@ -1,0 +1,53 @@
+# Writes a manual page compressed as Debian keeps them (gzip -9n: no file name or time stamp, so
+# the same page always gives the same bytes). TEMPLATE is roff source; @VERSION@ becomes VERSION
+# and, when PROGRAM is given, @COMMANDS@ becomes one tagged paragraph per command that
+# `PROGRAM --help` lists under "Commands:" (a usage line indented by two spaces, then its summary
+# indented by six).
+#   cmake -DTEMPLATE=page.1 -DVERSION=1.2.3 [-DPROGRAM=tool] -DOUT=page.1.gz -P manual_page.cmake
+
+# Text as roff shows it literally: backslashes and hyphens escaped.
+function(roff_text text out)
+  string(REPLACE "\\" "\\e" text "${text}")
+  string(REPLACE "-" "\\-" text "${text}")
+  set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+
+file(READ "${TEMPLATE}" page)
+string(REPLACE "@VERSION@" "${VERSION}" page "${page}")
+if(PROGRAM)
+  execute_process(COMMAND "${PROGRAM}" --help OUTPUT_VARIABLE help RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "${PROGRAM} --help failed (${status})")
+  endif()
+  string(REPLACE ";" "\\;" help "${help}")
+  string(REPLACE "\n" ";" lines "${help}")
+  set(commands "")
+  set(inside OFF)
+  foreach(line IN LISTS lines)
+    if(line STREQUAL "Commands:")
+      set(inside ON)
+    elseif(inside AND line STREQUAL "")
+      break()
+    elseif(inside AND line MATCHES "^      (.+)$")
+      roff_text("${CMAKE_MATCH_1}" summary)
+      string(APPEND commands "\\&${summary}\n")
+    elseif(inside AND line MATCHES "^  ([^ ]+)(.*)$")
+      roff_text("${CMAKE_MATCH_2}" arguments)
+      string(APPEND commands ".TP\n\\fB${CMAKE_MATCH_1}\\fR${arguments}\n")
+    endif()
+  endforeach()
+  if(commands STREQUAL "")
+    message(FATAL_ERROR "${PROGRAM} --help lists no commands")
+  endif()
+  string(REPLACE "@COMMANDS@\n" "${commands}" page "${page}")
+endif()
+if(page MATCHES "@[A-Z]+@")
+  message(FATAL_ERROR "${TEMPLATE}: ${CMAKE_MATCH_0} was not replaced")
+endif()
+get_filename_component(name "${OUT}" NAME_WLE)
+get_filename_component(folder "${OUT}" DIRECTORY)
+file(WRITE "${folder}/${name}" "${page}")
+execute_process(COMMAND gzip -9n -c "${folder}/${name}" OUTPUT_FILE "${OUT}" RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "gzip failed on ${folder}/${name}")
+endif()
