@@ -5,6 +5,7 @@
 # indented by six).
 #   cmake -DTEMPLATE=page.1 -DVERSION=1.2.3 [-DPROGRAM=tool] -DOUT=page.1.gz -P manual_page.cmake
 
+cmake_minimum_required(VERSION 3.25)
 # Text as roff shows it literally: backslashes and hyphens escaped.
 function(roff_text text out)
   string(REPLACE "\\" "\\e" text "${text}")

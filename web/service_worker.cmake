@@ -3,6 +3,7 @@
 # of them (and the code), so any change to the page gives a new name, and the new build replaces
 # the old cache. The file is only rewritten when its text changes.
 #   cmake -DSOURCE=web/service-worker.js -DOUT_DIR=... -DVERSION=... -DFILES="a;b" -P service_worker.cmake
+cmake_minimum_required(VERSION 3.25)
 file(SHA256 "${SOURCE}" combined)
 set(entries "")
 foreach(name IN LISTS FILES)
