@@ -71,9 +71,9 @@ test('after one visit the page reloads, opens a document and draws it with its s
     await page.waitForFunction(() => document.getElementById('docName').value === 'arpad');
     assert.equal(await peopleInDocument(page), 7);
     assert.ok(await page.locator('#world .obj.ind').count() > 0, 'people are drawn');
+    assert.deepEqual(errors, []);
     // Nothing but the page's own files is answered from the copy.
     assert.equal(await page.evaluate(() => fetch('elsewhere/arpad.gno').then(() => 'answered', () => 'failed')), 'failed');
-    assert.deepEqual(errors, []);
   } finally {
     await browser.close();
   }
@@ -89,10 +89,15 @@ test('a new build replaces the kept files and the cache of the old build', async
 
     fs.appendFileSync(path.join(folder, 'host.js'), '\n// the next build\n');
     rebuildServiceWorker(folder);
-    const replaced = page.evaluate(() => new Promise((resolve) =>
-      navigator.serviceWorker.addEventListener('controllerchange', resolve, { once: true })));
-    await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
-    await replaced;
+    // The new worker, once activated, has deleted the old build's cache.
+    await page.evaluate(async () => {
+      const registration = await navigator.serviceWorker.getRegistration();
+      await registration.update();
+      const worker = registration.installing || registration.waiting || registration.active;
+      if (worker.state !== 'activated') {
+        await new Promise((resolve) => worker.addEventListener('statechange', () => worker.state === 'activated' && resolve()));
+      }
+    });
     const kept = await caches(page);
     const names = Object.keys(kept);
     assert.equal(names.length, 1, `one cache: ${names}`);
