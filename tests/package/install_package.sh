@@ -47,12 +47,15 @@ families: 3
 genomaps: 1" ] || fail "rootweaver-cli info arpad.gno: $info"
 man -w rootweaver-cli > /dev/null 2>&1 || fail "man finds no page for rootweaver-cli"
 
-# The system's MIME database (updated by its trigger) and the desktop entry as the handler.
+# The system's MIME database (updated by its trigger), and the desktop entry as the handler that
+# GIO (the file manager's library) finds.
 desktop() { env XDG_CURRENT_DESKTOP=GNOME GIO_USE_VFS=local HOME="$work/home" "$@" 2>/dev/null; }
 [ "$(desktop xdg-mime query filetype "$repo/tests/fixtures/genopro/arpad.gno")" = application/x-genopro ] ||
   fail "a .gno file is $(desktop xdg-mime query filetype "$repo/tests/fixtures/genopro/arpad.gno")"
-[ "$(desktop xdg-mime query default application/x-genopro)" = app.rootweaver.Rootweaver.desktop ] ||
-  fail "the handler of .gno files is $(desktop xdg-mime query default application/x-genopro)"
+for type in application/x-genopro application/x-rootweaver-encrypted application/x-gedcom; do
+  desktop env LC_ALL=C gio mime "$type" | head -n 1 | grep -q ': app.rootweaver.Rootweaver.desktop$' ||
+    fail "the handler of $type: $(desktop env LC_ALL=C gio mime "$type" | head -n 1)"
+done
 
 bash "$repo/tests/shell/smoke.sh" /usr/bin/rootweaver "$repo/tests/fixtures/genopro" \
   /usr/share/applications/app.rootweaver.Rootweaver.desktop > "$work/smoke.log" 2>&1 ||
