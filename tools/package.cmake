@@ -44,11 +44,12 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-liberation2)
 # The summary above is the description's first line.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-"Rootweaver draws genograms, medical pedigrees and family trees: people, couples and
-children, twins, emotional and social relationships, households and notes, on named
-sheets. Documents are GenoPro .gno files or GenoPro XML; GEDCOM files are imported
-and exported, and documents can be kept as password-encrypted copies.
+"Rootweaver draws genograms, medical pedigrees and family trees: people,
+couples and children, twins, emotional and social relationships,
+households and notes, on named sheets. Documents are GenoPro .gno files
+or GenoPro XML; GEDCOM files are imported and exported, and documents
+can be kept as password-encrypted copies.
 
-This package holds the desktop editor (rootweaver) and the command-line tool
-(rootweaver-cli) that converts, draws and arranges documents in batch.")
+This package holds the desktop editor (rootweaver) and the command-line
+tool (rootweaver-cli) that converts, draws and arranges documents.")
 include(CPack)

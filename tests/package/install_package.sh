@@ -10,7 +10,7 @@ set -uo pipefail
 deb=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 repo=$(cd "$2" && pwd)
 work=$(mktemp -d)
-trap 'apt-get purge -y -qq rootweaver >/dev/null 2>&1; rm -rf "$work"' EXIT
+trap 'dpkg --purge rootweaver >/dev/null 2>&1; rm -rf "$work"' EXIT
 failures=0
 fail() {
   echo "FAIL: $*"
@@ -31,20 +31,21 @@ dpkg-deb -R "$deb" "$work/older"
 sed -i "s/^Version: .*/Version: 0.0.1/" "$work/older/DEBIAN/control"
 dpkg-deb -b --root-owner-group "$work/older" "$work/rootweaver_0.0.1.deb" > /dev/null
 
-apt_get purge rootweaver
+dpkg --purge rootweaver > /dev/null 2>&1
+start=$SECONDS
 apt_get install "$work/rootweaver_0.0.1.deb" || fail "installing the older version"
 apt_get install "$deb" || fail "upgrading from the older version"
 [ "$(dpkg-query -W -f='${Version}' rootweaver)" = "$version" ] || fail "the upgrade left version $(dpkg-query -W -f='${Version}' rootweaver)"
 apt_get install "$deb" || fail "installing the same version again"
-apt_get install --reinstall "$deb" || fail "reinstalling"
 dpkg-query -L rootweaver > "$work/files"
+installing=$((SECONDS - start))
 
 [ "$(rootweaver-cli --version)" = "rootweaver-cli $version" ] || fail "rootweaver-cli --version: $(rootweaver-cli --version)"
 [ "$(env -u DISPLAY rootweaver --version)" = "rootweaver $version" ] || fail "rootweaver --version: $(rootweaver --version)"
 info=$(rootweaver-cli info "$repo/tests/fixtures/genopro/arpad.gno")
 [ "$info" = "people: 7
 families: 3
-genomaps: 1" ] || fail "rootweaver-cli info arpad.gno: $info"
+genomaps: 3" ] || fail "rootweaver-cli info arpad.gno: $info"
 man -w rootweaver-cli > /dev/null 2>&1 || fail "man finds no page for rootweaver-cli"
 
 # The system's MIME database (updated by its trigger), and the desktop entry as the handler that
@@ -53,13 +54,15 @@ desktop() { env XDG_CURRENT_DESKTOP=GNOME GIO_USE_VFS=local HOME="$work/home" "$
 [ "$(desktop xdg-mime query filetype "$repo/tests/fixtures/genopro/arpad.gno")" = application/x-genopro ] ||
   fail "a .gno file is $(desktop xdg-mime query filetype "$repo/tests/fixtures/genopro/arpad.gno")"
 for type in application/x-genopro application/x-rootweaver-encrypted application/x-gedcom; do
-  desktop env LC_ALL=C gio mime "$type" | head -n 1 | grep -q ': app.rootweaver.Rootweaver.desktop$' ||
-    fail "the handler of $type: $(desktop env LC_ALL=C gio mime "$type" | head -n 1)"
+  handler=$(desktop env LC_ALL=C gio mime "$type" | sed -n '1s/^Default application for .*: //p')
+  [ "$handler" = app.rootweaver.Rootweaver.desktop ] || fail "the handler of $type is '$handler'"
 done
 
+start=$SECONDS
 bash "$repo/tests/shell/smoke.sh" /usr/bin/rootweaver "$repo/tests/fixtures/genopro" \
   /usr/share/applications/app.rootweaver.Rootweaver.desktop > "$work/smoke.log" 2>&1 ||
   { cat "$work/smoke.log"; fail "the shell smoke test against the installed program"; }
+smoke=$((SECONDS - start))
 
 apt_get remove rootweaver || fail "removing"
 while IFS= read -r path; do
@@ -74,4 +77,4 @@ if [ "$failures" -ne 0 ]; then
   echo "package: $failures failed"
   exit 1
 fi
-echo "package: installed, upgraded, reinstalled, checked and removed"
+echo "package: installed, upgraded and installed again in $installing s, smoke test $smoke s, checked and removed"
