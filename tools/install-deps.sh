@@ -13,6 +13,7 @@ packages=(
   emscripten
   chromium xvfb xauth dbus-x11 x11-utils x11-apps xdotool
   unzip zip python3 python3-cryptography
+  dpkg-dev desktop-file-utils shared-mime-info xdg-utils libglib2.0-bin man-db
   clang libclang-rt-14-dev
 )
 # Node.js and npm: Debian's nodejs unless a newer one is already installed.

@@ -39,14 +39,16 @@ struct Command {
   std::string usage;                 // one line, shown by the tool's help
   std::set<std::string> flagNames;  // options that take no value
   std::function<int(const Args&)> run;
+  std::string summary;  // one sentence under the usage line in the help and the manual page
   int failureStatus = 1;  // the exit status when run throws (diff keeps 1 for "different")
 };
 
 void registerCommand(Command command);
 const std::vector<Command>& commands();
 
-// Registers a command at start-up: static CommandRegistration r{{"name", "usage", {}, run}};
-// (a fifth member sets the exit status of failures).
+// Registers a command at start-up:
+//   static CommandRegistration r{{"name", "usage", {}, run, "summary"}};
+// (a sixth member sets the exit status of failures).
 struct CommandRegistration {
   explicit CommandRegistration(Command c) { registerCommand(std::move(c)); }
 };

@@ -43,7 +43,10 @@ int diff(const Args& args) {
   return entries.empty() ? 0 : 1;
 }
 
-const CommandRegistration diffCommand{{"diff", "diff OLD NEW", {}, diff, 2}};
+const CommandRegistration diffCommand{
+    {"diff", "diff OLD NEW", {}, diff,
+     "Lists what differs between two documents; exits 0 when they are the same, 1 when they differ, 2 on an error.",
+     2}};
 
 }  // namespace
 

@@ -29,8 +29,11 @@ int info(const Args& args) {
   return 0;
 }
 
-const CommandRegistration convertCommand{{"convert", kConvertUsage, {"portrait", "no-title"}, convert}};
-const CommandRegistration infoCommand{{"info", "info IN", {}, info}};
+const CommandRegistration convertCommand{
+    {"convert", kConvertUsage, {"portrait", "no-title"}, convert,
+     "Reads IN and writes OUT, each in the format its extension names."}};
+const CommandRegistration infoCommand{
+    {"info", "info IN", {}, info, "Prints the numbers of people, families and GenoMaps of IN."}};
 
 }  // namespace
 

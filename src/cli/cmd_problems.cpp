@@ -31,7 +31,9 @@ int problems(const Args& args) {
   return 0;
 }
 
-const CommandRegistration problemsCommand{{"problems", "problems IN [--today YYYY-MM-DD]", {}, problems}};
+const CommandRegistration problemsCommand{
+    {"problems", "problems IN [--today YYYY-MM-DD]", {}, problems,
+     "Prints the problem spotter's findings, one CATEGORY<TAB>ID<TAB>MESSAGE line each."}};
 
 }  // namespace
 

@@ -107,7 +107,8 @@ int run(const Args& args) {
 }
 
 const CommandRegistration runCommand{
-    {"run", "run IN OUT [--map NAME] [--select ID,ID] [--at X,Y] COMMAND...", {}, run}};
+    {"run", "run IN OUT [--map NAME] [--select ID,ID] [--at X,Y] COMMAND...", {}, run,
+     "Runs the editor's commands on IN and writes OUT, printing each message the editor would show."}};
 
 }  // namespace
 

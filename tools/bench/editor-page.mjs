@@ -52,14 +52,15 @@ async function importOnce(page) {
   }, gedBase64);
 }
 
+// Service workers blocked: the offline copy's installation would run during the measured imports.
 const browser = await startBrowser({
-  context: { viewport: { width: 1280, height: 820 } },
+  context: { viewport: { width: 1280, height: 820 }, serviceWorkers: 'block' },
   serve: process.env.RW_WEB_ROOT ? { root: process.env.RW_WEB_ROOT } : {},
 });
 const imports = { cold: [], idle: [] };
 for (let i = 0; i < importRuns; i++) {
   for (const kind of ['cold', 'idle']) {
-    const context = await browser.newContext({ viewport: { width: 1280, height: 820 } });
+    const context = await browser.newContext({ viewport: { width: 1280, height: 820 }, serviceWorkers: 'block' });
     const { page } = await openPage(browser, '', context);
     await page.evaluate(timingHelpers);
     if (kind === 'idle') await page.waitForTimeout(1500);
