@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "layout/arrange.h"
+#include "layout/arrange_records.h"
 #include "layout/metrics.h"
 #include "model/values.h"
 #include "model/vocabulary.h"
@@ -17,142 +18,10 @@
 namespace rw {
 namespace {
 
-// Coordinates far beyond any drawing are held back so that integer layout arithmetic cannot
-// overflow on a damaged file.
-constexpr double kCoordinateLimit = 100000000.0;
-
-int toInt(double v) {
-  if (std::isnan(v)) return 0;
-  return static_cast<int>(std::clamp(std::trunc(v), -kCoordinateLimit, kCoordinateLimit));
-}
-
 int gridInt(int v) { return static_cast<int>(snapToGrid(v)); }
 
 std::string mapName(const GenogramDocument& doc, const std::optional<std::string>& map) {
   return map ? *map : doc.activeMap();
-}
-
-// Whether objects lie on one GenoMap, as the document's onMap tells, with the name of the first
-// GenoMap (the map of objects that name none) looked up once instead of once per object.
-class OnMap {
- public:
-  OnMap(const GenogramDocument& doc, std::string map) : map_(std::move(map)) {
-    const XmlElement* maps = doc.root ? firstChild(doc.root.get(), "GenoMaps") : nullptr;
-    const XmlElement* first = firstChild(maps, "GenoMap");
-    const std::string_view name = first ? first->attr("Name") : std::string_view();
-    firstIsMap_ = (name.empty() ? std::string_view("GenoMap1") : name) == map_;
-  }
-  bool operator()(const XmlElement* object) const {
-    const XmlElement* position = firstChild(object, "Position");
-    const std::string_view name = position ? position->attr("GenoMap") : std::string_view();
-    return name.empty() ? firstIsMap_ : name == map_;
-  }
-
- private:
-  std::string map_;
-  bool firstIsMap_ = false;
-};
-
-// The arrangement records of one GenoMap: persons then families, in document order, with an
-// index from identifier to record (the first record of an identifier wins).
-struct MapRecords {
-  std::deque<ArrangeItem> items;  // stable addresses: links point into it
-  std::vector<XmlElement*> elements;  // the element of each record, same order
-  std::size_t personCount = 0;
-  std::unordered_map<std::string_view, ArrangeItem*> byId;
-
-  ArrangeItem* find(std::string_view id) const {
-    auto at = byId.find(id);
-    return at == byId.end() ? nullptr : at->second;
-  }
-};
-
-// Identifier index of the root's grandchildren, as byId finds them (first one wins).
-class IdIndex {
- public:
-  explicit IdIndex(const GenogramDocument& doc) : doc_(doc) {}
-  XmlElement* find(std::string_view id) {
-    if (id.empty() || !doc_.root) return nullptr;
-    if (!built_) {
-      built_ = true;
-      for (XmlElement* collection : childElements(doc_.root.get())) {
-        for (XmlElement* object : childElements(collection)) {
-          std::string_view oid = object->attr("ID");
-          if (!oid.empty()) index_.emplace(oid, object);
-        }
-      }
-    }
-    auto at = index_.find(id);
-    return at == index_.end() ? nullptr : at->second;
-  }
-
- private:
-  const GenogramDocument& doc_;
-  bool built_ = false;
-  std::unordered_map<std::string_view, XmlElement*> index_;
-};
-
-int genderNumber(const std::string& gender) {
-  if (gender == "M") return 1;
-  if (gender == "F") return 2;
-  return 0;
-}
-
-MapRecords buildRecords(const GenogramDocument& doc, const std::string& map) {
-  MapRecords records;
-  const OnMap onMap(doc, map);
-  for (XmlElement* ind : doc.individuals()) {
-    if (!onMap(ind)) continue;
-    ArrangeItem& item = records.items.emplace_back();
-    records.elements.push_back(ind);
-    item.kind = ArrangeKind::ind;
-    item.id = std::string(ind->attr("ID"));
-    const Point p = doc.pos(ind);
-    item.x = toInt(p.x);
-    item.y = -toInt(p.y);
-    const IntRect r = layoutRect(doc, ind);
-    item.rect = {item.x + r.left, item.y + r.top, item.x + r.right, item.y + r.bottom};
-    item.size = doc.sizeOf(ind);
-    item.gender = genderNumber(doc.gender(ind));
-    item.birth = dateSortKey(pathText(ind, "Birth/Date"));
-    item.spouseOrder = parseIdList(pathText(ind, "Mates"));
-  }
-  records.personCount = records.items.size();
-
-  IdIndex ids(doc);
-  for (XmlElement* fam : doc.families()) {
-    if (!onMap(fam)) continue;
-    ArrangeItem& item = records.items.emplace_back();
-    records.elements.push_back(fam);
-    item.kind = ArrangeKind::fam;
-    item.id = std::string(fam->attr("ID"));
-    const FamGeom g = doc.famGeom(fam);
-    item.x = toInt(g.c.x);
-    item.y = -toInt(g.c.y);
-    item.tl = toInt(g.tl.x) - item.x;
-    item.tr = toInt(g.tr.x) - item.x;
-    item.bx = item.x;
-    item.by = item.y;
-    item.size = doc.sizeOf(fam);
-    const std::string text = pathText(fam, "DisplayText");
-    if (!text.empty()) {
-      const int key = fontKeyFor(item.size);
-      item.textW = textWidth(text, key);
-      item.textH = lineHeight(key);
-    }
-    item.relation = relationNumber(pathText(fam, "Relation"));
-    if (const XmlElement* children = firstChild(fam, "Children")) {
-      item.childOrder = parseIdList(children->attr("Order"));
-    }
-    const std::vector<std::string> unions = parseIdList(pathText(fam, "Unions"));
-    const XmlElement* unionElement = unions.empty() ? nullptr : ids.find(unions.front());
-    item.marriageDate = dateSortKey(unionElement ? pathText(unionElement, "Date") : pathText(fam, "Date"));
-  }
-
-  for (ArrangeItem& item : records.items) {
-    if (!item.id.empty()) records.byId.emplace(item.id, &item);
-  }
-  return records;
 }
 
 // The point that must stay put when a selection is anchored: a person's centre, or the middle of
@@ -202,10 +71,8 @@ void autoArrange(GenogramDocument& doc, const std::optional<std::string>& map,
   const std::string m = mapName(doc, map);
   if (!ids && objectCount(doc, m) < 3) return;
 
-  MapRecords records = buildRecords(doc, m);
-  std::vector<ArrangeItem*> all;
-  all.reserve(records.items.size());
-  for (ArrangeItem& item : records.items) all.push_back(&item);
+  MapRecords records = mapRecords(doc, m);
+  std::vector<ArrangeItem*> all = records.all();
 
   // The arranged set: the whole map, or the distinct named records in the given order.
   std::vector<ArrangeItem*> arranged;
@@ -224,18 +91,16 @@ void autoArrange(GenogramDocument& doc, const std::optional<std::string>& map,
   // links to the rest of the map (if there is exactly one) is the anchor.
   ArrangeItem* anchor = nullptr;
   bool anchorAmbiguous = false;
-  for (XmlElement* link : doc.links()) {
-    ArrangeItem* ind = records.find(link->attr("Individual"));
-    ArrangeItem* fam = records.find(link->attr("Family"));
-    if (!ind || !fam || ind->kind != ArrangeKind::ind || fam->kind != ArrangeKind::fam) continue;
-    const bool indIn = inSet.count(ind) != 0;
-    const bool famIn = inSet.count(fam) != 0;
+  for (XmlElement* element : doc.links()) {
+    const std::optional<ArrangeLink> link = recordLink(records, *element);
+    if (!link) continue;
+    const bool indIn = inSet.count(link->ind) != 0;
+    const bool famIn = inSet.count(link->fam) != 0;
     if (indIn && famIn) {
-      const ArrangeLink l{linkTypeNumber(link->attr("PedigreeLink")), ind, fam};
-      ind->links.push_back(l);
-      fam->links.push_back(l);
+      link->ind->links.push_back(*link);
+      link->fam->links.push_back(*link);
     } else if (ids && indIn != famIn) {
-      ArrangeItem* candidate = indIn ? ind : fam;
+      ArrangeItem* candidate = indIn ? link->ind : link->fam;
       if (anchor && anchor != candidate) anchorAmbiguous = true;
       anchor = candidate;
     }
@@ -349,7 +214,7 @@ void updateTwins(GenogramDocument& doc, const std::optional<std::string>& map) {
     if (group == extents.end()) continue;
     auto ind = individuals.find(link->attr("Individual"));
     if (ind == individuals.end() || !onMap(ind->second)) continue;
-    const long long x = toInt(doc.pos(ind->second).x);
+    const long long x = clampedCoordinate(doc.pos(ind->second).x);
     Extent& e = group->second;
     if (!e.any) {
       e.lo = e.hi = x;

@@ -1,0 +1,264 @@
+#include "layout/arrange_layers.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+#include <unordered_map>
+
+#include "model/values.h"
+
+namespace rw {
+namespace {
+
+constexpr int kOrderSweeps = 4;  // rounds of barycentre ordering, each down then up
+constexpr int kPlaceSweeps = 8;  // rounds of placement, each down then up
+constexpr double kLoose = 0.05;  // weight of the wish of a unit without relatives to stay put
+
+int gridUp(double v) { return static_cast<int>(std::ceil(v / 5.0)) * 5; }
+
+// Weighted least squares x[i] ~ wanted[i] with x[i + 1] >= x[i]: pooling adjacent violators.
+std::vector<double> monotoneFit(const std::vector<double>& wanted, const std::vector<double>& weight) {
+  struct Pool {
+    double weight, sum;
+    std::size_t count;
+  };
+  std::vector<Pool> pools;
+  for (std::size_t i = 0; i < wanted.size(); ++i) {
+    pools.push_back({weight[i], weight[i] * wanted[i], 1});
+    while (pools.size() > 1) {
+      const Pool& b = pools.back();
+      const Pool& a = pools[pools.size() - 2];
+      if (a.sum / a.weight <= b.sum / b.weight) break;
+      const Pool merged{a.weight + b.weight, a.sum + b.sum, a.count + b.count};
+      pools.pop_back();
+      pools.back() = merged;
+    }
+  }
+  std::vector<double> out;
+  out.reserve(wanted.size());
+  for (const Pool& p : pools) out.insert(out.end(), p.count, p.sum / p.weight);
+  return out;
+}
+
+}  // namespace
+
+RowTightener::RowTightener(const FamilyGraph& graph, const std::vector<int>& row, int gap)
+    : graph_(graph), row_(row), gap_(gap), x_(graph.size(), 0.0) {}
+
+void RowTightener::tighten(const std::vector<int>& group, const std::vector<int>& unit,
+                           const std::vector<int>& siblings) {
+  unit_ = &unit;
+  siblings_ = &siblings;
+  halfWidth_ = 1e18;
+  buildRows(group, unit);
+  const int rows = static_cast<int>(rows_.size());
+  for (int sweep = 0; sweep < kOrderSweeps; ++sweep) {
+    for (int r = 1; r < rows; ++r) reorder(r, true);
+    for (int r = rows - 2; r >= 0; --r) reorder(r, false);
+  }
+  packAll();
+  for (int sweep = 0; sweep < kPlaceSweeps; ++sweep) {
+    for (int r = 1; r < rows; ++r) place(r, true);
+    for (int r = rows - 2; r >= 0; --r) place(r, false);
+  }
+  commit();
+}
+
+void RowTightener::buildRows(const std::vector<int>& group, const std::vector<int>& unit) {
+  rows_.clear();
+  for (int i : group) {
+    if (graph_.isFamily(i)) continue;
+    if (row_[i] >= static_cast<int>(rows_.size())) rows_.resize(row_[i] + 1);
+    rows_[row_[i]].push_back(i);
+    x_[i] = graph_.item(i).x;
+  }
+  for (std::vector<int>& row : rows_) {
+    std::stable_sort(row.begin(), row.end(), [this, &unit](int a, int b) {
+      return x_[a] < x_[b] || (x_[a] == x_[b] && unit[a] < unit[b]);
+    });
+  }
+}
+
+std::vector<RowTightener::Unit> RowTightener::unitsOf(int r) const {
+  std::vector<Unit> units;
+  const std::vector<int>& row = rows_[r];
+  for (int k = 0; k < static_cast<int>(row.size()); ++k) {
+    if (k > 0 && (*unit_)[row[k]] == (*unit_)[row[k - 1]]) {
+      units.back().last = k;
+    } else {
+      units.push_back({k, k});
+    }
+  }
+  return units;
+}
+
+double RowTightener::separation(int a, int b) const {
+  const ArrangeItem& left = graph_.item(a);
+  const ArrangeItem& right = graph_.item(b);
+  return (drawnRect(left).right - left.x) - (drawnRect(right).left - right.x) + gap_;
+}
+
+// Where a person's parents stand: the middle between them, over the families it is a child of.
+bool RowTightener::pullFromParents(int person, double& towards) const {
+  double sum = 0;
+  int count = 0;
+  for (int f : graph_.above(person)) {
+    const std::vector<int>& parents = graph_.above(f);
+    if (parents.empty()) continue;
+    double middle = 0;
+    for (int p : parents) middle += x_[p];
+    sum += middle / static_cast<double>(parents.size());
+    ++count;
+  }
+  if (count) towards = sum / count;
+  return count > 0;
+}
+
+// Where a person's children stand: the middle of each union's children, over its unions.
+bool RowTightener::pullFromChildren(int person, double& towards) const {
+  double sum = 0;
+  int count = 0;
+  for (int f : graph_.below(person)) {
+    const std::vector<int>& kids = graph_.below(f);
+    if (kids.empty()) continue;
+    double middle = 0;
+    for (int k : kids) middle += x_[k];
+    sum += middle / static_cast<double>(kids.size());
+    ++count;
+  }
+  if (count) towards = sum / count;
+  return count > 0;
+}
+
+// Orders the row's units by where their relatives above (down) or below (up) stand; a unit
+// without such relatives keeps its own place among them. Then sets the row close to those places.
+void RowTightener::reorder(int r, bool down) {
+  const std::vector<Unit> units = unitsOf(r);
+  std::vector<int>& row = rows_[r];
+  std::vector<double> where(units.size());
+  for (std::size_t u = 0; u < units.size(); ++u) {
+    double sum = 0, own = 0;
+    int count = 0;
+    for (int k = units[u].first; k <= units[u].last; ++k) {
+      double towards = 0;
+      own += x_[row[k]];
+      if (down ? pullFromParents(row[k], towards) : pullFromChildren(row[k], towards)) {
+        sum += towards;
+        ++count;
+      }
+    }
+    where[u] = count ? sum / count : own / (units[u].last - units[u].first + 1);
+  }
+  keepSiblingsTogether(row, units, where);
+  std::vector<std::size_t> order(units.size());
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  std::stable_sort(order.begin(), order.end(), [&where](std::size_t a, std::size_t b) { return where[a] < where[b]; });
+
+  std::vector<int> reordered;
+  reordered.reserve(row.size());
+  std::vector<double> wanted, weight;
+  for (std::size_t u : order) {
+    // The unit packed tight and centred on where it wants to be.
+    const int first = static_cast<int>(reordered.size());
+    double offset = 0;
+    for (int k = units[u].first; k <= units[u].last; ++k) {
+      if (k > units[u].first) offset += separation(row[k - 1], row[k]);
+      reordered.push_back(row[k]);
+      wanted.push_back(offset);
+      weight.push_back(1.0);
+    }
+    for (std::size_t k = first; k < wanted.size(); ++k) wanted[k] += where[u] - offset / 2;
+  }
+  row.swap(reordered);
+  setRow(r, wanted, weight);
+}
+
+// Brothers and sisters share the middle of their wishes, so that a stable sort keeps them side by
+// side in their order.
+void RowTightener::keepSiblingsTogether(const std::vector<int>& row, const std::vector<Unit>& units,
+                                        std::vector<double>& where) const {
+  std::unordered_map<int, std::pair<double, int>> shared;  // siblings key -> sum, count
+  for (std::size_t u = 0; u < units.size(); ++u) {
+    const int key = (*siblings_)[row[units[u].first]];
+    if (key < 0) continue;
+    auto& [sum, count] = shared[key];
+    sum += where[u];
+    ++count;
+  }
+  for (std::size_t u = 0; u < units.size(); ++u) {
+    const int key = (*siblings_)[row[units[u].first]];
+    if (key >= 0) where[u] = shared[key].first / shared[key].second;
+  }
+}
+
+// Moves each unit of the row towards the middle of its parents (down) or of its children (up),
+// as far as order and spacing allow.
+void RowTightener::place(int r, bool down) {
+  const std::vector<Unit> units = unitsOf(r);
+  const std::vector<int>& row = rows_[r];
+  std::vector<double> wanted(row.size()), weight(row.size());
+  for (const Unit& unit : units) {
+    double shift = 0;
+    int count = 0;
+    for (int k = unit.first; k <= unit.last; ++k) {
+      double towards = 0;
+      if (down ? pullFromParents(row[k], towards) : pullFromChildren(row[k], towards)) {
+        shift += towards - x_[row[k]];
+        ++count;
+      }
+    }
+    for (int k = unit.first; k <= unit.last; ++k) {
+      wanted[k] = x_[row[k]] + (count ? shift / count : 0);
+      weight[k] = count ? 1.0 : kLoose;
+    }
+  }
+  setRow(r, wanted, weight);
+}
+
+// Every row packed tight and centred on 0; the widest sets the half width all rows keep within.
+void RowTightener::packAll() {
+  halfWidth_ = 0;
+  for (std::vector<int>& row : rows_) {
+    if (row.empty()) continue;
+    double at = 0;
+    x_[row.front()] = 0;
+    for (std::size_t k = 1; k < row.size(); ++k) {
+      at += separation(row[k - 1], row[k]);
+      x_[row[k]] = at;
+    }
+    for (int p : row) x_[p] -= at / 2;
+    halfWidth_ = std::max(halfWidth_, at / 2);
+  }
+}
+
+// The row as close to the wanted places as its order and spacing allow.
+void RowTightener::setRow(int r, const std::vector<double>& wanted, const std::vector<double>& weight) {
+  const std::vector<int>& row = rows_[r];
+  if (row.empty()) return;
+  std::vector<double> spaced(row.size()), start(row.size(), 0.0);
+  for (std::size_t k = 1; k < row.size(); ++k) start[k] = start[k - 1] + separation(row[k - 1], row[k]);
+  for (std::size_t k = 0; k < row.size(); ++k) spaced[k] = wanted[k] - start[k];
+  const std::vector<double> fitted = monotoneFit(spaced, weight);
+  // Within the widest row's span: clamping the fit is the best fit that keeps there.
+  const double low = -halfWidth_, high = halfWidth_ - start.back();
+  for (std::size_t k = 0; k < row.size(); ++k) {
+    const double y = low <= high ? std::clamp(fitted[k], low, high) : fitted[k];
+    x_[row[k]] = y + start[k];
+  }
+}
+
+// Whole units on the grid, neighbours at least their spacing apart.
+void RowTightener::commit() {
+  for (const std::vector<int>& row : rows_) {
+    int previous = 0;
+    for (std::size_t k = 0; k < row.size(); ++k) {
+      int x = static_cast<int>(snapToGrid(std::round(x_[row[k]])));
+      if (k > 0) x = std::max(x, previous + gridUp(separation(row[k - 1], row[k])));
+      ArrangeItem& person = graph_.item(row[k]);
+      moveItem(person, x - person.x, 0);
+      previous = x;
+    }
+  }
+}
+
+}  // namespace rw
