@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cmath>
 #include <deque>
 #include <string_view>
@@ -10,6 +11,7 @@
 #include <utility>
 
 #include "layout/arrange.h"
+#include "layout/arrange_chart.h"
 #include "layout/arrange_records.h"
 #include "layout/metrics.h"
 #include "model/values.h"
@@ -31,98 +33,73 @@ std::array<int, 2> referencePoint(const ArrangeItem& item) {
   return {item.x + (item.tr + item.tl) / 2, item.y};
 }
 
-// Maps individuals on the map by identifier (first one wins), for the twin markers.
-std::unordered_map<std::string_view, XmlElement*> individualsById(const GenogramDocument& doc) {
-  std::unordered_map<std::string_view, XmlElement*> out;
-  for (XmlElement* ind : doc.individuals()) {
-    std::string_view id = ind->attr("ID");
-    if (!id.empty()) out.emplace(id, ind);
+// The records to arrange: the whole map, or the distinct named records in the given order.
+struct ArrangedSet {
+  std::vector<ArrangeItem*> items;
+  bool wholeMap = true;
+  std::unordered_set<const ArrangeItem*> chosen;  // only for a selection
+  bool has(const ArrangeItem* item) const { return wholeMap || chosen.count(item) != 0; }
+};
+
+ArrangedSet arrangedSet(const MapRecords& records, const std::vector<ArrangeItem*>& all,
+                        const std::optional<std::vector<std::string>>& ids) {
+  ArrangedSet set;
+  if (!ids) {
+    set.items = all;
+    return set;
   }
-  return out;
+  set.wholeMap = false;
+  for (const std::string& id : *ids) {
+    ArrangeItem* item = records.find(id);
+    if (item && set.chosen.insert(item).second) set.items.push_back(item);
+  }
+  return set;
 }
 
-}  // namespace
-
-int objectCount(const GenogramDocument& doc, const std::optional<std::string>& map) {
-  const OnMap onMap(doc, mapName(doc, map));
-  int count = 0;
-  std::unordered_set<std::string_view> people;
-  for (XmlElement* ind : doc.individuals()) {
-    if (!onMap(ind)) continue;
-    ++count;
-    people.insert(ind->attr("ID"));
-  }
-  for (XmlElement* fam : doc.families()) {
-    if (onMap(fam)) ++count;
-  }
-  for (XmlElement* link : doc.links()) {
-    if (people.count(link->attr("Individual"))) ++count;
-  }
-  for (const auto& objects : {doc.labels(), doc.shapes(), doc.socialEntities()}) {
-    for (XmlElement* object : objects) {
-      if (onMap(object)) ++count;
-    }
-  }
-  return count;
-}
-
-void autoArrange(GenogramDocument& doc, const std::optional<std::string>& map,
-                 const std::optional<std::vector<std::string>>& ids) {
-  const std::string m = mapName(doc, map);
-  if (!ids && objectCount(doc, m) < 3) return;
-
-  MapRecords records = mapRecords(doc, m);
-  std::vector<ArrangeItem*> all = records.all();
-
-  // The arranged set: the whole map, or the distinct named records in the given order.
-  std::vector<ArrangeItem*> arranged;
-  std::unordered_set<const ArrangeItem*> inSet;
-  if (ids) {
-    for (const std::string& id : *ids) {
-      ArrangeItem* item = records.find(id);
-      if (item && inSet.insert(item).second) arranged.push_back(item);
-    }
-  } else {
-    arranged = all;
-    inSet.insert(all.begin(), all.end());
-  }
-
-  // Links join only records of the arranged set. For a selection, the one selected record that
-  // links to the rest of the map (if there is exactly one) is the anchor.
+// Links join only records of the arranged set. For a selection, the one selected record that
+// links to the rest of the map (if there is exactly one) is the anchor, returned.
+ArrangeItem* linkArrangedSet(const GenogramDocument& doc, const MapRecords& records, const ArrangedSet& arranged) {
   ArrangeItem* anchor = nullptr;
-  bool anchorAmbiguous = false;
+  bool ambiguous = false;
   for (XmlElement* element : doc.links()) {
     const std::optional<ArrangeLink> link = recordLink(records, *element);
     if (!link) continue;
-    const bool indIn = inSet.count(link->ind) != 0;
-    const bool famIn = inSet.count(link->fam) != 0;
+    const bool indIn = arranged.has(link->ind);
+    const bool famIn = arranged.has(link->fam);
     if (indIn && famIn) {
       link->ind->links.push_back(*link);
       link->fam->links.push_back(*link);
-    } else if (ids && indIn != famIn) {
+    } else if (indIn != famIn) {
       ArrangeItem* candidate = indIn ? link->ind : link->fam;
-      if (anchor && anchor != candidate) anchorAmbiguous = true;
+      if (anchor && anchor != candidate) ambiguous = true;
       anchor = candidate;
     }
   }
-  if (anchorAmbiguous) anchor = nullptr;
+  return ambiguous ? nullptr : anchor;
+}
 
-  // Only a run of the engine gives the arranged families their children's lines; when it does
-  // not run, every family keeps the lines it had.
-  const bool engineRuns = arranged.size() >= 2;
-  if (anchor) {
-    const std::array<int, 2> before = referencePoint(*anchor);
+// Runs the arrangement; with an anchor, moves the arranged records back so that the anchor keeps
+// its place (to the grid of 5), within the coordinate limit.
+void arrangeKeepingAnchor(const std::vector<ArrangeItem*>& arranged, const std::vector<ArrangeItem*>& all,
+                          const ArrangeItem* anchor) {
+  if (!anchor) {
     arrangeItems(arranged, all);
-    const std::array<int, 2> after = referencePoint(*anchor);
-    const int dx = gridInt(before[0] - after[0]);
-    const int dy = gridInt(before[1] - after[1]);
-    if (dx != 0 || dy != 0) {
-      for (ArrangeItem* item : arranged) moveItem(*item, dx, dy);
-    }
-  } else {
-    arrangeItems(arranged, all);
+    return;
   }
+  const std::array<int, 2> before = referencePoint(*anchor);
+  arrangeItems(arranged, all);
+  const std::array<int, 2> after = referencePoint(*anchor);
+  const int dx = gridInt(before[0] - after[0]);
+  const int dy = gridInt(before[1] - after[1]);
+  if (dx == 0 && dy == 0) return;
+  for (ArrangeItem* item : arranged) moveItem(*item, dx, dy);
+  keepWithinCoordinateLimit(arranged);
+}
 
+// Positions and family lines into the element tree. Only a run of the arrangement gives the
+// arranged families their children's lines; when it does not run, every family keeps its lines.
+void writeBack(GenogramDocument& doc, const MapRecords& records, const ArrangedSet& arranged) {
+  const bool arrangementRan = arranged.items.size() >= 2;
   for (std::size_t i = 0; i < records.items.size(); ++i) {
     const ArrangeItem& item = records.items[i];
     XmlElement& element = *records.elements[i];
@@ -134,7 +111,7 @@ void autoArrange(GenogramDocument& doc, const std::optional<std::string>& map,
     g.c = {static_cast<double>(item.x), static_cast<double>(-item.y)};
     g.tl = {static_cast<double>(item.x + item.tl), static_cast<double>(-item.y)};
     g.tr = {static_cast<double>(item.x + item.tr), static_cast<double>(-item.y)};
-    if (engineRuns && inSet.count(&item)) {
+    if (arrangementRan && arranged.has(&item)) {
       g.bottom.reset();
       g.bl.reset();
       g.br.reset();
@@ -145,13 +122,65 @@ void autoArrange(GenogramDocument& doc, const std::optional<std::string>& map,
     }
     doc.setFamGeom(element, g);
   }
+}
 
+// Maps individuals on the map by identifier (first one wins), for the twin markers.
+std::unordered_map<std::string_view, XmlElement*> individualsById(const GenogramDocument& doc) {
+  std::unordered_map<std::string_view, XmlElement*> out;
+  for (XmlElement* ind : doc.individuals()) {
+    std::string_view id = ind->attr("ID");
+    if (!id.empty()) out.emplace(id, ind);
+  }
+  return out;
+}
+
+// The objects objectCount counts, the count given as soon as it reaches `enough`.
+int countObjects(const GenogramDocument& doc, const std::string& map, int enough) {
+  const OnMap onMap(doc, map);
+  int count = 0;
+  std::unordered_set<std::string_view> people;
+  for (XmlElement* ind : doc.individuals()) {
+    if (!onMap(ind)) continue;
+    ++count;
+    people.insert(ind->attr("ID"));
+  }
+  for (XmlElement* fam : doc.families()) {
+    if (onMap(fam)) ++count;
+  }
+  if (count >= enough) return count;
+  for (XmlElement* link : doc.links()) {
+    if (people.count(link->attr("Individual"))) ++count;
+  }
+  for (const auto& objects : {doc.labels(), doc.shapes(), doc.socialEntities()}) {
+    for (XmlElement* object : objects) {
+      if (onMap(object)) ++count;
+    }
+  }
+  return count;
+}
+
+}  // namespace
+
+int objectCount(const GenogramDocument& doc, const std::optional<std::string>& map) {
+  return countObjects(doc, mapName(doc, map), INT_MAX);
+}
+
+void autoArrange(GenogramDocument& doc, const std::optional<std::string>& map,
+                 const std::optional<std::vector<std::string>>& ids) {
+  const std::string m = mapName(doc, map);
+  if (!ids && countObjects(doc, m, 3) < 3) return;
+  MapRecords records = mapRecords(doc, m);
+  const std::vector<ArrangeItem*> all = records.all();
+  const ArrangedSet arranged = arrangedSet(records, all, ids);
+  ArrangeItem* anchor = linkArrangedSet(doc, records, arranged);
+  arrangeKeepingAnchor(arranged.items, all, anchor);
+  writeBack(doc, records, arranged);
   updateTwins(doc, m);
 }
 
 void trivialArrange(GenogramDocument& doc, const std::optional<std::string>& map) {
   const std::string m = mapName(doc, map);
-  if (objectCount(doc, m) < 3) return;
+  if (countObjects(doc, m, 3) < 3) return;
 
   const OnMap onMap(doc, m);
   std::vector<XmlElement*> people;

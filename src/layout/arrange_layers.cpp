@@ -16,13 +16,12 @@ constexpr double kLoose = 0.05;  // weight of the wish of a unit without relativ
 
 int gridUp(double v) { return static_cast<int>(std::ceil(v / 5.0)) * 5; }
 
-// Weighted least squares x[i] ~ wanted[i] with x[i + 1] >= x[i]: pooling adjacent violators.
-std::vector<double> monotoneFit(const std::vector<double>& wanted, const std::vector<double>& weight) {
-  struct Pool {
-    double weight, sum;
-    std::size_t count;
-  };
-  std::vector<Pool> pools;
+}  // namespace
+
+// Weighted least squares fit[i] ~ wanted[i] with fit[i + 1] >= fit[i]: pooling adjacent violators.
+void RowTightener::monotoneFit(const std::vector<double>& wanted, const std::vector<double>& weight,
+                               std::vector<Pool>& pools, std::vector<double>& fit) {
+  pools.clear();
   for (std::size_t i = 0; i < wanted.size(); ++i) {
     pools.push_back({weight[i], weight[i] * wanted[i], 1});
     while (pools.size() > 1) {
@@ -34,13 +33,9 @@ std::vector<double> monotoneFit(const std::vector<double>& wanted, const std::ve
       pools.back() = merged;
     }
   }
-  std::vector<double> out;
-  out.reserve(wanted.size());
-  for (const Pool& p : pools) out.insert(out.end(), p.count, p.sum / p.weight);
-  return out;
+  fit.clear();
+  for (const Pool& p : pools) fit.insert(fit.end(), p.count, p.sum / p.weight);
 }
-
-}  // namespace
 
 RowTightener::RowTightener(const FamilyGraph& graph, const std::vector<int>& row, int gap)
     : graph_(graph), row_(row), gap_(gap), x_(graph.size(), 0.0) {}
@@ -79,17 +74,16 @@ void RowTightener::buildRows(const std::vector<int>& group, const std::vector<in
   }
 }
 
-std::vector<RowTightener::Unit> RowTightener::unitsOf(int r) const {
-  std::vector<Unit> units;
+void RowTightener::findUnits(int r) {
+  units_.clear();
   const std::vector<int>& row = rows_[r];
   for (int k = 0; k < static_cast<int>(row.size()); ++k) {
     if (k > 0 && (*unit_)[row[k]] == (*unit_)[row[k - 1]]) {
-      units.back().last = k;
+      units_.back().last = k;
     } else {
-      units.push_back({k, k});
+      units_.push_back({k, k});
     }
   }
-  return units;
 }
 
 double RowTightener::separation(int a, int b) const {
@@ -133,13 +127,13 @@ bool RowTightener::pullFromChildren(int person, double& towards) const {
 // Orders the row's units by where their relatives above (down) or below (up) stand; a unit
 // without such relatives keeps its own place among them. Then sets the row close to those places.
 void RowTightener::reorder(int r, bool down) {
-  const std::vector<Unit> units = unitsOf(r);
+  findUnits(r);
   std::vector<int>& row = rows_[r];
-  std::vector<double> where(units.size());
-  for (std::size_t u = 0; u < units.size(); ++u) {
+  where_.assign(units_.size(), 0.0);
+  for (std::size_t u = 0; u < units_.size(); ++u) {
     double sum = 0, own = 0;
     int count = 0;
-    for (int k = units[u].first; k <= units[u].last; ++k) {
+    for (int k = units_[u].first; k <= units_[u].last; ++k) {
       double towards = 0;
       own += x_[row[k]];
       if (down ? pullFromParents(row[k], towards) : pullFromChildren(row[k], towards)) {
@@ -147,57 +141,57 @@ void RowTightener::reorder(int r, bool down) {
         ++count;
       }
     }
-    where[u] = count ? sum / count : own / (units[u].last - units[u].first + 1);
+    where_[u] = count ? sum / count : own / (units_[u].last - units_[u].first + 1);
   }
-  keepSiblingsTogether(row, units, where);
-  std::vector<std::size_t> order(units.size());
-  std::iota(order.begin(), order.end(), std::size_t{0});
-  std::stable_sort(order.begin(), order.end(), [&where](std::size_t a, std::size_t b) { return where[a] < where[b]; });
+  keepSiblingsTogether(row);
+  order_.resize(units_.size());
+  std::iota(order_.begin(), order_.end(), std::size_t{0});
+  std::stable_sort(order_.begin(), order_.end(), [this](std::size_t a, std::size_t b) { return where_[a] < where_[b]; });
 
-  std::vector<int> reordered;
-  reordered.reserve(row.size());
-  std::vector<double> wanted, weight;
-  for (std::size_t u : order) {
+  reordered_.clear();
+  wanted_.clear();
+  weight_.clear();
+  for (std::size_t u : order_) {
     // The unit packed tight and centred on where it wants to be.
-    const int first = static_cast<int>(reordered.size());
+    const std::size_t first = reordered_.size();
     double offset = 0;
-    for (int k = units[u].first; k <= units[u].last; ++k) {
-      if (k > units[u].first) offset += separation(row[k - 1], row[k]);
-      reordered.push_back(row[k]);
-      wanted.push_back(offset);
-      weight.push_back(1.0);
+    for (int k = units_[u].first; k <= units_[u].last; ++k) {
+      if (k > units_[u].first) offset += separation(row[k - 1], row[k]);
+      reordered_.push_back(row[k]);
+      wanted_.push_back(offset);
+      weight_.push_back(1.0);
     }
-    for (std::size_t k = first; k < wanted.size(); ++k) wanted[k] += where[u] - offset / 2;
+    for (std::size_t k = first; k < wanted_.size(); ++k) wanted_[k] += where_[u] - offset / 2;
   }
-  row.swap(reordered);
-  setRow(r, wanted, weight);
+  row.swap(reordered_);
+  setRow(r);
 }
 
 // Brothers and sisters share the middle of their wishes, so that a stable sort keeps them side by
 // side in their order.
-void RowTightener::keepSiblingsTogether(const std::vector<int>& row, const std::vector<Unit>& units,
-                                        std::vector<double>& where) const {
-  std::unordered_map<int, std::pair<double, int>> shared;  // siblings key -> sum, count
-  for (std::size_t u = 0; u < units.size(); ++u) {
-    const int key = (*siblings_)[row[units[u].first]];
+void RowTightener::keepSiblingsTogether(const std::vector<int>& row) {
+  shared_.clear();
+  for (std::size_t u = 0; u < units_.size(); ++u) {
+    const int key = (*siblings_)[row[units_[u].first]];
     if (key < 0) continue;
-    auto& [sum, count] = shared[key];
-    sum += where[u];
+    auto& [sum, count] = shared_[key];
+    sum += where_[u];
     ++count;
   }
-  for (std::size_t u = 0; u < units.size(); ++u) {
-    const int key = (*siblings_)[row[units[u].first]];
-    if (key >= 0) where[u] = shared[key].first / shared[key].second;
+  for (std::size_t u = 0; u < units_.size(); ++u) {
+    const int key = (*siblings_)[row[units_[u].first]];
+    if (key >= 0) where_[u] = shared_[key].first / shared_[key].second;
   }
 }
 
 // Moves each unit of the row towards the middle of its parents (down) or of its children (up),
 // as far as order and spacing allow.
 void RowTightener::place(int r, bool down) {
-  const std::vector<Unit> units = unitsOf(r);
+  findUnits(r);
   const std::vector<int>& row = rows_[r];
-  std::vector<double> wanted(row.size()), weight(row.size());
-  for (const Unit& unit : units) {
+  wanted_.assign(row.size(), 0.0);
+  weight_.assign(row.size(), 0.0);
+  for (const Unit& unit : units_) {
     double shift = 0;
     int count = 0;
     for (int k = unit.first; k <= unit.last; ++k) {
@@ -208,11 +202,11 @@ void RowTightener::place(int r, bool down) {
       }
     }
     for (int k = unit.first; k <= unit.last; ++k) {
-      wanted[k] = x_[row[k]] + (count ? shift / count : 0);
-      weight[k] = count ? 1.0 : kLoose;
+      wanted_[k] = x_[row[k]] + (count ? shift / count : 0);
+      weight_[k] = count ? 1.0 : kLoose;
     }
   }
-  setRow(r, wanted, weight);
+  setRow(r);
 }
 
 // Every row packed tight and centred on 0; the widest sets the half width all rows keep within.
@@ -231,19 +225,19 @@ void RowTightener::packAll() {
   }
 }
 
-// The row as close to the wanted places as its order and spacing allow.
-void RowTightener::setRow(int r, const std::vector<double>& wanted, const std::vector<double>& weight) {
+// The row as close to the wanted places (wanted_, weight_) as its order and spacing allow.
+void RowTightener::setRow(int r) {
   const std::vector<int>& row = rows_[r];
   if (row.empty()) return;
-  std::vector<double> spaced(row.size()), start(row.size(), 0.0);
-  for (std::size_t k = 1; k < row.size(); ++k) start[k] = start[k - 1] + separation(row[k - 1], row[k]);
-  for (std::size_t k = 0; k < row.size(); ++k) spaced[k] = wanted[k] - start[k];
-  const std::vector<double> fitted = monotoneFit(spaced, weight);
+  start_.assign(row.size(), 0.0);
+  for (std::size_t k = 1; k < row.size(); ++k) start_[k] = start_[k - 1] + separation(row[k - 1], row[k]);
+  for (std::size_t k = 0; k < row.size(); ++k) wanted_[k] -= start_[k];
+  monotoneFit(wanted_, weight_, pools_, fit_);
   // Within the widest row's span: clamping the fit is the best fit that keeps there.
-  const double low = -halfWidth_, high = halfWidth_ - start.back();
+  const double low = -halfWidth_, high = halfWidth_ - start_.back();
   for (std::size_t k = 0; k < row.size(); ++k) {
-    const double y = low <= high ? std::clamp(fitted[k], low, high) : fitted[k];
-    x_[row[k]] = y + start[k];
+    const double y = low <= high ? std::clamp(fit_[k], low, high) : fit_[k];
+    x_[row[k]] = y + start_[k];
   }
 }
 

@@ -16,6 +16,8 @@
 // The chart ends about as wide as its widest row, at the cost of longer children's lines where
 // branches are pushed together.
 
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "layout/arrange_graph.h"
@@ -37,16 +39,22 @@ class RowTightener {
   struct Unit {
     int first, last;  // positions in the row
   };
+  struct Pool {  // adjacent places fitted to one value
+    double weight, sum;
+    std::size_t count;
+  };
+  static void monotoneFit(const std::vector<double>& wanted, const std::vector<double>& weight,
+                          std::vector<Pool>& pools, std::vector<double>& fit);
   void buildRows(const std::vector<int>& group, const std::vector<int>& unit);
-  std::vector<Unit> unitsOf(int r) const;
+  void findUnits(int r);
   double separation(int a, int b) const;
   bool pullFromParents(int person, double& towards) const;
   bool pullFromChildren(int person, double& towards) const;
   void reorder(int r, bool down);
-  void keepSiblingsTogether(const std::vector<int>& row, const std::vector<Unit>& units, std::vector<double>& where) const;
+  void keepSiblingsTogether(const std::vector<int>& row);
   void place(int r, bool down);
   void packAll();
-  void setRow(int r, const std::vector<double>& wanted, const std::vector<double>& weight);
+  void setRow(int r);
   void commit();
 
   const FamilyGraph& graph_;
@@ -57,6 +65,14 @@ class RowTightener {
   std::vector<std::vector<int>> rows_;  // persons of each row, in order
   std::vector<double> x_;               // graph index -> x while tightening
   double halfWidth_ = 0;                // rows keep within [-halfWidth_, halfWidth_]
+
+  // Scratch of one row, kept to spare allocations.
+  std::vector<Unit> units_;
+  std::vector<double> where_, wanted_, weight_, start_, fit_;
+  std::vector<std::size_t> order_;
+  std::vector<int> reordered_;
+  std::vector<Pool> pools_;
+  std::unordered_map<int, std::pair<double, int>> shared_;  // siblings key -> sum, count
 };
 
 }  // namespace rw

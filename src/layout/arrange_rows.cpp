@@ -99,6 +99,8 @@ struct RowLayout::Work {
   // Coordinates.
   void setPeople(const std::vector<int>& group);
   void tightenWhereNarrower(const std::vector<int>& group);
+  int widthOf(const std::vector<int>& people) const;
+  int widestRowPacked(const std::vector<int>& people) const;
   const std::vector<CoupleEnds>& coupleEnds(const std::vector<int>& group);
   const std::vector<int>& siblingKeys(const std::vector<int>& people);
 };
@@ -414,27 +416,42 @@ void RowLayout::Work::setPeople(const std::vector<int>& group) {
   }
 }
 
-// The rows tightened (RowTightener) when that makes the group at least a tenth narrower.
+// The rows tightened (RowTightener) when that makes the group at least a tenth narrower. Rows
+// cannot be packed narrower than the widest of them, so when the blocks come within a tenth of
+// that there is nothing to gain (a line of generations, a small family).
 void RowLayout::Work::tightenWhereNarrower(const std::vector<int>& group) {
   std::vector<int> people;
   for (int i : group) {
     if (!graph.isFamily(i)) people.push_back(i);
   }
-  auto width = [&]() {
-    int lo = INT_MAX, hi = INT_MIN;
-    for (int p : people) {
-      lo = std::min(lo, drawnRect(item(p)).left);
-      hi = std::max(hi, drawnRect(item(p)).right);
-    }
-    return hi - lo;
-  };
+  const int blocksWide = widthOf(people);
+  if (widestRowPacked(people) > blocksWide - blocksWide / 10) return;
   std::vector<int> inBlocks;
   inBlocks.reserve(people.size());
   for (int p : people) inBlocks.push_back(item(p).x);
-  const int blocksWide = width();
   tightener.tighten(group, blockOf, siblingKeys(people));
-  if (width() <= blocksWide - blocksWide / 10) return;
+  if (widthOf(people) <= blocksWide - blocksWide / 10) return;
   for (std::size_t k = 0; k < people.size(); ++k) moveItem(item(people[k]), inBlocks[k] - item(people[k]).x, 0);
+}
+
+int RowLayout::Work::widthOf(const std::vector<int>& people) const {
+  int lo = INT_MAX, hi = INT_MIN;
+  for (int p : people) {
+    lo = std::min(lo, drawnRect(item(p)).left);
+    hi = std::max(hi, drawnRect(item(p)).right);
+  }
+  return hi - lo;
+}
+
+// The width of the widest row with its people side by side at the least spacing.
+int RowLayout::Work::widestRowPacked(const std::vector<int>& people) const {
+  std::vector<int> packed;
+  for (int p : people) {
+    const int r = row(p);
+    if (r >= static_cast<int>(packed.size())) packed.resize(r + 1, -kNeighbourGap);
+    packed[r] += rightOf(p) - leftOf(p) + kNeighbourGap;
+  }
+  return packed.empty() ? 0 : *std::max_element(packed.begin(), packed.end());
 }
 
 // The people set down in one block share its parent block's key when that block set them down
