@@ -47,7 +47,8 @@ void RowTightener::tighten(const std::vector<int>& group, const std::vector<int>
   halfWidth_ = 1e18;
   buildRows(group, unit);
   const int rows = static_cast<int>(rows_.size());
-  for (int sweep = 0; sweep < kOrderSweeps; ++sweep) {
+  const int orderSweeps = someRowHoldsSeveralUnits() ? kOrderSweeps : 0;
+  for (int sweep = 0; sweep < orderSweeps; ++sweep) {
     for (int r = 1; r < rows; ++r) reorder(r, true);
     for (int r = rows - 2; r >= 0; --r) reorder(r, false);
   }
@@ -72,6 +73,15 @@ void RowTightener::buildRows(const std::vector<int>& group, const std::vector<in
       return x_[a] < x_[b] || (x_[a] == x_[b] && unit[a] < unit[b]);
     });
   }
+}
+
+bool RowTightener::someRowHoldsSeveralUnits() const {
+  for (const std::vector<int>& row : rows_) {
+    for (std::size_t k = 1; k < row.size(); ++k) {
+      if ((*unit_)[row[k]] != (*unit_)[row[0]]) return true;
+    }
+  }
+  return false;
 }
 
 void RowTightener::findUnits(int r) {

@@ -47,6 +47,7 @@ class RowTightener {
                           std::vector<Pool>& pools, std::vector<double>& fit);
   void buildRows(const std::vector<int>& group, const std::vector<int>& unit);
   void findUnits(int r);
+  bool someRowHoldsSeveralUnits() const;
   double separation(int a, int b) const;
   bool pullFromParents(int person, double& towards) const;
   bool pullFromChildren(int person, double& towards) const;
