@@ -108,5 +108,107 @@ TEST(ArrangeFixtures, GeneratedTrees) {
   }
 }
 
+
+// Damaged and unusual files: a person recorded as their own ancestor, a child of two families,
+// families without parents, people on another GenoMap linked to families on this one, positions
+// at the edge of the coordinate range. The arrangement ends, keeps every coordinate within the
+// limit and on the grid, and moves nothing from the other map.
+TEST(ArrangeFixtures, BadInput) {
+  std::string people, families, links;
+  auto person = [&](const std::string& id, const std::string& gender, const std::string& position) {
+    people += "<Individual ID=\"" + id + "\"><Gender>" + gender + "</Gender><Position" + position + "</Position></Individual>";
+  };
+  auto family = [&](const std::string& id, const std::string& position) {
+    families += "<Family ID=\"" + id + "\"><Position>" + position + "</Position></Family>";
+  };
+  auto link = [&](const std::string& ind, const std::string& fam, const std::string& type) {
+    links += "<PedigreeLink PedigreeLink=\"" + type + "\" Family=\"" + fam + "\" Individual=\"" + ind + "\"/>";
+  };
+  // Own ancestor: a is the parent of b, b the parent of a.
+  person("a", "M", ">99999990,-99999990");
+  person("b", "F", ">0,0");
+  family("fa", "0,0");
+  family("fb", "0,0");
+  link("a", "fa", "Parent");
+  link("b", "fa", "Biological");
+  link("b", "fb", "Parent");
+  link("a", "fb", "Biological");
+  // A child of two families, and a family without parents.
+  person("c", "M", ">5,5");
+  person("d", "F", ">5,5");
+  person("twice", "M", ">5,5");
+  family("fc", "5,5");
+  family("fd", "5,5");
+  family("orphans", "-99999999,99999999");
+  link("c", "fc", "Parent");
+  link("d", "fd", "Parent");
+  link("twice", "fc", "Biological");
+  link("twice", "fd", "Adopted");
+  link("twice", "orphans", "Foster");
+  link("c", "orphans", "Biological");
+  // On another map, linked to a family on this one.
+  person("far", "F", " GenoMap=\"Other\">13,13");
+  link("far", "fc", "Parent");
+  const std::string xml = "<GenoPro><Global><ActiveGenoMap>GenoMap1</ActiveGenoMap></Global><GenoMaps><GenoMap "
+                          "Name=\"GenoMap1\"/><GenoMap Name=\"Other\"/></GenoMaps><Individuals>" +
+                          people + "</Individuals><Families>" + families + "</Families><PedigreeLinks>" + links +
+                          "</PedigreeLinks></GenoPro>";
+  GenogramDocument doc = GenogramDocument::parse(xml);
+  autoArrange(doc);
+  autoArrange(doc);  // and again, from the first result
+  const double limit = kCoordinateLimit;
+  for (XmlElement* ind : doc.individuals()) {
+    const Point p = doc.pos(ind);
+    EXPECT_LE(std::fabs(p.x), limit) << ind->attr("ID");
+    EXPECT_LE(std::fabs(p.y), limit) << ind->attr("ID");
+  }
+  expectOnGrid(doc, "GenoMap1", "bad input");
+  for (XmlElement* fam : doc.families()) {
+    const FamGeom g = doc.famGeom(fam);
+    for (const Point& p : {g.c, g.tl, g.tr}) {
+      EXPECT_LE(std::fabs(p.x), limit) << fam->attr("ID");
+      EXPECT_LE(std::fabs(p.y), limit) << fam->attr("ID");
+    }
+  }
+  EXPECT_EQ(doc.pos(doc.byId("far")), (Point{13, 13}));
+  EXPECT_EQ(doc.mapOf(doc.byId("far")), "Other");
+  const LayoutQuality q = measureMap(doc, "GenoMap1");
+  EXPECT_EQ(q.people, 5);
+  EXPECT_EQ(q.overlaps, 0);
+}
+
+// A selection large enough for the row layout, tied to the rest of the map through its founder:
+// the founder keeps its place and the records outside the selection are not moved.
+TEST(ArrangeFixtures, LargeSelectionKeepsItsAnchor) {
+  testing::TreeShape shape;
+  shape.people = 400;
+  shape.seed = 8;
+  std::string xml = testing::genoProXml(testing::generateTree(shape));
+  const std::string outside =
+      "<Individual ID=\"elder\"><Gender>M</Gender><Position>2000,2000</Position></Individual>";
+  xml.insert(xml.find("</Individuals>"), outside);
+  xml.insert(xml.find("</Families>"), "<Family ID=\"old\"><Position>2030,1900</Position></Family>");
+  xml.insert(xml.find("</PedigreeLinks>"),
+             "<PedigreeLink PedigreeLink=\"Parent\" Family=\"old\" Individual=\"elder\"/>"
+             "<PedigreeLink PedigreeLink=\"Biological\" Family=\"old\" Individual=\"ind00001\"/>");
+  GenogramDocument doc = GenogramDocument::parse(xml);
+  doc.setPos(*doc.byId("ind00001"), {500, 700});
+  std::vector<std::string> ids;
+  for (XmlElement* ind : doc.individuals()) {
+    if (ind->attr("ID") != "elder") ids.emplace_back(ind->attr("ID"));
+  }
+  for (XmlElement* fam : doc.families()) {
+    if (fam->attr("ID") != "old") ids.emplace_back(fam->attr("ID"));
+  }
+  autoArrange(doc, std::nullopt, ids);
+  EXPECT_EQ(doc.pos(doc.byId("ind00001")), (Point{500, 700}));
+  EXPECT_EQ(doc.pos(doc.byId("elder")), (Point{2000, 2000}));
+  EXPECT_EQ(doc.famGeom(doc.byId("old")).c, (Point{2030, 1900}));
+  // Among themselves, the arranged people stand clear of each other.
+  GenogramDocument selectionOnly = GenogramDocument::parse(doc.toXml());
+  removeChild(*firstChild(selectionOnly.root.get(), "Individuals"), selectionOnly.byId("elder"));
+  EXPECT_EQ(measureMap(selectionOnly, "GenoMap1").overlaps, 0);
+}
+
 }  // namespace
 }  // namespace rw
