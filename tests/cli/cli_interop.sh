@@ -80,6 +80,15 @@ expect_ok "overwrite output" "$cli" convert "$fixtures/genopro/arpad.gno" "$work
 check_gno "$work/premysl.gno"
 ls -a "$work" | grep -q '\.tmp-' && fail "temporary file left behind"
 
+# The import arranges a GEDCOM file as `arrange` does: arranging the imported map again leaves it
+# as it is.
+for name in kennedy washington; do
+  expect_ok "$name imported" "$cli" convert "$fixtures/gedcom/$name.ged" "$work/$name-imported.xml"
+  expect_ok "$name arranged" "$cli" arrange "$work/$name-imported.xml" "$work/$name-arranged.xml"
+  cmp -s "$work/$name-imported.xml" "$work/$name-arranged.xml" ||
+    fail "$name: arranging the imported map again moved something"
+done
+
 # Failures: one line on stderr, non-zero exit, inputs untouched.
 printf 'plain words' >"$work/words.gno"
 printf '\xff\xfe<\x00G\x00/\x00>\x00' >"$work/utf16.xml"
