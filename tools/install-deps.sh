@@ -13,6 +13,7 @@ packages=(
   chromium xvfb xauth dbus-x11 x11-utils x11-apps xdotool
   unzip zip python3 python3-cryptography
   clang libclang-rt-14-dev
+  graphviz
 )
 # Node.js and npm: Debian's nodejs unless a newer one is already installed.
 command -v node >/dev/null 2>&1 || packages+=(nodejs)

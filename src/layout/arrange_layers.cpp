@@ -102,32 +102,17 @@ double RowTightener::separation(int a, int b) const {
   return (drawnRect(left).right - left.x) - (drawnRect(right).left - right.x) + gap_;
 }
 
-// Where a person's parents stand: the middle between them, over the families it is a child of.
-bool RowTightener::pullFromParents(int person, double& towards) const {
+// Where a person's relatives above (its parents, going down) or below (its children, going up)
+// stand: the middle of each such family's members on that side, over the person's families.
+bool RowTightener::pull(int person, bool down, double& towards) const {
   double sum = 0;
   int count = 0;
-  for (int f : graph_.above(person)) {
-    const std::vector<int>& parents = graph_.above(f);
-    if (parents.empty()) continue;
+  for (int f : down ? graph_.above(person) : graph_.below(person)) {
+    const std::vector<int>& members = down ? graph_.above(f) : graph_.below(f);
+    if (members.empty()) continue;
     double middle = 0;
-    for (int p : parents) middle += x_[p];
-    sum += middle / static_cast<double>(parents.size());
-    ++count;
-  }
-  if (count) towards = sum / count;
-  return count > 0;
-}
-
-// Where a person's children stand: the middle of each union's children, over its unions.
-bool RowTightener::pullFromChildren(int person, double& towards) const {
-  double sum = 0;
-  int count = 0;
-  for (int f : graph_.below(person)) {
-    const std::vector<int>& kids = graph_.below(f);
-    if (kids.empty()) continue;
-    double middle = 0;
-    for (int k : kids) middle += x_[k];
-    sum += middle / static_cast<double>(kids.size());
+    for (int m : members) middle += x_[m];
+    sum += middle / static_cast<double>(members.size());
     ++count;
   }
   if (count) towards = sum / count;
@@ -146,7 +131,7 @@ void RowTightener::reorder(int r, bool down) {
     for (int k = units_[u].first; k <= units_[u].last; ++k) {
       double towards = 0;
       own += x_[row[k]];
-      if (down ? pullFromParents(row[k], towards) : pullFromChildren(row[k], towards)) {
+      if (pull(row[k], down, towards)) {
         sum += towards;
         ++count;
       }
@@ -206,7 +191,7 @@ void RowTightener::place(int r, bool down) {
     int count = 0;
     for (int k = unit.first; k <= unit.last; ++k) {
       double towards = 0;
-      if (down ? pullFromParents(row[k], towards) : pullFromChildren(row[k], towards)) {
+      if (pull(row[k], down, towards)) {
         shift += towards - x_[row[k]];
         ++count;
       }

@@ -49,8 +49,7 @@ class RowTightener {
   void findUnits(int r);
   bool someRowHoldsSeveralUnits() const;
   double separation(int a, int b) const;
-  bool pullFromParents(int person, double& towards) const;
-  bool pullFromChildren(int person, double& towards) const;
+  bool pull(int person, bool down, double& towards) const;
   void reorder(int r, bool down);
   void keepSiblingsTogether(const std::vector<int>& row);
   void place(int r, bool down);

@@ -33,6 +33,24 @@ class DistinctList {
   std::unordered_set<ArrangeItem*> seen_;
 };
 
+// Sorts items (stably) by their 1-based position in a preference list, then as `after` says.
+template <typename After>
+void sortByPreference(std::vector<ArrangeItem*>& items, const std::vector<std::string>& preferred, After after) {
+  if (items.size() < 2) return;
+  struct Keyed {
+    std::uint32_t pos;
+    ArrangeItem* item;
+  };
+  std::vector<Keyed> keyed;
+  keyed.reserve(items.size());
+  for (ArrangeItem* item : items) keyed.push_back({listPositionKey(preferred, item->id), item});
+  std::stable_sort(keyed.begin(), keyed.end(), [&after](const Keyed& a, const Keyed& b) {
+    if (a.pos != b.pos) return a.pos < b.pos;
+    return after(*a.item, *b.item);
+  });
+  for (std::size_t i = 0; i < keyed.size(); ++i) items[i] = keyed[i].item;
+}
+
 }  // namespace
 
 // A person's unions: the distinct families it is a parent of, in link order, then by the
@@ -43,20 +61,9 @@ std::vector<ArrangeItem*> sortedUnions(const ArrangeItem& person) {
   for (const ArrangeLink& link : person.links) {
     if (link.type == 1) distinct.add(link.fam);
   }
-  if (fams.size() > 1) {
-    struct Keyed {
-      std::uint32_t pos;
-      ArrangeItem* fam;
-    };
-    std::vector<Keyed> keyed;
-    keyed.reserve(fams.size());
-    for (ArrangeItem* f : fams) keyed.push_back({listPositionKey(person.spouseOrder, f->id), f});
-    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
-      if (a.pos != b.pos) return a.pos < b.pos;
-      return compareDateKeys(a.fam->marriageDate, b.fam->marriageDate) < 0;
-    });
-    for (std::size_t i = 0; i < keyed.size(); ++i) fams[i] = keyed[i].fam;
-  }
+  sortByPreference(fams, person.spouseOrder, [](const ArrangeItem& a, const ArrangeItem& b) {
+    return compareDateKeys(a.marriageDate, b.marriageDate) < 0;
+  });
   return fams;
 }
 
@@ -82,23 +89,12 @@ std::vector<ArrangeItem*> sortedChildren(const ArrangeItem& fam, ChildTies ties)
   for (const ArrangeLink& link : fam.links) {
     if (link.type != 1) distinct.add(link.ind);
   }
-  if (kids.size() > 1) {
-    struct Keyed {
-      std::uint32_t pos;
-      ArrangeItem* kid;
-    };
-    std::vector<Keyed> keyed;
-    keyed.reserve(kids.size());
-    for (ArrangeItem* k : kids) keyed.push_back({listPositionKey(fam.childOrder, k->id), k});
-    const bool byX = ties == ChildTies::byX;
-    std::stable_sort(keyed.begin(), keyed.end(), [byX](const Keyed& a, const Keyed& b) {
-      if (a.pos != b.pos) return a.pos < b.pos;
-      int byBirth = compareDateKeys(a.kid->birth, b.kid->birth);
-      if (byBirth != 0) return byBirth < 0;
-      return byX && a.kid->x < b.kid->x;
-    });
-    for (std::size_t i = 0; i < keyed.size(); ++i) kids[i] = keyed[i].kid;
-  }
+  const bool byX = ties == ChildTies::byX;
+  sortByPreference(kids, fam.childOrder, [byX](const ArrangeItem& a, const ArrangeItem& b) {
+    const int byBirth = compareDateKeys(a.birth, b.birth);
+    if (byBirth != 0) return byBirth < 0;
+    return byX && a.x < b.x;
+  });
   return kids;
 }
 

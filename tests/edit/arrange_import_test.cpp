@@ -10,6 +10,7 @@
 #include <string>
 
 #include "common/family_trees.h"
+#include "common/layout_expectations.h"
 #include "edit/gedcom_import.h"
 #include "layout/arrange_document.h"
 #include "layout/layout_quality.h"
@@ -22,9 +23,6 @@ std::string fixture(const std::string& name) {
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-// A row of named people with year tags and their lines needs about 165 to 185 units.
-constexpr int kGenerationSpacing = 200;
-
 TEST(ArrangeImport, EveryGedcomFixtureIsReadable) {
   const char* names[] = {"EnglishTudorRoyalFamily", "Harry-Potter-Family-Tree", "IvarKingOfDublin", "bach",
                          "basic", "bronte", "kennedy", "washington"};
@@ -32,12 +30,7 @@ TEST(ArrangeImport, EveryGedcomFixtureIsReadable) {
     GenogramDocument doc = readGedcom(fixture(name));
     const LayoutQuality q = measureMap(doc, doc.activeMap());
     EXPECT_EQ(q.people, static_cast<int>(doc.individuals().size())) << name;
-    EXPECT_EQ(q.overlaps, 0) << name;
-    EXPECT_EQ(q.childrenNotBelow, 0) << name;
-    EXPECT_EQ(q.parentsNotAbove, 0) << name;
-    EXPECT_EQ(q.offRow, 0) << name;
-    EXPECT_EQ(q.longCoupleLines, 0) << name;
-    EXPECT_LE(q.height, (q.generations + 1) * kGenerationSpacing) << name;
+    testing::expectReadable(q, name);
 
     const std::string imported = doc.toXml();
     autoArrange(doc);
@@ -50,9 +43,8 @@ TEST(ArrangeImport, LineOfGenerations) {
   const GenogramDocument doc = readGedcom(testing::gedcomText(testing::lineOfGenerations(300)));
   const LayoutQuality q = measureMap(doc, doc.activeMap());
   EXPECT_EQ(q.generations, 300);
-  EXPECT_EQ(q.overlaps + q.childrenNotBelow + q.parentsNotAbove + q.offRow, 0);
+  testing::expectReadable(q, "line");
   EXPECT_LE(q.width, 200);
-  EXPECT_LE(q.height, 301 * kGenerationSpacing);
 }
 
 }  // namespace

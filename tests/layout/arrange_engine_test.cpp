@@ -12,17 +12,13 @@
 namespace rw {
 namespace {
 
+using testing::LinkSpec;
 using testing::Scene;
 
 struct PersonSpec {
   const char* id;
   int gender;
   const char* birth;
-};
-struct LinkSpec {
-  const char* ind;
-  const char* fam;
-  int type;
 };
 struct PersonAt {
   const char* id;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "common/family_trees.h"
+#include "common/layout_expectations.h"
 #include "layout/arrange.h"
 #include "layout/arrange_document.h"
 #include "layout/layout_quality.h"
@@ -23,9 +24,7 @@
 namespace rw {
 namespace {
 
-// A row of named people with year tags, their couple lines and children's lines needs about 165
-// to 185 units; 200 leaves room for the extra tracks of crowded rows.
-constexpr int kGenerationSpacing = 200;
+using testing::expectReadable;
 
 std::string readFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -37,15 +36,6 @@ GenogramDocument loadGno(const std::string& path) {
   platform::Bytes bytes(text.begin(), text.end());
   std::string xml = platform::await<std::string>([&](auto done) { readContainer(bytes, done); });
   return GenogramDocument::parse(xml);
-}
-
-void expectReadable(const LayoutQuality& q, const std::string& name) {
-  EXPECT_EQ(q.overlaps, 0) << name;
-  EXPECT_EQ(q.childrenNotBelow, 0) << name;
-  EXPECT_EQ(q.parentsNotAbove, 0) << name;
-  EXPECT_EQ(q.offRow, 0) << name;
-  EXPECT_EQ(q.longCoupleLines, 0) << name;
-  EXPECT_LE(q.height, (q.generations + 1) * kGenerationSpacing) << name;
 }
 
 void expectOnGrid(const GenogramDocument& doc, const std::string& map, const std::string& name) {

@@ -13,13 +13,9 @@
 namespace rw {
 namespace {
 
+using testing::LinkSpec;
 using testing::Scene;
 
-struct LinkSpec {
-  const char* ind;
-  const char* fam;
-  int type;
-};
 
 struct GenerationCase {
   const char* name;

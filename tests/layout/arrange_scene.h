@@ -61,4 +61,10 @@ class Scene {
   std::map<std::string, ArrangeItem*> byId_;
 };
 
+struct LinkSpec {
+  const char* ind;
+  const char* fam;
+  int type;
+};
+
 }  // namespace rw::testing

@@ -123,9 +123,8 @@ rw::MapRecords linkedRecords(const rw::GenogramDocument& doc) {
   return records;
 }
 
-void BM_EngineAlone(benchmark::State& state) {
-  rw::platform::installNativeServices();
-  const rw::GenogramDocument doc = generated(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+// Times the engine alone on fresh records of the document, then reports its chart.
+void timeEngineAlone(benchmark::State& state, const rw::GenogramDocument& doc) {
   for (auto _ : state) {
     state.PauseTiming();
     rw::MapRecords records = linkedRecords(doc);
@@ -136,6 +135,11 @@ void BM_EngineAlone(benchmark::State& state) {
   arrangeByEngineAlone(records.all());
   report(state, rw::measureLayout(records.all()));
 }
+
+void BM_EngineAlone(benchmark::State& state) {
+  rw::platform::installNativeServices();
+  timeEngineAlone(state, generated(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))));
+}
 BENCHMARK(BM_EngineAlone)->Args({1000, 0})->Args({3000, 0})->Args({3000, 20})->Args({5000, 20})->Unit(benchmark::kMillisecond);
 
 // The engine alone on an imported fixture with every position reset, as the import used to
@@ -145,15 +149,7 @@ void BM_EngineAloneFixture(benchmark::State& state, const char* name) {
   rw::GenogramDocument doc = rw::readGedcom(fixtureText(name));
   for (rw::XmlElement* ind : doc.individuals()) doc.setPos(*ind, {0, 0});
   for (rw::XmlElement* fam : doc.families()) doc.setFamGeom(*fam, rw::FamGeom{{0, 0}, {-30, 0}, {30, 0}, {}, {}, {}, {}});
-  for (auto _ : state) {
-    state.PauseTiming();
-    rw::MapRecords records = linkedRecords(doc);
-    state.ResumeTiming();
-    arrangeByEngineAlone(records.all());
-  }
-  rw::MapRecords records = linkedRecords(doc);
-  arrangeByEngineAlone(records.all());
-  report(state, rw::measureLayout(records.all()));
+  timeEngineAlone(state, doc);
 }
 
 void BM_ImportFixture(benchmark::State& state, const char* name) {
