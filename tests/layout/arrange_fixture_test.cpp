@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -15,6 +16,8 @@
 #include "common/layout_expectations.h"
 #include "layout/arrange.h"
 #include "layout/arrange_document.h"
+#include "layout/arrange_graph.h"
+#include "layout/arrange_records.h"
 #include "layout/layout_quality.h"
 #include "model/container.h"
 #include "model/document.h"
@@ -198,6 +201,46 @@ TEST(ArrangeFixtures, LargeSelectionKeepsItsAnchor) {
   GenogramDocument selectionOnly = GenogramDocument::parse(doc.toXml());
   removeChild(*firstChild(selectionOnly.root.get(), "Individuals"), selectionOnly.byId("elder"));
   EXPECT_EQ(measureMap(selectionOnly, "GenoMap1").overlaps, 0);
+}
+
+// Unconnected groups stand side by side, top-aligned, with a gap of about two symbols between them.
+TEST(ArrangeFixtures, UnconnectedGroupsSideBySide) {
+  testing::TreeShape shape;
+  shape.people = 120;
+  shape.groups = 4;
+  shape.seed = 21;
+  GenogramDocument doc = GenogramDocument::parse(testing::genoProXml(testing::generateTree(shape)));
+  autoArrange(doc);
+  MapRecords records = mapAsDrawn(doc, "GenoMap1");
+  const std::vector<ArrangeItem*> items = records.all();
+  const FamilyGraph graph(items);
+  struct Extent {
+    int left, right, top;
+  };
+  std::vector<Extent> extents;
+  for (const std::vector<int>& group : graph.components()) {
+    Extent e{1 << 30, -(1 << 30), 1 << 30};
+    for (int i : group) {
+      const ArrangeItem& item = graph.item(i);
+      if (graph.isFamily(i)) {
+        e.left = std::min({e.left, item.x + item.tl, item.bx + item.bl});
+        e.right = std::max({e.right, item.x + item.tr, item.bx + item.br});
+        continue;
+      }
+      e.left = std::min(e.left, drawnRect(item).left);
+      e.right = std::max(e.right, drawnRect(item).right);
+      e.top = std::min(e.top, drawnRect(item).top);
+    }
+    extents.push_back(e);
+  }
+  ASSERT_EQ(extents.size(), 4u);
+  std::sort(extents.begin(), extents.end(), [](const Extent& a, const Extent& b) { return a.left < b.left; });
+  for (std::size_t k = 1; k < extents.size(); ++k) {
+    const int gap = extents[k].left - extents[k - 1].right;
+    EXPECT_GT(gap, 0) << k;
+    EXPECT_LE(gap, 100) << k;
+    EXPECT_EQ(extents[k].top, extents[0].top) << k;
+  }
 }
 
 }  // namespace
