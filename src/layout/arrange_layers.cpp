@@ -38,7 +38,7 @@ void RowTightener::monotoneFit(const std::vector<double>& wanted, const std::vec
 }
 
 RowTightener::RowTightener(const FamilyGraph& graph, const std::vector<int>& row, int gap)
-    : graph_(graph), row_(row), gap_(gap), x_(graph.size(), 0.0) {}
+    : graph_(graph), row_(row), gap_(gap), x_(graph.size(), 0.0), reach_(graph.size()) {}
 
 void RowTightener::tighten(const std::vector<int>& group, const std::vector<int>& unit,
                            const std::vector<int>& siblings) {
@@ -66,7 +66,9 @@ void RowTightener::buildRows(const std::vector<int>& group, const std::vector<in
     if (graph_.isFamily(i)) continue;
     if (row_[i] >= static_cast<int>(rows_.size())) rows_.resize(row_[i] + 1);
     rows_[row_[i]].push_back(i);
-    x_[i] = graph_.item(i).x;
+    const ArrangeItem& person = graph_.item(i);
+    x_[i] = person.x;
+    reach_[i] = {drawnRect(person).left - person.x, drawnRect(person).right - person.x};
   }
   for (std::vector<int>& row : rows_) {
     std::stable_sort(row.begin(), row.end(), [this, &unit](int a, int b) {
@@ -96,11 +98,7 @@ void RowTightener::findUnits(int r) {
   }
 }
 
-double RowTightener::separation(int a, int b) const {
-  const ArrangeItem& left = graph_.item(a);
-  const ArrangeItem& right = graph_.item(b);
-  return (drawnRect(left).right - left.x) - (drawnRect(right).left - right.x) + gap_;
-}
+double RowTightener::separation(int a, int b) const { return reach_[a].second - reach_[b].first + gap_; }
 
 // Where a person's relatives above (its parents, going down) or below (its children, going up)
 // stand: the middle of each such family's members on that side, over the person's families.

@@ -64,6 +64,7 @@ class RowTightener {
   const std::vector<int>* siblings_ = nullptr;
   std::vector<std::vector<int>> rows_;  // persons of each row, in order
   std::vector<double> x_;               // graph index -> x while tightening
+  std::vector<std::pair<int, int>> reach_;  // graph index -> drawn extent left and right of x
   double halfWidth_ = 0;                // rows keep within [-halfWidth_, halfWidth_]
 
   // Scratch of one row, kept to spare allocations.
