@@ -1,9 +1,10 @@
 #pragma once
 
-// The chart an arrangement ends with. The engine places the small linked groups; its placement of
-// a group stands when the layout checker finds it readable and it is about as compact as the row
-// layout would be. Every other linked group is laid out in rows (RowLayout). The groups then
-// stand side by side, a few symbols apart, top-aligned with the first; the first keeps its place.
+// The chart an arrangement ends with. The engine places the linked groups of up to 200 records;
+// its placement of a group stands when the layout checker finds it readable and it is at most
+// twice as wide and as high as the row layout would be. Every other linked group is laid out in
+// rows (RowLayout). The groups then stand side by side, 60 apart, top-aligned with the first,
+// which keeps its place (a group laid out in rows starts where its people's top-left corner was).
 // An unlinked person or family stays where it is unless it lies on top of something, in which
 // case it joins a row beside the chart.
 

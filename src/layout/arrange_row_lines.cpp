@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <utility>
 
 #include "model/values.h"
 #include "model/vocabulary.h"
@@ -80,18 +81,20 @@ class RowLines {
  private:
   ArrangeItem& item(int i) const { return graph_.item(i); }
 
-  Shape shapeOf(int f) const {
-    const ArrangeItem& fam = item(f);
-    const std::vector<int>& parents = graph_.above(f);
-    const std::vector<int>& kids = graph_.below(f);
-    const int stub = resetLineWidth(fam);
-    Shape s;
-    s.family = f;
-    int kidLo = INT_MAX, kidHi = INT_MIN;
-    for (int k : kids) {
-      kidLo = std::min(kidLo, item(k).x);
-      kidHi = std::max(kidHi, item(k).x);
+  // The leftmost and rightmost x among a family's children (INT_MAX, INT_MIN without children).
+  std::pair<int, int> childrenSpan(int f) const {
+    int lo = INT_MAX, hi = INT_MIN;
+    for (int k : graph_.below(f)) {
+      lo = std::min(lo, item(k).x);
+      hi = std::max(hi, item(k).x);
     }
+    return {lo, hi};
+  }
+
+  // The couple line's ends (see the header) and whether it is a chain couple's.
+  void coupleLine(int f, std::pair<int, int> children, Shape& s) const {
+    const std::vector<int>& parents = graph_.above(f);
+    const int stub = resetLineWidth(item(f));
     const CoupleEnds& ends = ends_[f];
     if (ends.from >= 0 && row_[ends.from] == row_[ends.to] && row_[ends.to] == row_[f]) {
       s.lo = std::min(item(ends.from).x, item(ends.to).x);
@@ -103,7 +106,8 @@ class RowLines {
       s.lo = right ? x - stub : x;
       s.hi = right ? x : x + stub;
     } else if (parents.empty()) {
-      const int middle = kids.empty() ? fam.x : grid((kidLo + kidHi) / 2);
+      const bool kids = children.first <= children.second;
+      const int middle = kids ? grid((children.first + children.second) / 2) : item(f).x;
       s.lo = middle - stub / 2;
       s.hi = s.lo + stub;
     } else {
@@ -116,12 +120,21 @@ class RowLines {
     }
     s.lo = grid(s.lo);
     s.hi = grid(s.hi);
-    s.x = kids.empty() ? grid((s.lo + s.hi) / 2) : std::clamp(grid((kidLo + kidHi) / 2), s.lo, s.hi);
-    const bool straight = kids.size() == 1 && kidLo == s.x && s.x > s.lo && s.x < s.hi;
-    if (!kids.empty() && !straight) {
+  }
+
+  Shape shapeOf(int f) const {
+    Shape s;
+    s.family = f;
+    const std::pair<int, int> children = childrenSpan(f);
+    coupleLine(f, children, s);
+    const std::size_t kids = graph_.below(f).size();
+    // The drop to the children leaves the couple line above their middle, or its middle.
+    s.x = kids == 0 ? grid((s.lo + s.hi) / 2) : std::clamp(grid((children.first + children.second) / 2), s.lo, s.hi);
+    const bool straight = kids == 1 && children.first == s.x && s.x > s.lo && s.x < s.hi;
+    if (kids > 0 && !straight) {
       s.bar = true;
-      s.barLo = std::min(kidLo, s.x);
-      s.barHi = std::max(kidHi, s.x);
+      s.barLo = std::min(children.first, s.x);
+      s.barHi = std::max(children.second, s.x);
     }
     return s;
   }

@@ -1,7 +1,7 @@
 #pragma once
 
 // The row layout: a connected group of persons and families laid out as a family chart, one row
-// per generation.
+// per generation (FamilyGraph::generations).
 //
 // Every person is set down once, as a block: the person, the partners it brings into the chart
 // side by side (a man's to his right, a woman's to her left, each union's couple line running
@@ -9,12 +9,13 @@
 // by side in their order and centred under the couple line. Blocks are packed as close as their
 // outlines allow row by row (RowContour), children first, so a block costs the rows of its
 // outline and a chart about its size. A partner who already stands elsewhere (a relative married
-// into the family) keeps that place; the couple line then runs between the two, a little below
-// the usual height so that it cannot be read as another couple's line.
+// into the family) keeps that place. A line of ancestors the first block does not reach (the
+// parents of someone who married in) is set down at the free place nearest to the person it is
+// linked to (RowOccupancy).
 //
-// Rows are as far apart as their tallest people need: parents stand above their couple line with
-// room for the family's text, children hang below the children's line, and a couple line without
-// a separate children's line carries children that stand between the partners.
+// Where lines of descendants married into each other, the blocks leave rows half empty; the rows
+// are then tightened (RowTightener) when that saves a tenth of the width. Last, the rows get
+// their heights and the families their lines (drawRowsAndLines).
 
 #include <memory>
 #include <vector>
