@@ -107,14 +107,13 @@ void writeBack(GenogramDocument& doc, const MapRecords& records, const ArrangedS
       doc.setPos(element, {static_cast<double>(item.x), static_cast<double>(-item.y)});
       continue;
     }
-    FamGeom g = doc.famGeom(&element);
+    // An arranged family's lines are all new; any other keeps its children's line.
+    const bool linesNew = arrangementRan && arranged.has(&item);
+    FamGeom g = linesNew ? FamGeom{} : doc.famGeom(&element);
     g.c = {static_cast<double>(item.x), static_cast<double>(-item.y)};
     g.tl = {static_cast<double>(item.x + item.tl), static_cast<double>(-item.y)};
     g.tr = {static_cast<double>(item.x + item.tr), static_cast<double>(-item.y)};
-    if (arrangementRan && arranged.has(&item)) {
-      g.bottom.reset();
-      g.bl.reset();
-      g.br.reset();
+    if (linesNew) {
       if (hasBottomLine(item)) {
         g.bl = Point{static_cast<double>(item.bx + item.bl), static_cast<double>(-item.by)};
         g.br = Point{static_cast<double>(item.bx + item.br), static_cast<double>(-item.by)};

@@ -222,6 +222,10 @@ void RowTightener::packAll() {
 void RowTightener::setRow(int r) {
   const std::vector<int>& row = rows_[r];
   if (row.empty()) return;
+  if (row.size() == 1) {  // a row of one: where it wants to be, within the span
+    x_[row.front()] = std::clamp(wanted_.front(), -halfWidth_, halfWidth_);
+    return;
+  }
   start_.assign(row.size(), 0.0);
   for (std::size_t k = 1; k < row.size(); ++k) start_[k] = start_[k - 1] + separation(row[k - 1], row[k]);
   for (std::size_t k = 0; k < row.size(); ++k) wanted_[k] -= start_[k];
