@@ -118,7 +118,10 @@ expect_error "problems usage" "usage: rootweaver-cli problems IN" "$cli" problem
 # The import arranges a GEDCOM file as `arrange` does: arranging the imported map again leaves it
 # as it is.
 for name in kennedy washington; do
-  expect_ok "$name imported" "$cli" convert "$fixtures/gedcom/$name.ged" "$work/$name-imported.xml"
+  # The import's note on what it left out goes to stderr; the conversion itself must succeed.
+  "$cli" convert "$fixtures/gedcom/$name.ged" "$work/$name-imported.xml" 2>"$work/err" ||
+    fail "$name imported: $(cat "$work/err")"
+  grep -q "^note: $name.ged: not imported: " "$work/err" || fail "$name imported: no note on what was left out"
   expect_ok "$name arranged" "$cli" arrange "$work/$name-imported.xml" "$work/$name-arranged.xml"
   cmp -s "$work/$name-imported.xml" "$work/$name-arranged.xml" ||
     fail "$name: arranging the imported map again moved something"

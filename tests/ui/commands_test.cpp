@@ -129,11 +129,11 @@ TEST_F(AppTest, ArrangeGivesTheChartOfTheDocumentOperation) {
   shape.relativesPercent = 20;
   shape.seed = 4;
   const GenogramDocument tree = GenogramDocument::parse(rw::testing::genoProXml(rw::testing::generateTree(shape)));
-  a.mutableState().doc = tree.clone();
+  a.openDocument(tree.clone(), "tree.gno");
   a.runCommand("arrange");
   GenogramDocument expected = tree.clone();
   autoArrange(expected, expected.activeMap());
-  EXPECT_EQ(a.state().doc.toXml(), expected.toXml());
+  EXPECT_EQ(a.document().toXml(), expected.toXml());
 }
 
 TEST_F(AppTest, KeyboardMap) {
