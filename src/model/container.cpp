@@ -103,11 +103,12 @@ std::string decodeUtf8(const std::uint8_t* d, std::size_t n, bool dropBom) {
 
 void readContainer(Bytes bytes, Completion<std::string> done) {
   const std::size_t size = bytes.size();
+  auto fail = [&done](std::string_view message) { done(Outcome<std::string>::failure(std::string(message))); };
   if (size > 0 && (bytes[0] == 0x3C || bytes[0] == 0xEF)) {
+    if (size > kMaxXmlBytes) return fail(kTooLargeMessage);
     done(Outcome<std::string>::success(decodeUtf8(bytes.data(), size)));
     return;
   }
-  auto fail = [&done](std::string_view message) { done(Outcome<std::string>::failure(std::string(message))); };
   if (size < 22) return fail(kNotZipMessage);
   std::size_t end = size - 22 + 1;
   bool found = false;
@@ -139,6 +140,7 @@ void readContainer(Bytes bytes, Completion<std::string> done) {
     auto first = bytes.begin() + static_cast<std::ptrdiff_t>(data);
     Bytes payload(first, first + static_cast<std::ptrdiff_t>(compressed));
     if (method == 0) {
+      if (payload.size() > kMaxXmlBytes) return fail(kTooLargeMessage);
       done(Outcome<std::string>::success(decodeUtf8(payload.data(), payload.size())));
       return;
     }
@@ -146,7 +148,8 @@ void readContainer(Bytes bytes, Completion<std::string> done) {
       done(Outcome<std::string>::failure("No decompressor is installed"));
       return;
     }
-    platform::services().deflate->inflateRaw(std::move(payload), [done = std::move(done)](Outcome<Bytes> r) {
+    platform::services().deflate->inflateRaw(std::move(payload), kMaxXmlBytes, [done = std::move(done)](Outcome<Bytes> r) {
+      if (!r.ok && r.error == platform::kInflateLimitMessage) r.error = kTooLargeMessage;
       if (!r.ok) done(Outcome<std::string>::failure(std::move(r.error)));
       else done(Outcome<std::string>::success(decodeUtf8(r.value.data(), r.value.size())));
     });

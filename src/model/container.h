@@ -13,7 +13,9 @@
 namespace rw {
 
 // Bytes of an opened file to XML text. Fails with "Not a .gno/zip file", "No Data.xml inside
-// .gno", a message for records that point outside the file, or the decompressor's message.
+// .gno", a message for records that point outside the file, the decompressor's message, or
+// kTooLargeMessage for more than kMaxXmlBytes of XML (a compressed entry is inflated only up to
+// that limit).
 void readContainer(platform::Bytes bytes, platform::Completion<std::string> done);
 
 // XML text to the bytes of a .gno file, stamped with the local date and time.
@@ -45,5 +47,9 @@ std::string decodeUtf8(const std::uint8_t* data, std::size_t size, bool dropBom 
 inline constexpr std::string_view kNotZipMessage = "Not a .gno/zip file";
 inline constexpr std::string_view kNoXmlEntryMessage = "No Data.xml inside .gno";
 inline constexpr std::string_view kOutOfRangeMessage = "Damaged .gno file: a record points beyond the end of the file";
+
+// The most XML text a document may hold (512 MiB), here and in the page alike.
+inline constexpr std::size_t kMaxXmlBytes = std::size_t{512} << 20;
+inline constexpr std::string_view kTooLargeMessage = "The document is too large to open (more than 512 MB)";
 
 }  // namespace rw

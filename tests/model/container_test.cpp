@@ -203,3 +203,43 @@ TEST(Container, RejectsBadInput) {
 
 }  // namespace
 }  // namespace rw
+
+namespace rw {
+namespace {
+
+// Passes streams to the installed compressor, with the limit it is asked to inflate to lowered
+// to `lowered` (a real 512 MB stream is the benchmark's work, not a unit test's).
+class LoweredLimitDeflate final : public platform::Deflate {
+ public:
+  LoweredLimitDeflate(std::shared_ptr<platform::Deflate> real, std::size_t lowered) : real_(std::move(real)), lowered_(lowered) {}
+  std::size_t asked = 0;
+
+  void deflateRaw(Bytes input, platform::Completion<Bytes> done) override { real_->deflateRaw(std::move(input), std::move(done)); }
+  void inflateRaw(Bytes input, std::size_t limit, platform::Completion<Bytes> done) override {
+    asked = limit;
+    real_->inflateRaw(std::move(input), lowered_, std::move(done));
+  }
+
+ private:
+  std::shared_ptr<platform::Deflate> real_;
+  std::size_t lowered_;
+};
+
+TEST(Container, RefusesMoreXmlThanTheLimit) {
+  const platform::Services installed = platform::services();
+  const Bytes gno = write(kSample);
+  for (const std::size_t lowered : {kSample.size(), kSample.size() - 1}) {
+    auto deflate = std::make_shared<LoweredLimitDeflate>(installed.deflate, lowered);
+    platform::Services s = installed;
+    s.deflate = deflate;
+    platform::installServices(s);
+    const std::string result = read(gno);
+    platform::installServices(installed);
+    EXPECT_EQ(deflate->asked, kMaxXmlBytes);
+    if (lowered == kSample.size()) EXPECT_EQ(result, kSample);
+    else EXPECT_EQ(result, "error: The document is too large to open (more than 512 MB)");
+  }
+}
+
+}  // namespace
+}  // namespace rw
