@@ -9,6 +9,7 @@
 
 #include "edit/create.h"
 #include "layout/arrange_document.h"
+#include "platform/base64.h"
 #include "platform/json.h"
 #include "ui/app.h"
 
@@ -245,18 +246,23 @@ void App::pickedByShell(bool ok, const std::string& result, bool gedcom) {
   std::string args = "{\"path\":";
   json::appendQuoted(args, path);
   args += "}";
-  host_.shellInvoke("read_file", args, [this, path, gedcom](bool read, std::string bytesJson) {
-    if (!read) return;  // read failures propagate unreported
-    std::vector<std::uint8_t> bytes;
-    try {
-      const json::Value list = json::parse(bytesJson);  // kept alive for the loop
-      for (const auto& b : list.items()) bytes.push_back(static_cast<std::uint8_t>(b.asNumber()));
-    } catch (const std::exception&) {
+  host_.shellInvoke("read_file", args, [this, path, gedcom](bool read, std::string result) {
+    std::string name = path.substr(path.find_last_of("/\\") == std::string::npos ? 0 : path.find_last_of("/\\") + 1);
+    if (!read) {
+      // The shell names the path in its message; the user is told the file's name and the reason.
+      const std::string prefix = "could not read " + path + ": ";
+      toast("Could not open " + name + ": " + (result.rfind(prefix, 0) == 0 ? result.substr(prefix.size()) : result));
       return;
     }
-    std::string name = path.substr(path.find_last_of("/\\") == std::string::npos ? 0 : path.find_last_of("/\\") + 1);
-    if (gedcom) importGedcomFile(std::move(name), std::move(bytes));
-    else openFile(std::move(name), std::move(bytes));
+    std::optional<std::vector<std::uint8_t>> bytes;
+    try {
+      const json::Value text = json::parse(result);
+      if (text.isString()) bytes = platform::base64Decode(text.asString());
+    } catch (const std::exception&) {
+    }
+    if (!bytes) return;
+    if (gedcom) importGedcomFile(std::move(name), std::move(*bytes));
+    else openFile(std::move(name), std::move(*bytes));
   });
 }
 
