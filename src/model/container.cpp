@@ -137,10 +137,10 @@ void readContainer(Bytes bytes, Completion<std::string> done) {
     if (!inside(local, 30, size)) return fail(kOutOfRangeMessage);
     std::uint64_t data = local + 30 + u16(bytes, local + 26) + u16(bytes, local + 28);
     if (!inside(data, compressed, size)) return fail(kOutOfRangeMessage);
+    if (method == 0 && compressed > kMaxXmlBytes) return fail(kTooLargeMessage);
     auto first = bytes.begin() + static_cast<std::ptrdiff_t>(data);
     Bytes payload(first, first + static_cast<std::ptrdiff_t>(compressed));
     if (method == 0) {
-      if (payload.size() > kMaxXmlBytes) return fail(kTooLargeMessage);
       done(Outcome<std::string>::success(decodeUtf8(payload.data(), payload.size())));
       return;
     }
@@ -175,6 +175,53 @@ ZipTimestamp currentZipTimestamp() {
                       local.tm_sec > 59 ? 59 : local.tm_sec);
 }
 
+Bytes containerAround(const Bytes& packed, std::uint32_t crc, std::uint32_t plainSize, ZipTimestamp when) {
+  const std::uint32_t packedSize = static_cast<std::uint32_t>(packed.size());
+  static constexpr char kName[] = "Data.xml";
+  Bytes out;
+  out.reserve(packed.size() + 114);
+  put32(out, 0x04034B50u);  // local file header
+  put16(out, 20);
+  put16(out, 0);
+  put16(out, 8);
+  put16(out, when.time);
+  put16(out, when.date);
+  put32(out, crc);
+  put32(out, packedSize);
+  put32(out, plainSize);
+  put16(out, 8);
+  put16(out, 0);
+  out.insert(out.end(), kName, kName + 8);
+  out.insert(out.end(), packed.begin(), packed.end());
+  put32(out, 0x02014B50u);  // central directory header
+  put16(out, 20);
+  put16(out, 20);
+  put16(out, 0);
+  put16(out, 8);
+  put16(out, when.time);
+  put16(out, when.date);
+  put32(out, crc);
+  put32(out, packedSize);
+  put32(out, plainSize);
+  put16(out, 8);
+  put16(out, 0);
+  put16(out, 0);
+  put16(out, 0);
+  put16(out, 0);
+  put32(out, 0);
+  put32(out, 0);
+  out.insert(out.end(), kName, kName + 8);
+  put32(out, 0x06054B50u);  // end of central directory
+  put16(out, 0);
+  put16(out, 0);
+  put16(out, 1);
+  put16(out, 1);
+  put32(out, 54);
+  put32(out, 38 + packedSize);
+  put16(out, 0);
+  return out;
+}
+
 void writeContainer(std::string_view xml, Completion<Bytes> done) {
   writeContainerAt(xml, currentZipTimestamp(), std::move(done));
 }
@@ -204,50 +251,7 @@ void writeContainerAt(std::string_view xml, ZipTimestamp when, Completion<Bytes>
       done(Outcome<Bytes>::failure("The document is too large for a .gno file"));
       return;
     }
-    const std::uint32_t packedSize = static_cast<std::uint32_t>(packed.size());
-    static constexpr char kName[] = "Data.xml";
-    Bytes out;
-    out.reserve(packed.size() + 114);
-    put32(out, 0x04034B50u);  // local file header
-    put16(out, 20);
-    put16(out, 0);
-    put16(out, 8);
-    put16(out, when.time);
-    put16(out, when.date);
-    put32(out, crc);
-    put32(out, packedSize);
-    put32(out, plainSize);
-    put16(out, 8);
-    put16(out, 0);
-    out.insert(out.end(), kName, kName + 8);
-    out.insert(out.end(), packed.begin(), packed.end());
-    put32(out, 0x02014B50u);  // central directory header
-    put16(out, 20);
-    put16(out, 20);
-    put16(out, 0);
-    put16(out, 8);
-    put16(out, when.time);
-    put16(out, when.date);
-    put32(out, crc);
-    put32(out, packedSize);
-    put32(out, plainSize);
-    put16(out, 8);
-    put16(out, 0);
-    put16(out, 0);
-    put16(out, 0);
-    put16(out, 0);
-    put32(out, 0);
-    put32(out, 0);
-    out.insert(out.end(), kName, kName + 8);
-    put32(out, 0x06054B50u);  // end of central directory
-    put16(out, 0);
-    put16(out, 0);
-    put16(out, 1);
-    put16(out, 1);
-    put32(out, 54);
-    put32(out, 38 + packedSize);
-    put16(out, 0);
-    done(Outcome<Bytes>::success(std::move(out)));
+    done(Outcome<Bytes>::success(containerAround(packed, crc, plainSize, when)));
   });
 }
 

@@ -29,6 +29,10 @@ struct ZipTimestamp {
 // Clock values (month 1-12) to their ZIP encoding; years outside 1980-2107 are clamped.
 ZipTimestamp zipTimestamp(int year, int month, int day, int hours, int minutes, int seconds);
 ZipTimestamp currentZipTimestamp();
+// The .gno bytes around a Data.xml compressed already: its raw DEFLATE stream, and the CRC-32 and
+// size of the text it holds (for a writer that compresses piece by piece on its own).
+platform::Bytes containerAround(const platform::Bytes& packed, std::uint32_t crc, std::uint32_t plainSize,
+                                ZipTimestamp when);
 // writeContainer with a given time stamp.
 void writeContainerAt(std::string_view xml, ZipTimestamp when, platform::Completion<platform::Bytes> done);
 

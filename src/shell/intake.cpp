@@ -1,8 +1,6 @@
 #include "shell/intake.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <unicode/locid.h>
 #include <unicode/unistr.h>

@@ -257,6 +257,7 @@ void App::pickedByShell(bool ok, const std::string& result, bool gedcom) {
     std::optional<std::vector<std::uint8_t>> bytes;
     try {
       const json::Value text = json::parse(result);
+      std::string().swap(result);  // the file's text is held once while it is decoded
       if (text.isString()) bytes = platform::base64Decode(text.asString());
     } catch (const std::exception&) {
     }
