@@ -125,6 +125,7 @@ void readContainer(Bytes bytes, Completion<std::string> done) {
     if (!inside(at, 46, size)) return fail(kOutOfRangeMessage);
     std::uint32_t method = u16(bytes, at + 10);
     std::uint64_t compressed = u32(bytes, at + 20);
+    std::uint64_t declared = u32(bytes, at + 24);  // the text's size as the record gives it
     std::uint64_t nameLength = u16(bytes, at + 28);
     std::uint64_t extraLength = u16(bytes, at + 30);
     std::uint64_t commentLength = u16(bytes, at + 32);
@@ -137,7 +138,11 @@ void readContainer(Bytes bytes, Completion<std::string> done) {
     if (!inside(local, 30, size)) return fail(kOutOfRangeMessage);
     std::uint64_t data = local + 30 + u16(bytes, local + 26) + u16(bytes, local + 28);
     if (!inside(data, compressed, size)) return fail(kOutOfRangeMessage);
-    if (method == 0 && compressed > kMaxXmlBytes) return fail(kTooLargeMessage);
+    // Too large by its own record (0xFFFFFFFF: the size is kept elsewhere, ZIP64), or as stored;
+    // an entry whose record understates it is stopped by the inflating limit.
+    if ((declared > kMaxXmlBytes && declared != 0xFFFFFFFFu) || (method == 0 && compressed > kMaxXmlBytes)) {
+      return fail(kTooLargeMessage);
+    }
     auto first = bytes.begin() + static_cast<std::ptrdiff_t>(data);
     Bytes payload(first, first + static_cast<std::ptrdiff_t>(compressed));
     if (method == 0) {
@@ -148,8 +153,12 @@ void readContainer(Bytes bytes, Completion<std::string> done) {
       done(Outcome<std::string>::failure("No decompressor is installed"));
       return;
     }
-    platform::services().deflate->inflateRaw(std::move(payload), kMaxXmlBytes, [done = std::move(done)](Outcome<Bytes> r) {
-      if (!r.ok && r.error == platform::kInflateLimitMessage) r.error = kTooLargeMessage;
+    // Inflating stops at the size the record gives (a stream that goes on is not what the record
+    // says it is) and at the limit.
+    const bool sized = declared != 0xFFFFFFFFu;
+    const std::size_t limit = sized ? static_cast<std::size_t>(declared) : kMaxXmlBytes;
+    platform::services().deflate->inflateRaw(std::move(payload), limit, [sized, done = std::move(done)](Outcome<Bytes> r) {
+      if (!r.ok && r.error == platform::kInflateLimitMessage) r.error = sized ? kLargerThanRecordMessage : kTooLargeMessage;
       if (!r.ok) done(Outcome<std::string>::failure(std::move(r.error)));
       else done(Outcome<std::string>::success(decodeUtf8(r.value.data(), r.value.size())));
     });

@@ -13,9 +13,11 @@
 namespace rw {
 
 // Bytes of an opened file to XML text. Fails with "Not a .gno/zip file", "No Data.xml inside
-// .gno", a message for records that point outside the file, the decompressor's message, or
-// kTooLargeMessage for more than kMaxXmlBytes of XML (a compressed entry is inflated only up to
-// that limit).
+// .gno", a message for records that point outside the file, the decompressor's message,
+// kTooLargeMessage for more than kMaxXmlBytes of XML, or kLargerThanRecordMessage for an entry
+// that inflates to more than its record says. A compressed entry is inflated only up to the size
+// its record gives, which is at most kMaxXmlBytes (or up to kMaxXmlBytes when the record gives
+// none), so a zip bomb is refused having held no more than that.
 void readContainer(platform::Bytes bytes, platform::Completion<std::string> done);
 
 // XML text to the bytes of a .gno file, stamped with the local date and time.
@@ -55,5 +57,6 @@ inline constexpr std::string_view kOutOfRangeMessage = "Damaged .gno file: a rec
 // The most XML text a document may hold (512 MiB), here and in the page alike.
 inline constexpr std::size_t kMaxXmlBytes = std::size_t{512} << 20;
 inline constexpr std::string_view kTooLargeMessage = "The document is too large to open (more than 512 MB)";
+inline constexpr std::string_view kLargerThanRecordMessage = "Damaged .gno file: Data.xml is larger than its record says";
 
 }  // namespace rw

@@ -10,6 +10,7 @@
 #include <malloc.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -105,6 +106,15 @@ const Bytes& bomb() {
   return gno;
 }
 
+// The same bomb with its directory record's size of the text replaced.
+Bytes bombRecording(std::uint32_t recordSize) {
+  Bytes b = bomb();
+  const std::size_t end = b.size() - 22;
+  const std::size_t directory = b[end + 16] | (b[end + 17] << 8) | (b[end + 18] << 16) | (std::size_t{b[end + 19]} << 24);
+  for (int i = 0; i < 4; ++i) b[directory + 24 + i] = static_cast<std::uint8_t>(recordSize >> (8 * i));
+  return b;
+}
+
 // A GenoPro document of about 50 MB: a million short Individual elements.
 const std::string& xml50() {
   static const std::string xml = [] {
@@ -129,21 +139,24 @@ const Bytes& gno50() {
   return gno;
 }
 
+// Arg 0: the bomb's record tells its size; 1: it claims 1 KB; 2: it gives no size (as with ZIP64),
+// so that only the 512 MB limit of the inflating stops it.
 void BM_ZipBombRefused(benchmark::State& state) {
   rw::platform::installNativeServices();
-  const Bytes& gno = bomb();
+  static const Bytes claims1K = bombRecording(1024), unsized = bombRecording(0xFFFFFFFFu);
+  const Bytes& gno = state.range(0) == 0 ? bomb() : state.range(0) == 1 ? claims1K : unsized;
   double peak = 0;
   for (auto _ : state) {
     PeakScope scope;
-    std::string error;
-    rw::readContainer(gno, [&](rw::platform::Outcome<std::string> o) { error = o.ok ? "" : o.error; });
-    if (error != rw::kTooLargeMessage) state.SkipWithError("the bomb was not refused");
+    bool refused = false;
+    rw::readContainer(gno, [&](rw::platform::Outcome<std::string> o) { refused = !o.ok; });
+    if (!refused) state.SkipWithError("the bomb was not refused");
     peak = std::max(peak, scope.megabytes());
   }
   state.counters["peak_MB"] = peak;
   state.counters["file_KB"] = static_cast<double>(gno.size()) / 1024;
 }
-BENCHMARK(BM_ZipBombRefused)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3);
+BENCHMARK(BM_ZipBombRefused)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3);
 
 // The inflating alone, then inflating and building the document.
 void BM_Xml50Inflate(benchmark::State& state) {

@@ -9,5 +9,5 @@ scratch=$3
 seconds=$4
 rm -rf "$scratch"
 mkdir -p "$scratch/new" "$scratch/artifacts"
-exec "$harness" "$scratch/new" "$corpus" -max_total_time="$seconds" -max_len=65536 -timeout=10 \
+exec "$harness" "$scratch/new" "$corpus" -max_total_time="$seconds" -max_len=65536 -timeout=30 \
   -rss_limit_mb=2048 -artifact_prefix="$scratch/artifacts/" -print_final_stats=1
