@@ -101,9 +101,10 @@ async function boot() {
     shellInvoke(request, command, args) {
       const done = (ok, text) => withText(text, (ptr) => call('rw_shell_done', null, ['number', 'number', 'number'], [request, ok ? 1 : 0, ptr]));
       if (!shell) { done(false, 'No desktop shell'); return; }
+      // The app's arguments and the shell's result stay JSON text (a file's base64 is copied once).
       Promise.resolve()
-        .then(() => shell.invoke(command, JSON.parse(args)))
-        .then((result) => done(true, JSON.stringify(result === undefined ? null : result)))
+        .then(() => shell.invokeText(command, args))
+        .then((result) => done(true, result))
         .catch((error) => done(false, String(error && error.message || error)));
     },
     shellListen(event) {

@@ -2,6 +2,8 @@
 // window.rootweaverShell, the page's only way to the native side:
 //   invoke(command, args) -> Promise of the command's JSON result; rejects with an Error whose
 //                            message is the shell's error text. Files travel as base64 text.
+//   invokeText(command, argsJson) -> the same with the arguments and the result as JSON text,
+//                            for a caller that holds them as text already (no copy is parsed).
 //   listen(eventName, callback) -> registers callback(payload); gives a function that removes it.
 //   testMode -> true when the shell runs under a test harness (ROOTWEAVER_TEST_REPORT set).
 // The shell delivers events by evaluating window.rootweaverShell._emit(name, text, stream).
@@ -47,15 +49,17 @@
   const shell = {
     testMode: testMode === true,
     invoke(command, args) {
-      let message;
+      let argsJson;
       try {
-        message = JSON.stringify({command: String(command), args: args === undefined ? null : args}, plain);
+        argsJson = JSON.stringify(args === undefined ? null : args, plain);
       } catch (error) {
         return Promise.reject(new Error('arguments cannot be sent: ' + errorText(error)));
       }
-      return post(message).then(wholeText).then(
-        (text) => JSON.parse(text),
-        (error) => { throw new Error(errorText(error)); });
+      return shell.invokeText(command, argsJson).then((text) => JSON.parse(text));
+    },
+    invokeText(command, argsJson) {
+      const message = '{"command":' + JSON.stringify(String(command)) + ',"args":' + String(argsJson) + '}';
+      return post(message).then(wholeText).catch((error) => { throw new Error(errorText(error)); });
     },
     listen(eventName, callback) {
       if (typeof callback !== 'function') throw new TypeError('listen needs a function');

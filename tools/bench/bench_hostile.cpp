@@ -21,6 +21,8 @@
 
 #include "model/container.h"
 #include "model/document.h"
+#include "platform/base64.h"
+#include "platform/json.h"
 #include "platform/native/native_services.h"
 #include "shell/bridge.h"
 
@@ -266,5 +268,34 @@ void BM_File100ThroughTheShell(benchmark::State& state) {
   state.counters["parts"] = parts;
 }
 BENCHMARK(BM_File100ThroughTheShell)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3);
+
+// What the app in the page does with a picked 20 MB file's reply (commands.cpp): the JSON text of
+// its base64 string is read and decoded, the text released before the decoding.
+void BM_File20ReplyDecodedInThePage(benchmark::State& state) {
+  std::vector<std::uint8_t> file(std::size_t{20} << 20);
+  std::uint32_t x = 88172645u;
+  for (std::uint8_t& b : file) {
+    x ^= x << 13;
+    x ^= x >> 17;
+    x ^= x << 5;
+    b = static_cast<std::uint8_t>(x);
+  }
+  std::string reply;
+  rw::json::appendQuoted(reply, rw::platform::base64Encode(file));
+  double peak = 0;
+  for (auto _ : state) {
+    std::string result = reply;  // as the host hands it over
+    PeakScope scope;
+    const rw::json::Value text = rw::json::parse(result);
+    std::string().swap(result);
+    std::optional<std::vector<std::uint8_t>> bytes = rw::platform::base64Decode(text.asString());
+    if (!bytes || bytes->size() != file.size()) state.SkipWithError("the bytes did not come back");
+    // The reply's text counts: it was in memory when the scope began.
+    peak = std::max(peak, scope.megabytes() + static_cast<double>(reply.size()) / (1 << 20));
+  }
+  state.counters["peak_MB"] = peak;
+  state.counters["file_MB"] = 20;
+}
+BENCHMARK(BM_File20ReplyDecodedInThePage)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3);
 
 }  // namespace
