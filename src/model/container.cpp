@@ -187,34 +187,30 @@ ZipTimestamp currentZipTimestamp() {
 Bytes containerAround(const Bytes& packed, std::uint32_t crc, std::uint32_t plainSize, ZipTimestamp when) {
   const std::uint32_t packedSize = static_cast<std::uint32_t>(packed.size());
   static constexpr char kName[] = "Data.xml";
+  // The fields the local header and the directory record share: version needed, flags, method,
+  // time, date, CRC, sizes, name length and extra length.
+  auto entryFields = [&](Bytes& out) {
+    put16(out, 20);
+    put16(out, 0);
+    put16(out, 8);
+    put16(out, when.time);
+    put16(out, when.date);
+    put32(out, crc);
+    put32(out, packedSize);
+    put32(out, plainSize);
+    put16(out, 8);
+    put16(out, 0);
+  };
   Bytes out;
   out.reserve(packed.size() + 114);
   put32(out, 0x04034B50u);  // local file header
-  put16(out, 20);
-  put16(out, 0);
-  put16(out, 8);
-  put16(out, when.time);
-  put16(out, when.date);
-  put32(out, crc);
-  put32(out, packedSize);
-  put32(out, plainSize);
-  put16(out, 8);
-  put16(out, 0);
+  entryFields(out);
   out.insert(out.end(), kName, kName + 8);
   out.insert(out.end(), packed.begin(), packed.end());
   put32(out, 0x02014B50u);  // central directory header
-  put16(out, 20);
-  put16(out, 20);
-  put16(out, 0);
-  put16(out, 8);
-  put16(out, when.time);
-  put16(out, when.date);
-  put32(out, crc);
-  put32(out, packedSize);
-  put32(out, plainSize);
-  put16(out, 8);
-  put16(out, 0);
-  put16(out, 0);
+  put16(out, 20);           // version made by
+  entryFields(out);
+  put16(out, 0);  // comment length, disk, internal and external attributes, local header offset
   put16(out, 0);
   put16(out, 0);
   put32(out, 0);
