@@ -246,18 +246,18 @@ void App::pickedByShell(bool ok, const std::string& result, bool gedcom) {
   std::string args = "{\"path\":";
   json::appendQuoted(args, path);
   args += "}";
-  host_.shellInvoke("read_file", args, [this, path, gedcom](bool read, std::string result) {
+  host_.shellInvoke("read_file", args, [this, path, gedcom](bool read, std::string reply) {
     std::string name = path.substr(path.find_last_of("/\\") == std::string::npos ? 0 : path.find_last_of("/\\") + 1);
     if (!read) {
       // The shell names the path in its message; the user is told the file's name and the reason.
       const std::string prefix = "could not read " + path + ": ";
-      toast("Could not open " + name + ": " + (result.rfind(prefix, 0) == 0 ? result.substr(prefix.size()) : result));
+      toast("Could not open " + name + ": " + (reply.rfind(prefix, 0) == 0 ? reply.substr(prefix.size()) : reply));
       return;
     }
     std::optional<std::vector<std::uint8_t>> bytes;
     try {
-      const json::Value text = json::parse(result);
-      std::string().swap(result);  // the file's text is held once while it is decoded
+      const json::Value text = json::parse(reply);
+      std::string().swap(reply);  // the file's text is held once while it is decoded
       if (text.isString()) bytes = platform::base64Decode(text.asString());
     } catch (const std::exception&) {
     }

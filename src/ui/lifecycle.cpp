@@ -19,7 +19,6 @@ namespace {
 // Pictures listed by the document (Picture elements of the Pictures collection).
 std::size_t pictureCount(const GenogramDocument& doc) { return doc.list("Pictures", "Picture").size(); }
 
-
 }  // namespace
 
 void App::newDocument() {
