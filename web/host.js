@@ -49,6 +49,7 @@ const isTextField = (el) => !!el && (el.tagName === 'INPUT' || el.tagName === 'T
 async function boot() {
   let app = null;
   let sendFiles = null;
+  let withText = null;
   const call = (name, returnType, argTypes, args) => app.ccall(name, returnType, argTypes, args);
   const host = {
     setHtml(id, markup) { const el = byId(id); if (el) el.innerHTML = markup; },
@@ -98,15 +99,19 @@ async function boot() {
         .catch(() => call('rw_file', null, ['string', 'number', 'number', 'string', 'number', 'number'], [source, 0, 0, '', 0, 0]));
     },
     shellInvoke(request, command, args) {
-      const done = (ok, text) => call('rw_shell_done', null, ['number', 'number', 'string'], [request, ok ? 1 : 0, text]);
+      const done = (ok, text) => withText(text, (ptr) => call('rw_shell_done', null, ['number', 'number', 'number'], [request, ok ? 1 : 0, ptr]));
       if (!shell) { done(false, 'No desktop shell'); return; }
+      // The app's arguments and the shell's result stay JSON text (a file's base64 is copied once).
       Promise.resolve()
-        .then(() => shell.invoke(command, JSON.parse(args)))
-        .then((result) => done(true, JSON.stringify(result === undefined ? null : result)))
+        .then(() => shell.invokeText(command, args))
+        .then((result) => done(true, result))
         .catch((error) => done(false, String(error && error.message || error)));
     },
     shellListen(event) {
-      if (shell) shell.listen(event, (payload) => call('rw_shell_event', null, ['string', 'string'], [event, JSON.stringify(payload)]));
+      if (shell) {
+        shell.listen(event, (payload) => withText(JSON.stringify(payload),
+          (ptr) => call('rw_shell_event', null, ['string', 'number'], [event, ptr])));
+      }
     },
   };
 
@@ -117,6 +122,21 @@ async function boot() {
     performance.mark('rootweaver-app-loaded');
     return created;
   }), pageReady()]);
+
+  // Hands a text of any length to the app in its heap for the time of `use(pointer)`: a 'string'
+  // argument of ccall is copied onto the app's small stack, which a file's text would overflow.
+  const encoder = new TextEncoder();
+  withText = (text, use) => {
+    const size = app.lengthBytesUTF8(text) + 1;
+    const ptr = app._malloc(size);
+    const written = encoder.encodeInto(text, app.HEAPU8.subarray(ptr, ptr + size - 1)).written;
+    app.HEAPU8[ptr + written] = 0;
+    try {
+      use(ptr);
+    } finally {
+      app._free(ptr);
+    }
+  };
 
   // Hands files to the app one by one: (source, index, count, name, bytes).
   sendFiles = async (source, files) => {

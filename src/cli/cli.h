@@ -65,10 +65,14 @@ struct InputFormat {
   std::function<GenogramDocument(platform::Bytes bytes, const FormatContext&)> read;
   // Optional: claims a file by its content whatever its name (checked before the extension).
   std::function<bool(const platform::Bytes&)> sniff;
+  // The format is an encrypted copy: what a run writes after reading one is private (see
+  // saveDocument).
+  bool encrypted = false;
 };
 struct OutputFormat {
   std::string extension;
   std::function<platform::Bytes(const GenogramDocument&, const FormatContext&)> write;
+  bool encrypted = false;  // the output is an encrypted copy
 };
 
 void registerInputFormat(InputFormat format);
@@ -85,7 +89,9 @@ struct OutputFormatRegistration {
 // "Could not open NAME: reason".
 GenogramDocument loadDocument(const std::string& path, const Args* args = nullptr);
 // Writes the document in the format the extension names, through a temporary file beside the
-// target that is renamed into place. Throws CliError with "Could not save NAME: reason".
+// target that is renamed into place. A new file gets the permissions the user's umask leaves; once
+// the run has read an encrypted copy, every output that is not itself encrypted is readable by its
+// owner only. Throws CliError with "Could not save NAME: reason".
 void saveDocument(const GenogramDocument& doc, const std::string& path, const Args* args = nullptr);
 
 // A GenoPro document from the bytes of a .gno file (container or bare XML) or an .xml file. A
@@ -100,8 +106,10 @@ void note(std::string_view message);
 
 // Whole-file access for formats and commands.
 platform::Bytes readFileBytes(const std::string& path);
-// Temporary file beside the target, then rename; throws std::runtime_error on failure.
-void writeFileAtomically(const std::string& path, const platform::Bytes& bytes);
+// Temporary file beside the target, then rename; throws std::runtime_error on failure. `ownerOnly`
+// makes the new file readable by its owner only (mode 0600 before the umask), else 0666 before
+// the umask.
+void writeFileAtomically(const std::string& path, const platform::Bytes& bytes, bool ownerOnly = false);
 // Throws CliError when out names the same file as in (it would be overwritten).
 void refuseToOverwriteInput(const std::string& in, const std::string& out);
 

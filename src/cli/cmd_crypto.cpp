@@ -66,8 +66,8 @@ Bytes writeEncrypted(const GenogramDocument& doc, const FormatContext& ctx) {
 }
 
 const InputFormatRegistration encryptedIn{{std::string(kEncryptedExtension), readEncrypted,
-                                           [](const Bytes& bytes) { return isEncrypted(bytes); }}};
-const OutputFormatRegistration encryptedOut{{std::string(kEncryptedExtension), writeEncrypted}};
+                                           [](const Bytes& bytes) { return isEncrypted(bytes); }, true}};
+const OutputFormatRegistration encryptedOut{{std::string(kEncryptedExtension), writeEncrypted, true}};
 
 }  // namespace
 

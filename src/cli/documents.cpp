@@ -1,16 +1,13 @@
 // Loading and saving documents by format, and the GenoPro formats: .gno (ZIP container or bare
 // XML) and .xml.
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 
 #include "cli/cli.h"
 #include "model/container.h"
+#include "platform/native/replace_file.h"
 
 namespace rw::cli {
 
@@ -27,6 +24,9 @@ std::vector<OutputFormat>& outputFormats() {
   static std::vector<OutputFormat> table;
   return table;
 }
+
+// Set once the run has read an encrypted copy: the plain outputs it writes hold what was sealed.
+bool readEncryptedInput = false;
 
 GenogramDocument readGenoPro(Bytes bytes, const FormatContext& ctx) { return readGenoProBytes(std::move(bytes), ctx); }
 
@@ -90,40 +90,11 @@ Bytes readFileBytes(const std::string& path) {
   return bytes;
 }
 
-void writeFileAtomically(const std::string& path, const Bytes& bytes) {
-  fs::path target(path);
-  fs::path dir = target.parent_path();
-  if (dir.empty()) dir = ".";
-  std::string pattern = (dir / ("." + target.filename().string() + ".tmp-XXXXXX")).string();
-  std::vector<char> name(pattern.begin(), pattern.end());
-  name.push_back('\0');
-  int fd = mkstemp(name.data());
-  if (fd < 0) throw std::runtime_error(std::strerror(errno));
-  std::string temp(name.data());
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      int err = errno;
-      ::close(fd);
-      ::unlink(temp.c_str());
-      throw std::runtime_error(std::strerror(err));
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  // Files are created readable by others, as an ordinary save would create them.
-  ::fchmod(fd, 0644);
-  if (::fsync(fd) != 0 || ::close(fd) != 0) {
-    int err = errno;
-    ::unlink(temp.c_str());
-    throw std::runtime_error(std::strerror(err));
-  }
-  if (std::rename(temp.c_str(), path.c_str()) != 0) {
-    int err = errno;
-    ::unlink(temp.c_str());
-    throw std::runtime_error(std::strerror(err));
-  }
+void writeFileAtomically(const std::string& path, const Bytes& bytes, bool ownerOnly) {
+  platform::ReplaceOptions options;
+  options.mode = ownerOnly ? 0600 : 0666;
+  const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  if (std::optional<std::string> error = platform::replaceFile(path, text, options)) throw std::runtime_error(*error);
 }
 
 void refuseToOverwriteInput(const std::string& in, const std::string& out) {
@@ -136,11 +107,15 @@ GenogramDocument loadDocument(const std::string& path, const Args* args) {
   try {
     Bytes bytes = readFileBytes(path);
     FormatContext ctx{path, args};
+    auto read = [&](const InputFormat& f) {
+      readEncryptedInput = readEncryptedInput || f.encrypted;
+      return f.read(std::move(bytes), ctx);
+    };
     for (const InputFormat& f : inputFormats())
-      if (f.sniff && f.sniff(bytes)) return f.read(std::move(bytes), ctx);
+      if (f.sniff && f.sniff(bytes)) return read(f);
     std::string ext = extensionOf(path);
     for (const InputFormat& f : inputFormats())
-      if (f.extension == ext) return f.read(std::move(bytes), ctx);
+      if (f.extension == ext) return read(f);
     throw std::runtime_error("Unknown file type \"" + ext + "\"");
   } catch (const CliError&) {
     throw;
@@ -154,7 +129,7 @@ void saveDocument(const GenogramDocument& doc, const std::string& path, const Ar
     std::string ext = extensionOf(path);
     for (const OutputFormat& f : outputFormats()) {
       if (f.extension == ext) {
-        writeFileAtomically(path, f.write(doc, FormatContext{path, args}));
+        writeFileAtomically(path, f.write(doc, FormatContext{path, args}), readEncryptedInput && !f.encrypted);
         return;
       }
     }

@@ -115,11 +115,12 @@ std::string checksumMismatchMessage(std::string_view fileName) {
 
 void readContainer(Bytes bytes, Completion<ContainerText> done) {
   const std::size_t size = bytes.size();
+  auto fail = [&done](std::string_view message) { done(Outcome<ContainerText>::failure(std::string(message))); };
   if (size > 0 && (bytes[0] == 0x3C || bytes[0] == 0xEF)) {
+    if (size > kMaxXmlBytes) return fail(kTooLargeMessage);
     done(Outcome<ContainerText>::success({decodeUtf8(bytes.data(), size), false}));
     return;
   }
-  auto fail = [&done](std::string_view message) { done(Outcome<ContainerText>::failure(std::string(message))); };
   if (size < 22) return fail(kNotZipMessage);
   std::size_t end = size - 22 + 1;
   bool found = false;
@@ -137,6 +138,7 @@ void readContainer(Bytes bytes, Completion<ContainerText> done) {
     std::uint32_t method = u16(bytes, at + 10);
     std::uint32_t crc = u32(bytes, at + 16);
     std::uint64_t compressed = u32(bytes, at + 20);
+    std::uint64_t declared = u32(bytes, at + 24);  // the text's size as the record gives it
     std::uint64_t nameLength = u16(bytes, at + 28);
     std::uint64_t extraLength = u16(bytes, at + 30);
     std::uint64_t commentLength = u16(bytes, at + 32);
@@ -149,6 +151,11 @@ void readContainer(Bytes bytes, Completion<ContainerText> done) {
     if (!inside(local, 30, size)) return fail(kOutOfRangeMessage);
     std::uint64_t data = local + 30 + u16(bytes, local + 26) + u16(bytes, local + 28);
     if (!inside(data, compressed, size)) return fail(kOutOfRangeMessage);
+    // Too large by its own record (0xFFFFFFFF: the size is kept elsewhere, ZIP64), or as stored;
+    // an entry whose record understates it is stopped by the inflating limit.
+    if ((declared > kMaxXmlBytes && declared != 0xFFFFFFFFu) || (method == 0 && compressed > kMaxXmlBytes)) {
+      return fail(kTooLargeMessage);
+    }
     auto first = bytes.begin() + static_cast<std::ptrdiff_t>(data);
     Bytes payload(first, first + static_cast<std::ptrdiff_t>(compressed));
     if (method == 0) {
@@ -159,7 +166,12 @@ void readContainer(Bytes bytes, Completion<ContainerText> done) {
       done(Outcome<ContainerText>::failure("No decompressor is installed"));
       return;
     }
-    platform::services().deflate->inflateRaw(std::move(payload), [done = std::move(done), crc](Outcome<Bytes> r) {
+    // Inflating stops at the size the record gives (a stream that goes on is not what the record
+    // says it is) and at the limit.
+    const bool sized = declared != 0xFFFFFFFFu;
+    const std::size_t limit = sized ? static_cast<std::size_t>(declared) : kMaxXmlBytes;
+    platform::services().deflate->inflateRaw(std::move(payload), limit, [sized, crc, done = std::move(done)](Outcome<Bytes> r) {
+      if (!r.ok && r.error == platform::kInflateLimitMessage) r.error = sized ? kLargerThanRecordMessage : kTooLargeMessage;
       if (!r.ok) done(Outcome<ContainerText>::failure(std::move(r.error)));
       else done(Outcome<ContainerText>::success(checkedText(r.value, crc)));
     });
@@ -183,6 +195,49 @@ ZipTimestamp currentZipTimestamp() {
   if (!localtime_r(&now, &local)) return zipTimestamp(1980, 1, 1, 0, 0, 0);
   return zipTimestamp(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
                       local.tm_sec > 59 ? 59 : local.tm_sec);
+}
+
+Bytes containerAround(const Bytes& packed, std::uint32_t crc, std::uint32_t plainSize, ZipTimestamp when) {
+  const std::uint32_t packedSize = static_cast<std::uint32_t>(packed.size());
+  static constexpr char kName[] = "Data.xml";
+  // The fields the local header and the directory record share: version needed, flags, method,
+  // time, date, CRC, sizes, name length and extra length.
+  auto entryFields = [&](Bytes& out) {
+    put16(out, 20);
+    put16(out, 0);
+    put16(out, 8);
+    put16(out, when.time);
+    put16(out, when.date);
+    put32(out, crc);
+    put32(out, packedSize);
+    put32(out, plainSize);
+    put16(out, 8);
+    put16(out, 0);
+  };
+  Bytes out;
+  out.reserve(packed.size() + 114);
+  put32(out, 0x04034B50u);  // local file header
+  entryFields(out);
+  out.insert(out.end(), kName, kName + 8);
+  out.insert(out.end(), packed.begin(), packed.end());
+  put32(out, 0x02014B50u);  // central directory header
+  put16(out, 20);           // version made by
+  entryFields(out);
+  put16(out, 0);  // comment length, disk, internal and external attributes, local header offset
+  put16(out, 0);
+  put16(out, 0);
+  put32(out, 0);
+  put32(out, 0);
+  out.insert(out.end(), kName, kName + 8);
+  put32(out, 0x06054B50u);  // end of central directory
+  put16(out, 0);
+  put16(out, 0);
+  put16(out, 1);
+  put16(out, 1);
+  put32(out, 54);
+  put32(out, 38 + packedSize);
+  put16(out, 0);
+  return out;
 }
 
 void writeContainer(std::string_view xml, Completion<Bytes> done) {
@@ -214,50 +269,7 @@ void writeContainerAt(std::string_view xml, ZipTimestamp when, Completion<Bytes>
       done(Outcome<Bytes>::failure("The document is too large for a .gno file"));
       return;
     }
-    const std::uint32_t packedSize = static_cast<std::uint32_t>(packed.size());
-    static constexpr char kName[] = "Data.xml";
-    Bytes out;
-    out.reserve(packed.size() + 114);
-    put32(out, 0x04034B50u);  // local file header
-    put16(out, 20);
-    put16(out, 0);
-    put16(out, 8);
-    put16(out, when.time);
-    put16(out, when.date);
-    put32(out, crc);
-    put32(out, packedSize);
-    put32(out, plainSize);
-    put16(out, 8);
-    put16(out, 0);
-    out.insert(out.end(), kName, kName + 8);
-    out.insert(out.end(), packed.begin(), packed.end());
-    put32(out, 0x02014B50u);  // central directory header
-    put16(out, 20);
-    put16(out, 20);
-    put16(out, 0);
-    put16(out, 8);
-    put16(out, when.time);
-    put16(out, when.date);
-    put32(out, crc);
-    put32(out, packedSize);
-    put32(out, plainSize);
-    put16(out, 8);
-    put16(out, 0);
-    put16(out, 0);
-    put16(out, 0);
-    put16(out, 0);
-    put32(out, 0);
-    put32(out, 0);
-    out.insert(out.end(), kName, kName + 8);
-    put32(out, 0x06054B50u);  // end of central directory
-    put16(out, 0);
-    put16(out, 0);
-    put16(out, 1);
-    put16(out, 1);
-    put32(out, 54);
-    put32(out, 38 + packedSize);
-    put16(out, 0);
-    done(Outcome<Bytes>::success(std::move(out)));
+    done(Outcome<Bytes>::success(containerAround(packed, crc, plainSize, when)));
   });
 }
 

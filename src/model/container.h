@@ -21,7 +21,11 @@ struct ContainerText {
 };
 
 // Bytes of an opened file to XML text. Fails with "Not a .gno/zip file", "No Data.xml inside
-// .gno", a message for records that point outside the file, or the decompressor's message.
+// .gno", a message for records that point outside the file, the decompressor's message,
+// kTooLargeMessage for more than kMaxXmlBytes of XML, or kLargerThanRecordMessage for an entry
+// that inflates to more than its record says. A compressed entry is inflated only up to the size
+// its record gives, which is at most kMaxXmlBytes (or up to kMaxXmlBytes when the record gives
+// none), so a zip bomb is refused having held no more than that.
 void readContainer(platform::Bytes bytes, platform::Completion<ContainerText> done);
 
 // What the open flows say about a file whose checksum does not match (checksumMismatch).
@@ -38,6 +42,10 @@ struct ZipTimestamp {
 // Clock values (month 1-12) to their ZIP encoding; years outside 1980-2107 are clamped.
 ZipTimestamp zipTimestamp(int year, int month, int day, int hours, int minutes, int seconds);
 ZipTimestamp currentZipTimestamp();
+// The .gno bytes around a Data.xml compressed already: its raw DEFLATE stream, and the CRC-32 and
+// size of the text it holds (for a writer that compresses piece by piece on its own).
+platform::Bytes containerAround(const platform::Bytes& packed, std::uint32_t crc, std::uint32_t plainSize,
+                                ZipTimestamp when);
 // writeContainer with a given time stamp.
 void writeContainerAt(std::string_view xml, ZipTimestamp when, platform::Completion<platform::Bytes> done);
 
@@ -56,5 +64,10 @@ std::string decodeUtf8(const std::uint8_t* data, std::size_t size, bool dropBom 
 inline constexpr std::string_view kNotZipMessage = "Not a .gno/zip file";
 inline constexpr std::string_view kNoXmlEntryMessage = "No Data.xml inside .gno";
 inline constexpr std::string_view kOutOfRangeMessage = "Damaged .gno file: a record points beyond the end of the file";
+
+// The most XML text a document may hold (512 MiB), here and in the page alike.
+inline constexpr std::size_t kMaxXmlBytes = std::size_t{512} << 20;
+inline constexpr std::string_view kTooLargeMessage = "The document is too large to open (more than 512 MB)";
+inline constexpr std::string_view kLargerThanRecordMessage = "Damaged .gno file: Data.xml is larger than its record says";
 
 }  // namespace rw

@@ -7,10 +7,13 @@
 #include <utility>
 
 #include "model/crypto.h"
+#include "platform/base64.h"
 #include "platform/json.h"
 
 namespace rw {
 
+using platform::base64Decode;
+using platform::base64Encode;
 using platform::Bytes;
 using platform::Completion;
 using platform::Outcome;
@@ -120,65 +123,6 @@ std::string isoTimestamp(std::chrono::system_clock::time_point when) {
   out += '.';
   appendPadded(out, rest % 1000, 3);
   out += 'Z';
-  return out;
-}
-
-std::string base64Encode(const Bytes& bytes) {
-  static const char* const kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string out;
-  out.reserve((bytes.size() + 2) / 3 * 4);
-  std::size_t i = 0;
-  for (; i + 3 <= bytes.size(); i += 3) {
-    std::uint32_t v = (std::uint32_t(bytes[i]) << 16) | (std::uint32_t(bytes[i + 1]) << 8) | bytes[i + 2];
-    out += kAlphabet[v >> 18];
-    out += kAlphabet[(v >> 12) & 63];
-    out += kAlphabet[(v >> 6) & 63];
-    out += kAlphabet[v & 63];
-  }
-  std::size_t left = bytes.size() - i;
-  if (left) {
-    std::uint32_t v = std::uint32_t(bytes[i]) << 16;
-    if (left == 2) v |= std::uint32_t(bytes[i + 1]) << 8;
-    out += kAlphabet[v >> 18];
-    out += kAlphabet[(v >> 12) & 63];
-    out += left == 2 ? kAlphabet[(v >> 6) & 63] : '=';
-    out += '=';
-  }
-  return out;
-}
-
-std::optional<Bytes> base64Decode(std::string_view text) {
-  auto value = [](char c) -> int {
-    if (c >= 'A' && c <= 'Z') return c - 'A';
-    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-    if (c >= '0' && c <= '9') return c - '0' + 52;
-    if (c == '+') return 62;
-    if (c == '/') return 63;
-    return -1;
-  };
-  if (text.size() % 4 != 0) return std::nullopt;
-  Bytes out;
-  out.reserve(text.size() / 4 * 3);
-  for (std::size_t i = 0; i < text.size(); i += 4) {
-    bool last = i + 4 == text.size();
-    int a = value(text[i]), b = value(text[i + 1]);
-    if (a < 0 || b < 0) return std::nullopt;
-    out.push_back(static_cast<std::uint8_t>((a << 2) | (b >> 4)));
-    if (last && text[i + 2] == '=') {
-      if (text[i + 3] != '=' || (b & 15)) return std::nullopt;
-      break;
-    }
-    int c = value(text[i + 2]);
-    if (c < 0) return std::nullopt;
-    out.push_back(static_cast<std::uint8_t>(((b & 15) << 4) | (c >> 2)));
-    if (last && text[i + 3] == '=') {
-      if (c & 3) return std::nullopt;
-      break;
-    }
-    int d = value(text[i + 3]);
-    if (d < 0) return std::nullopt;
-    out.push_back(static_cast<std::uint8_t>(((c & 3) << 6) | d));
-  }
   return out;
 }
 

@@ -2,8 +2,8 @@
 // ("rootweaver-library", store "cases", records keyed by `id`). Every record is sealed with the
 // one library password (model/crypto.h); the check record "__check__" proves that password.
 //
-// Records are JSON texts: {"id": ..., "meta": <base64 container>, "data": <base64 container>},
-// where `meta` seals the CaseInfo JSON (or {"ok":true} for the check record) and `data` the case's
+// Records are JSON texts: {"id": ..., "meta": <base64 container>, "data": <base64 container>}
+// (platform/base64.h), where `meta` seals the CaseInfo JSON (or {"ok":true} for the check record) and `data` the case's
 // .gno bytes. All operations are asynchronous; failures carry a user-facing message.
 #pragma once
 
@@ -45,11 +45,6 @@ std::optional<CaseInfo> parseCaseInfo(std::string_view json);
 
 // A time in ISO 8601 form, UTC, with milliseconds and "Z".
 std::string isoTimestamp(std::chrono::system_clock::time_point when);
-
-// Standard base64 with padding, as the records keep their sealed bytes.
-std::string base64Encode(const platform::Bytes& bytes);
-// Nothing when the text is not well-formed base64.
-std::optional<platform::Bytes> base64Decode(std::string_view text);
 
 // True when the check record exists and holds a sealed check.
 void libraryExists(platform::Completion<bool> done);

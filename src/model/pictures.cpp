@@ -6,6 +6,7 @@
 
 #include "model/library.h"
 #include "model/values.h"
+#include "platform/base64.h"
 #include "platform/image_types.h"
 
 namespace rw {
@@ -199,7 +200,7 @@ std::string dataUrl(std::string_view mediaType, const platform::Bytes& bytes) {
   std::string url = "data:";
   url.append(mediaType);
   url.append(";base64,");
-  url.append(base64Encode(bytes));
+  url.append(platform::base64Encode(bytes));
   return url;
 }
 
@@ -214,7 +215,7 @@ std::optional<platform::Bytes> dataUrlBytes(std::string_view url) {
   if (semicolon == std::string_view::npos || head.substr(semicolon) != ";base64") return std::nullopt;
   const std::string type = asciiLower(head.substr(0, semicolon));
   if (std::find(kTypes.begin(), kTypes.end(), type) == kTypes.end()) return std::nullopt;
-  return base64Decode(url.substr(comma + 1));
+  return platform::base64Decode(url.substr(comma + 1));
 }
 
 bool isImageDataUrl(std::string_view url) { return dataUrlBytes(url).has_value(); }

@@ -1,10 +1,12 @@
 #include "platform/json.h"
 #include "platform/utf8.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
+#include <string_view>
 
 namespace rw::json {
 
@@ -53,6 +55,28 @@ namespace {
 
 [[noreturn]] void fail() { throw std::runtime_error("Invalid JSON"); }
 
+// A number text of the JSON grammar to its value, whatever the process's locale (the desktop
+// shell runs under the user's locale, whose decimal separator may be a comma). Out-of-range
+// values become infinity or zero, as in JavaScript.
+double toDouble(std::string_view text) {
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
+  double value = 0;
+  const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (result.ec == std::errc::result_out_of_range) {
+    const bool negative = text.front() == '-';
+    // A huge exponent overflows, a very negative one underflows.
+    const std::size_t e = text.find_first_of("eE");
+    const bool tiny = e != std::string_view::npos && text.substr(e + 1, 1) == "-";
+    value = tiny ? 0.0 : HUGE_VAL;
+    return negative ? -value : value;
+  }
+  return value;
+#else
+  // Emscripten's C library reads numbers in the "C" locale only.
+  return std::strtod(std::string(text).c_str(), nullptr);
+#endif
+}
+
 struct Reader {
   std::string_view s;
   std::size_t i = 0;
@@ -80,11 +104,14 @@ struct Reader {
     ++i;
     std::string out;
     for (;;) {
+      // Plain characters are taken as one run (base64 payloads are megabytes long).
+      const std::size_t run = i;
+      while (i < s.size() && s[i] != '"' && s[i] != '\\' && static_cast<unsigned char>(s[i]) >= 0x20) ++i;
+      out.append(s.data() + run, i - run);
       if (i >= s.size()) fail();
       char c = s[i++];
       if (c == '"') return out;
-      if (static_cast<unsigned char>(c) < 0x20) fail();
-      if (c != '\\') { out += c; continue; }
+      if (c != '\\') fail();  // a raw control character
       if (i >= s.size()) fail();
       char e = s[i++];
       switch (e) {
@@ -113,6 +140,30 @@ struct Reader {
         default: fail();
       }
     }
+  }
+
+  // The JSON number grammar exactly: an optional minus, an integer part without leading zeros,
+  // an optional fraction and an optional exponent, each with at least one digit.
+  double number() {
+    const std::size_t start = i;
+    auto digits = [this] {
+      const std::size_t first = i;
+      while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;
+      return i - first;
+    };
+    if (i < s.size() && s[i] == '-') ++i;
+    if (i < s.size() && s[i] == '0') ++i;
+    else if (digits() == 0) fail();
+    if (i < s.size() && s[i] == '.') {
+      ++i;
+      if (digits() == 0) fail();
+    }
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+      ++i;
+      if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+      if (digits() == 0) fail();
+    }
+    return toDouble(s.substr(start, i - start));
   }
 
   Value value(int depth) {
@@ -145,17 +196,7 @@ struct Reader {
     if (c == 't') { expect("true"); return Value::boolean(true); }
     if (c == 'f') { expect("false"); return Value::boolean(false); }
     if (c == 'n') { expect("null"); return Value(); }
-    std::size_t start = i;
-    if (s[i] == '-') ++i;
-    while (i < s.size() && ((s[i] >= '0' && s[i] <= '9') || s[i] == '.' || s[i] == 'e' || s[i] == 'E' ||
-                            s[i] == '+' || s[i] == '-'))
-      ++i;
-    if (i == start) fail();
-    std::string num(s.substr(start, i - start));
-    char* end = nullptr;
-    double d = std::strtod(num.c_str(), &end);
-    if (end != num.c_str() + num.size()) fail();
-    return Value::number(d);
+    return Value::number(number());
   }
 };
 
@@ -220,23 +261,36 @@ std::string write(const Value& v) {
 
 void appendQuoted(std::string& out, std::string_view s) {
   static const char* hex = "0123456789abcdef";
+  // Characters that need no escape are copied in runs (base64 payloads are megabytes long).
+  auto plain = [](unsigned char u) { return u >= 0x20 && u != '"' && u != '\\' && u != 0xE2; };
+  out.reserve(out.size() + s.size() + 2);
   out += '"';
-  for (char c : s) {
-    unsigned char u = static_cast<unsigned char>(c);
-    switch (c) {
+  std::size_t i = 0;
+  while (i < s.size()) {
+    const std::size_t run = i;
+    while (i < s.size() && plain(static_cast<unsigned char>(s[i]))) ++i;
+    out.append(s.data() + run, i - run);
+    if (i >= s.size()) break;
+    const unsigned char u = static_cast<unsigned char>(s[i++]);
+    switch (u) {
       case '"': out += "\\\""; break;
       case '\\': out += "\\\\"; break;
       case '\n': out += "\\n"; break;
       case '\r': out += "\\r"; break;
       case '\t': out += "\\t"; break;
-      default:
-        if (u < 0x20) {
-          out += "\\u00";
-          out += hex[u >> 4];
-          out += hex[u & 15];
+      case 0xE2:
+        // U+2028 and U+2029 are escaped so that the text is also a JavaScript string literal.
+        if (s.substr(i, 2) == "\x80\xA8" || s.substr(i, 2) == "\x80\xA9") {
+          out += s[i + 1] == '\xA8' ? "\\u2028" : "\\u2029";
+          i += 2;
         } else {
-          out += c;
+          out += static_cast<char>(u);
         }
+        break;
+      default:
+        out += "\\u00";
+        out += hex[u >> 4];
+        out += hex[u & 15];
     }
   }
   out += '"';

@@ -57,12 +57,14 @@ class Value {
   std::vector<std::pair<std::string, Value>> members_;
 };
 
-// Parses one JSON text; throws std::runtime_error("Invalid JSON") on malformed input or nesting
-// deeper than 256 levels.
+// Parses one JSON text (RFC 8259, numbers read the same under every locale); throws
+// std::runtime_error("Invalid JSON") on malformed input or nesting deeper than 256 levels. A
+// repeated member keeps its first place and its last value, as JSON.parse does.
 Value parse(std::string_view text);
 // Writes compact JSON. Numbers that are whole and within 2^53 are written without a fraction.
 std::string write(const Value& v);
-// Appends a JSON string literal for `s` (UTF-8 kept, control characters escaped).
+// Appends a JSON string literal for `s`: UTF-8 kept, control characters, U+2028 and U+2029
+// escaped, so the literal is also valid JavaScript.
 void appendQuoted(std::string& out, std::string_view s);
 
 }  // namespace rw::json

@@ -36,13 +36,18 @@ struct Outcome {
 template <class T>
 using Completion = std::function<void(Outcome<T>)>;
 
+// What inflateRaw reports when a stream inflates to more than its limit.
+inline constexpr std::string_view kInflateLimitMessage = "The compressed data inflates beyond its limit";
+
 // Raw DEFLATE streams (RFC 1951, no zlib or gzip wrapper).
 class Deflate {
  public:
   virtual ~Deflate() = default;
   virtual void deflateRaw(Bytes input, Completion<Bytes> done) = 0;
-  // Fails with a message when the data is not a complete, valid DEFLATE stream.
-  virtual void inflateRaw(Bytes input, Completion<Bytes> done) = 0;
+  // Fails with a message when the data is not a complete, valid DEFLATE stream, and with
+  // kInflateLimitMessage as soon as the output would grow beyond `limit` bytes: the output is
+  // produced piece by piece and never more than the limit is held.
+  virtual void inflateRaw(Bytes input, std::size_t limit, Completion<Bytes> done) = 0;
 };
 
 // English collation: case and accents distinguish, lower case first, punctuation ignored,

@@ -1,27 +1,29 @@
 // The commands the page may send to the shell, and the rules that limit them.
 //
 // The page posts one JSON message per call, {"command": name, "args": {...}}, and gets back
-// either the JSON text of the result or an error text. The dialogs are asked of a Host (GTK in the
-// program, a fake in the tests); everything else, including which paths may be touched, is decided
-// here so that it is tested without a display.
+// either the JSON text of the result or an error text. A long result comes in parts: the reply
+// holds the first part and the number of a stream, and the page's bridge script asks for the next
+// part with {"command": "reply_part", "args": {"stream": number}} until a reply has no stream
+// number. Files travel as base64 text inside the results (read_file, initial_files, the
+// open-file event) and the arguments (write_file), and are read from disk part by part.
 //
-// File access is limited to what the user picked in a native dialog during this run:
-//   - a file chosen in the open dialog may be read;
-//   - a folder chosen in the open dialog may be listed, and the files directly inside it read;
-//   - the path chosen in the save dialog may be written.
-// Paths are compared after removing "." components and repeated separators; a path holding a
-// ".." component is always refused, because a symbolic link before it could lead anywhere.
+// The dialogs are asked of a Host (GTK in the program, a fake in the tests); everything else,
+// including which paths may be touched (grants.h), is decided here so that it is tested without a
+// display. A failure inside a command, an allocation failure included, becomes an error reply.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/json.h"
+#include "shell/grants.h"
 #include "shell/intake.h"
+#include "shell/reply.h"
 
 namespace rw::shell {
 
@@ -37,13 +39,17 @@ struct FileFilter {
 struct OpenDialogOptions {
   bool multiple = false;
   bool directory = false;
-  std::vector<FileFilter> filters;
+  std::vector<FileFilter> filters;  // for a folder: which of its files the page may read
 };
 
 struct SaveDialogOptions {
-  std::string defaultPath;
+  std::string suggestedName;  // a file name only, never a folder
   std::vector<FileFilter> filters;
 };
+
+// The file name the save dialog suggests for what the page proposes: its last component, without
+// leading dots (no hidden file) or control characters, as valid UTF-8; empty when nothing is left.
+std::string suggestedFileName(std::string_view proposed);
 
 // What the bridge needs from the windowing system.
 class Host {
@@ -59,54 +65,21 @@ class Host {
   virtual bool openWebAddress(const std::string& address, std::string& error) = 0;
 };
 
-// An absolute path with "." components and repeated or trailing separators removed; nothing for a
-// relative path, a path holding ".." or a NUL byte.
-std::optional<std::string> normalizedPath(std::string_view path);
-
-// The paths the user picked in native dialogs during this run.
-class Grants {
- public:
-  void allowRead(std::string_view file);
-  void allowFolder(std::string_view folder);
-  void allowWrite(std::string_view file);
-
-  bool mayRead(std::string_view path) const;
-  bool mayList(std::string_view path) const;
-  bool mayWrite(std::string_view path) const;
-
- private:
-  std::set<std::string> readable_;
-  std::set<std::string> folders_;
-  std::set<std::string> writable_;
-};
-
-// The outcome of one command: the JSON text of the result, or an error text.
+// The outcome of one command: the JSON text of the result (or its first part), or an error text.
 struct CommandResult {
   bool ok = false;
   std::string text;
+  std::uint64_t stream = 0;  // non-zero: the result continues in this stream
 
-  static CommandResult success(std::string json) { return {true, std::move(json)}; }
-  static CommandResult failure(std::string message) { return {false, std::move(message)}; }
+  static CommandResult success(std::string json) { return {true, std::move(json), 0}; }
+  static CommandResult failure(std::string message) { return {false, std::move(message), 0}; }
 };
-
-// Writes a whole file, replacing any existing one. The bytes go to a new file beside the target
-// that is then renamed over it, so a failed write leaves the old file as it was. Gives an error
-// text, or nothing on success.
-std::optional<std::string> writeWholeFile(const std::string& path,
-                                          const std::vector<std::uint8_t>& bytes);
-
-// One entry of a folder listing.
-struct DirEntry {
-  std::string name;
-  bool isFile = false;
-};
-
-// Lists a folder (one level, in the order the system gives), without "." and "..". `isFile` is
-// true for regular files, also when reached through a symbolic link.
-std::optional<std::vector<DirEntry>> listFolder(const std::string& path, std::string& error);
 
 class Bridge {
  public:
+  // At most this many long results wait for the page at once; a new one drops the oldest.
+  static constexpr std::size_t kMaxStreams = 8;
+
   // `testReport` is the file named by ROOTWEAVER_TEST_REPORT; empty outside test mode.
   Bridge(Pending& pending, Host& host, std::string testReport = {});
 
@@ -117,11 +90,30 @@ class Bridge {
   // except the dialogs, which answer when the user has chosen.
   void handle(std::string_view message, std::function<void(CommandResult)> reply);
 
+  // The first part of a text sent on the shell's own initiative (an event's payload), with the
+  // stream the rest follows in.
+  CommandResult start(ReplyText text);
+
+  // Forgets the streams not yet taken (the page that asked for them is gone).
+  void dropStreams() { streams_.clear(); }
+
  private:
+  void dispatch(const std::string& command, const json::Value& args, const std::function<void(CommandResult)>& reply);
+  CommandResult readFile(const json::Value& args);
+  CommandResult writeFile(const json::Value& args);
+  CommandResult readDir(const json::Value& args);
+  CommandResult openUrl(const json::Value& args);
+  CommandResult testReport(const json::Value& args);
+  CommandResult replyPart(const json::Value& args);
+  void openDialog(const json::Value& args, const std::function<void(CommandResult)>& reply);
+  void saveDialog(const json::Value& args, const std::function<void(CommandResult)>& reply);
+
   Pending& pending_;
   Host& host_;
   std::string testReport_;
   Grants grants_;
+  std::map<std::uint64_t, ReplyText> streams_;
+  std::uint64_t lastStream_ = 0;
 };
 
 }  // namespace rw::shell

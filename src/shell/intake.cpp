@@ -1,12 +1,11 @@
 #include "shell/intake.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
+
+#include "platform/json.h"
 
 namespace rw::shell {
 
@@ -122,43 +121,26 @@ std::optional<std::string> fileNameOf(std::string_view path) {
   return toValidUtf8(last);
 }
 
-std::optional<std::vector<std::uint8_t>> readWholeFile(const std::string& path) {
-  // A path with a NUL byte would silently name a different file.
-  if (path.empty() || path.find('\0') != std::string::npos) return std::nullopt;
-  // O_NONBLOCK keeps opening a named pipe from waiting for a writer; it does nothing for files.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  if (fd < 0) return std::nullopt;
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return std::nullopt;
-  }
-  std::vector<std::uint8_t> bytes;
-  // The size is a hint only: the file may change while it is read, and some files report 0.
-  std::size_t used = 0;
-  bytes.resize(st.st_size > 0 ? static_cast<std::size_t>(st.st_size) + 1 : 65536);
-  for (;;) {
-    if (used == bytes.size()) bytes.resize(bytes.size() * 2);
-    const ssize_t got = ::read(fd, bytes.data() + used, bytes.size() - used);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      ::close(fd);
-      return std::nullopt;
-    }
-    if (got == 0) break;
-    used += static_cast<std::size_t>(got);
-  }
-  ::close(fd);
-  bytes.resize(used);
-  return bytes;
-}
-
-std::optional<OpenedFile> read(const std::string& path) {
+std::optional<Document> openDocument(const std::string& path) {
   std::optional<std::string> name = fileNameOf(path);
   if (!name) return std::nullopt;
-  std::optional<std::vector<std::uint8_t>> bytes = readWholeFile(path);
-  if (!bytes) return std::nullopt;
-  return OpenedFile{std::move(*name), std::move(*bytes)};
+  platform::Outcome<ReadableFile> file = openReadable(AT_FDCWD, path, LastLink::follow);
+  if (!file.ok && file.error != kFileTooLargeMessage) return std::nullopt;
+  return Document{std::move(*name), std::move(file)};
+}
+
+void appendRecord(ReplyText& out, Document document) {
+  std::string head = "{\"name\":";
+  json::appendQuoted(head, document.name);
+  if (!document.file.ok) {
+    head += ",\"error\":";
+    json::appendQuoted(head, document.file.error);
+    out.addText(head + "}");
+    return;
+  }
+  out.addText(head + ",\"bytes\":\"");
+  out.addFile(std::move(document.file.value));
+  out.addText("\"}");
 }
 
 Pending::Pending(std::vector<std::string> paths) : paths_(std::move(paths)) {}
@@ -168,25 +150,28 @@ void Pending::append(std::string path) {
   paths_.push_back(std::move(path));
 }
 
-std::vector<OpenedFile> Pending::takeAndReadLocked() {
+std::vector<Document> Pending::takeDocuments() {
+  std::lock_guard<std::mutex> lock(mutex_);
   std::vector<std::string> taken;
   taken.swap(paths_);
-  std::vector<OpenedFile> files;
-  files.reserve(taken.size());
+  std::vector<Document> documents;
+  documents.reserve(taken.size());
   for (const std::string& path : taken) {
-    if (std::optional<OpenedFile> file = read(path)) files.push_back(std::move(*file));
+    if (std::optional<Document> document = openDocument(path)) documents.push_back(std::move(*document));
   }
-  return files;
+  return documents;
 }
 
-std::vector<OpenedFile> Pending::initialFiles() {
-  std::lock_guard<std::mutex> lock(mutex_);
-  return takeAndReadLocked();
-}
-
-std::string Pending::initialFilesJson() {
-  std::lock_guard<std::mutex> lock(mutex_);
-  return toJson(takeAndReadLocked());
+ReplyText Pending::initialFiles() {
+  ReplyText list("[");
+  bool first = true;
+  for (Document& document : takeDocuments()) {
+    if (!first) list.addText(",");
+    first = false;
+    appendRecord(list, std::move(document));
+  }
+  list.addText("]");
+  return list;
 }
 
 std::vector<std::string> Pending::paths() const {
@@ -251,104 +236,19 @@ std::optional<std::string> localPathFromUri(std::string_view uri) {
 }
 
 void handleOpenRequest(Pending& pending, const std::vector<std::string>& uris,
-                       const std::function<void(const OpenedFile&)>& emit) {
+                       const std::function<void(ReplyText record)>& emit) {
   for (const std::string& uri : uris) {
     std::optional<std::string> path = localPathFromUri(uri);
     if (!path) continue;
-    std::optional<OpenedFile> file = read(*path);
-    if (!file) continue;
-    if (emit) emit(*file);
+    std::optional<Document> document = openDocument(*path);
+    if (!document) continue;
+    if (emit) {
+      ReplyText record;
+      appendRecord(record, std::move(*document));
+      emit(std::move(record));
+    }
     pending.append(toValidUtf8(*path));
   }
-}
-
-void appendJsonString(std::string& out, std::string_view text) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  const std::string valid = toValidUtf8(text);
-  out.push_back('"');
-  for (std::size_t i = 0; i < valid.size(); ++i) {
-    const unsigned char c = static_cast<unsigned char>(valid[i]);
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      case '\b': out += "\\b"; break;
-      case '\f': out += "\\f"; break;
-      default:
-        if (c < 0x20) {
-          out += "\\u00";
-          out.push_back(kHex[c >> 4]);
-          out.push_back(kHex[c & 15]);
-        } else if (c == 0xE2 && i + 2 < valid.size() &&
-                   static_cast<unsigned char>(valid[i + 1]) == 0x80 &&
-                   (static_cast<unsigned char>(valid[i + 2]) == 0xA8 ||
-                    static_cast<unsigned char>(valid[i + 2]) == 0xA9)) {
-          // U+2028 and U+2029 end a line inside older JavaScript string literals.
-          out += static_cast<unsigned char>(valid[i + 2]) == 0xA8 ? "\\u2028" : "\\u2029";
-          i += 2;
-        } else {
-          out.push_back(static_cast<char>(c));
-        }
-    }
-  }
-  out.push_back('"');
-}
-
-void appendJsonBytes(std::string& out, const std::vector<std::uint8_t>& bytes) {
-  static const auto kDecimal = [] {
-    struct Table {
-      char text[256][4];
-      unsigned char length[256];
-    } table{};
-    for (int v = 0; v < 256; ++v) {
-      const std::string digits = std::to_string(v);
-      for (std::size_t k = 0; k < digits.size(); ++k) table.text[v][k] = digits[k];
-      table.length[v] = static_cast<unsigned char>(digits.size());
-    }
-    return table;
-  }();
-  const std::size_t start = out.size();
-  out.resize(start + 2 + bytes.size() * 4);
-  char* p = out.data() + start;
-  *p++ = '[';
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    if (i) *p++ = ',';
-    const std::uint8_t b = bytes[i];
-    for (unsigned k = 0; k < kDecimal.length[b]; ++k) *p++ = kDecimal.text[b][k];
-  }
-  *p++ = ']';
-  out.resize(static_cast<std::size_t>(p - out.data()));
-}
-
-void appendJson(std::string& out, const OpenedFile& file) {
-  out += "{\"name\":";
-  appendJsonString(out, file.name);
-  out += ",\"bytes\":";
-  appendJsonBytes(out, file.bytes);
-  out.push_back('}');
-}
-
-std::string toJson(const OpenedFile& file) {
-  std::string out;
-  out.reserve(file.bytes.size() * 4 + file.name.size() + 32);
-  appendJson(out, file);
-  return out;
-}
-
-std::string toJson(const std::vector<OpenedFile>& files) {
-  std::size_t size = 2;
-  for (const OpenedFile& f : files) size += f.bytes.size() * 4 + f.name.size() + 32;
-  std::string out;
-  out.reserve(size);
-  out.push_back('[');
-  for (std::size_t i = 0; i < files.size(); ++i) {
-    if (i) out.push_back(',');
-    appendJson(out, files[i]);
-  }
-  out.push_back(']');
-  return out;
 }
 
 }  // namespace rw::shell

@@ -1,11 +1,14 @@
-// File intake of the desktop shell: which command-line arguments are documents, reading a
-// document into an OpenedFile, the Pending list that `initial_files` empties, the handling of the
-// desktop's requests to open documents, and the JSON form of the records handed to the page.
+// File intake of the desktop shell: which command-line arguments are documents, the Pending list
+// that `initial_files` empties, the handling of the desktop's requests to open documents, and the
+// records that hand documents to the page.
+//
+// A document reaches the page as a record {"name": ..., "bytes": ...} with its bytes in base64
+// (platform/base64.h), or {"name": ..., "error": ...} when it is refused for its size. Records are
+// written as a ReplyText: the file is read while the page takes its record, part by part.
 //
 // Plain C++ (no GTK) so that all of it is tested without a display.
 #pragma once
 
-#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -13,13 +16,11 @@
 #include <string_view>
 #include <vector>
 
-namespace rw::shell {
+#include "platform/services.h"
+#include "shell/files.h"
+#include "shell/reply.h"
 
-// One document handed from the shell to the page: the last component of its path and its bytes.
-struct OpenedFile {
-  std::string name;
-  std::vector<std::uint8_t> bytes;
-};
+namespace rw::shell {
 
 // Replaces every invalid UTF-8 sequence by U+FFFD (one replacement per maximal invalid subpart).
 std::string toValidUtf8(std::string_view text);
@@ -47,13 +48,21 @@ std::vector<std::string> openRequestArguments(int argc, const char* const* argv)
 // or ends in "." or "..".
 std::optional<std::string> fileNameOf(std::string_view path);
 
-// Reads a whole regular file. Nothing when it cannot be opened or read, or is not a regular file
-// (a folder, a device, a pipe).
-std::optional<std::vector<std::uint8_t>> readWholeFile(const std::string& path);
+// One document on its way to the page: the last component of its path, and the open file or the
+// reason it is refused.
+struct Document {
+  std::string name;
+  platform::Outcome<ReadableFile> file;
+};
 
-// The document at `path` as an OpenedFile, or nothing when the path has no file name or the file
-// cannot be read. A relative path is resolved against the working directory.
-std::optional<OpenedFile> read(const std::string& path);
+// Opens the document at `path` (relative: against the working directory; symbolic links are
+// followed, the user named the path). Nothing when the path has no file name or the file cannot be
+// read (missing, no permission, not a regular file); a document carrying the refusal when it is
+// larger than kMaxFileBytes.
+std::optional<Document> openDocument(const std::string& path);
+
+// Appends the document's record.
+void appendRecord(ReplyText& out, Document document);
 
 // The paths of documents not yet handed to the page, in order of arrival, under one lock.
 class Pending {
@@ -63,19 +72,16 @@ class Pending {
   // Appends one path; the lock is held only for the append.
   void append(std::string path);
 
-  // The `initial_files` command: reads every pending path (dropping the unreadable ones), empties
-  // the list and gives the JSON array of the records. The lock is held throughout.
-  std::string initialFilesJson();
-
-  // The same, as records.
-  std::vector<OpenedFile> initialFiles();
+  // The `initial_files` command: opens every pending path (dropping those that cannot be read),
+  // empties the list and gives the documents in order. The lock is held throughout.
+  std::vector<Document> takeDocuments();
+  // The same as the JSON array of their records.
+  ReplyText initialFiles();
 
   // A copy of the current list.
   std::vector<std::string> paths() const;
 
  private:
-  std::vector<OpenedFile> takeAndReadLocked();
-
   mutable std::mutex mutex_;
   std::vector<std::string> paths_;
 };
@@ -85,18 +91,10 @@ class Pending {
 std::optional<std::string> localPathFromUri(std::string_view uri);
 
 // The desktop asked the running program to open documents: for each address in order, takes the
-// local path, reads it, hands the record to `emit`, then appends the path to `pending`.
-// Addresses that are not local files and files that cannot be read are skipped without a trace.
+// local path, opens the document (once: the record handed to `emit` reads that open file), then
+// appends the path to `pending`. Addresses that are not local files and files that cannot be read
+// are skipped without a trace.
 void handleOpenRequest(Pending& pending, const std::vector<std::string>& uris,
-                       const std::function<void(const OpenedFile&)>& emit);
-
-// JSON text. Strings are written as valid UTF-8 with control characters, U+2028 and U+2029
-// escaped, so the text is also a valid JavaScript expression.
-void appendJsonString(std::string& out, std::string_view text);
-void appendJsonBytes(std::string& out, const std::vector<std::uint8_t>& bytes);
-// {"name":...,"bytes":[...]} with the members in that order.
-void appendJson(std::string& out, const OpenedFile& file);
-std::string toJson(const OpenedFile& file);
-std::string toJson(const std::vector<OpenedFile>& files);
+                       const std::function<void(ReplyText record)>& emit);
 
 }  // namespace rw::shell

@@ -85,7 +85,7 @@ void GtkHost::openDialog(const OpenDialogOptions& options,
       nullptr, nullptr);
   gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(dialog), TRUE);
   gtk_file_chooser_set_select_multiple(GTK_FILE_CHOOSER(dialog), options.multiple);
-  // A folder is chosen as a whole: the page filters its files itself.
+  // A folder is chosen as a whole; its filters only limit which of its files the page may read.
   if (!options.directory) addFilters(GTK_FILE_CHOOSER(dialog), options.filters);
   g_signal_connect(dialog, "response", G_CALLBACK(onOpenResponse), new OpenCall{std::move(done)});
   gtk_native_dialog_show(GTK_NATIVE_DIALOG(dialog));
@@ -98,19 +98,8 @@ void GtkHost::saveDialog(const SaveDialogOptions& options,
   gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(dialog), TRUE);
   GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
   addFilters(chooser, options.filters);
-  // The default path is usually a bare file name; a folder in front of it opens that folder.
-  const std::string& suggested = options.defaultPath;
-  const std::size_t slash = suggested.rfind('/');
-  if (slash != std::string::npos && slash > 0) {
-    const std::string folder = suggested.substr(0, slash);
-    if (g_file_test(folder.c_str(), G_FILE_TEST_IS_DIR)) {
-      GFile* dir = g_file_new_for_path(folder.c_str());
-      gtk_file_chooser_set_current_folder(chooser, dir, nullptr);
-      g_object_unref(dir);
-    }
-  }
-  const std::string name = slash == std::string::npos ? suggested : suggested.substr(slash + 1);
-  if (!name.empty()) gtk_file_chooser_set_current_name(chooser, name.c_str());
+  // Only a name is suggested: the dialog opens where it would for any save.
+  if (!options.suggestedName.empty()) gtk_file_chooser_set_current_name(chooser, options.suggestedName.c_str());
   g_signal_connect(dialog, "response", G_CALLBACK(onSaveResponse), new SaveCall{std::move(done)});
   gtk_native_dialog_show(GTK_NATIVE_DIALOG(dialog));
 }
@@ -180,14 +169,23 @@ gboolean onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
   }
 }
 
+// No part of the program needs a permission of the web view (the clipboard of copy and paste is
+// the program's own): every request is refused.
 gboolean onPermissionRequest(WebKitWebView*, WebKitPermissionRequest* request, gpointer) {
-  // The page may use the clipboard; location, camera, notifications and the rest are refused.
-  if (WEBKIT_IS_CLIPBOARD_PERMISSION_REQUEST(request)) {
-    webkit_permission_request_allow(request);
-  } else {
-    webkit_permission_request_deny(request);
-  }
+  webkit_permission_request_deny(request);
   return TRUE;
+}
+
+gboolean onDecideDestination(WebKitDownload* download, gchar* suggested, gpointer data) {
+  return static_cast<Shell*>(data)->chooseDownloadDestination(download, suggested) ? TRUE : FALSE;
+}
+
+void onDownloadStarted(WebKitNetworkSession*, WebKitDownload* download, gpointer data) {
+  g_signal_connect(download, "decide-destination", G_CALLBACK(onDecideDestination), data);
+}
+
+void onLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
+  if (event == WEBKIT_LOAD_STARTED) static_cast<Shell*>(data)->pageLeft();
 }
 
 // How long a closing window waits for the page to write what it holds.
@@ -229,6 +227,7 @@ bool Shell::build() {
   GText cacheDir(g_build_filename(base.get(), "cache", nullptr));
   g_mkdir_with_parents(base.get(), 0700);
   WebKitNetworkSession* session = webkit_network_session_new(dataDir.get(), cacheDir.get());
+  g_signal_connect(session, "download-started", G_CALLBACK(onDownloadStarted), this);
 
   WebKitUserContentManager* content = webkit_user_content_manager_new();
   if (!webkit_user_content_manager_register_script_message_handler_with_reply(content, "rootweaver",
@@ -265,6 +264,7 @@ bool Shell::build() {
   g_object_unref(session);
   g_signal_connect(view_, "decide-policy", G_CALLBACK(onDecidePolicy), this);
   g_signal_connect(view_, "permission-request", G_CALLBACK(onPermissionRequest), this);
+  g_signal_connect(view_, "load-changed", G_CALLBACK(onLoadChanged), this);
 
   window_ = GTK_WINDOW(gtk_application_window_new(app_));
   gtk_widget_set_name(GTK_WIDGET(window_), "main");
@@ -382,7 +382,11 @@ void Shell::message(JSCValue* value, WebKitScriptMessageReply* reply) {
   webkit_script_message_reply_ref(reply);
   bridge_.handle(text.get(), [reply, context](CommandResult result) {
     if (result.ok) {
-      JSCValue* answer = jsc_value_new_string(context, result.text.c_str());
+      // A complete result is its text; a result that continues is [part, stream].
+      JSCValue* answer = result.stream == 0
+                             ? jsc_value_new_string(context, result.text.c_str())
+                             : jsc_value_new_array(context, G_TYPE_STRING, result.text.c_str(), G_TYPE_DOUBLE,
+                                                   static_cast<double>(result.stream), G_TYPE_NONE);
       webkit_script_message_reply_return_value(reply, answer);
       g_object_unref(answer);
     } else {
@@ -394,18 +398,39 @@ void Shell::message(JSCValue* value, WebKitScriptMessageReply* reply) {
 }
 
 void Shell::openRequest(const std::vector<std::string>& uris) {
-  handleOpenRequest(pending_, uris, [this](const OpenedFile& file) { emit("open-file", toJson(file)); });
+  handleOpenRequest(pending_, uris, [this](ReplyText record) { emit("open-file", std::move(record)); });
 }
 
-void Shell::emit(const std::string& event, const std::string& payloadJson) {
+bool Shell::chooseDownloadDestination(WebKitDownload* download, const char* suggested) {
+  // A download the page starts is a save like any other: the user chooses where it goes.
+  g_object_ref(download);
+  SaveDialogOptions options;
+  options.suggestedName = suggestedFileName(suggested ? suggested : "");
+  host_.saveDialog(options, [download](std::optional<std::string> path) {
+    if (path) {
+      webkit_download_set_allow_overwrite(download, TRUE);  // the dialog asked before replacing
+      webkit_download_set_destination(download, path->c_str());
+    } else {
+      webkit_download_cancel(download);
+    }
+    g_object_unref(download);
+  });
+  return true;
+}
+
+void Shell::pageLeft() { bridge_.dropStreams(); }
+
+void Shell::emit(const std::string& event, ReplyText payload) {
   if (!view_) return;
-  // The payload travels as a string literal parsed in the page, which is quicker than a literal
-  // for large byte arrays. Whether anyone listens is not checked.
+  // The payload's first part goes with the event; the page's bridge script takes the rest as it
+  // takes the rest of a long reply. Whether anyone listens is not checked.
+  const CommandResult first = bridge_.start(std::move(payload));
+  if (!first.ok) return;
   std::string script = "(function(){var s=window.rootweaverShell;if(s&&s._emit)s._emit(";
-  appendJsonString(script, event);
-  script += ",JSON.parse(";
-  appendJsonString(script, payloadJson);
-  script += "));})();";
+  json::appendQuoted(script, event);
+  script += ",";
+  json::appendQuoted(script, first.text);
+  script += "," + std::to_string(first.stream) + ");})();";
   webkit_web_view_evaluate_javascript(view_, script.data(), static_cast<gssize>(script.size()),
                                       nullptr, nullptr, nullptr, nullptr, nullptr);
 }

@@ -53,6 +53,11 @@ class Shell {
   void serve(WebKitURISchemeRequest* request);
   // Handles one message from the page.
   void message(JSCValue* value, WebKitScriptMessageReply* reply);
+  // The page started a download: asks the user where it goes with the save dialog. True (the
+  // download waits for the answer).
+  bool chooseDownloadDestination(WebKitDownload* download, const char* suggested);
+  // The page is being replaced (reloaded): its unfinished replies are dropped.
+  void pageLeft();
 
  private:
   bool build();
@@ -61,7 +66,7 @@ class Shell {
   bool closeRequest();
   // Ends a close that waited for the page (called by its answer and by the grace timer).
   void finishClose();
-  void emit(const std::string& event, const std::string& payloadJson);
+  void emit(const std::string& event, ReplyText payload);
 
   GtkApplication* app_;
   Pending pending_;

@@ -2,11 +2,13 @@
 // the name field, and the documents that arrive from outside at start-up.
 #include <cctype>
 #include <memory>
+#include <optional>
 
 #include "edit/gedcom_import.h"
 #include "model/container.h"
 #include "model/crypto.h"
 #include "model/gedcom.h"
+#include "platform/base64.h"
 #include "platform/json.h"
 #include "ui/app.h"
 #include "ui/markup.h"
@@ -17,13 +19,6 @@ namespace {
 
 // Pictures listed by the document (Picture elements of the Pictures collection).
 std::size_t pictureCount(const GenogramDocument& doc) { return doc.list("Pictures", "Picture").size(); }
-
-std::vector<std::uint8_t> recordBytes(const json::Value& rec) {
-  std::vector<std::uint8_t> bytes;
-  bytes.reserve(rec["bytes"].items().size());
-  for (const auto& b : rec["bytes"].items()) bytes.push_back(static_cast<std::uint8_t>(b.asNumber()));
-  return bytes;
-}
 
 }  // namespace
 
@@ -197,15 +192,10 @@ void App::saveFile(std::string suggestedName, std::vector<std::uint8_t> bytes, s
       done(false);  // cancelled
       return;
     }
-    std::string payload = "{\"path\":";
-    json::appendQuoted(payload, path.asString());
-    payload += ",\"bytes\":[";
-    for (std::size_t i = 0; i < data->size(); ++i) {
-      if (i) payload += ',';
-      payload += std::to_string((*data)[i]);
-    }
-    payload += "]}";
-    host_.shellInvoke("write_file", payload, [done, fallBack](bool written, std::string error) {
+    json::Value request = json::Value::object();
+    request.set("path", path);
+    request.set("bytes", json::Value::string(platform::base64Encode(*data)));
+    host_.shellInvoke("write_file", json::write(request), [done, fallBack](bool written, std::string error) {
       if (written) done(true);
       else fallBack(error);
     });
@@ -237,18 +227,24 @@ void App::pickedByShell(bool ok, const std::string& result, bool gedcom) {
   std::string args = "{\"path\":";
   json::appendQuoted(args, path);
   args += "}";
-  host_.shellInvoke("read_file", args, [this, path, gedcom](bool read, std::string bytesJson) {
-    if (!read) return;  // read failures propagate unreported
-    std::vector<std::uint8_t> bytes;
-    try {
-      const json::Value list = json::parse(bytesJson);  // kept alive for the loop
-      for (const auto& b : list.items()) bytes.push_back(static_cast<std::uint8_t>(b.asNumber()));
-    } catch (const std::exception&) {
+  host_.shellInvoke("read_file", args, [this, path, gedcom](bool read, std::string reply) {
+    std::string name = path.substr(path.find_last_of("/\\") == std::string::npos ? 0 : path.find_last_of("/\\") + 1);
+    if (!read) {
+      // The shell names the path in its message; the user is told the file's name and the reason.
+      const std::string prefix = "could not read " + path + ": ";
+      toast("Could not open " + name + ": " + (reply.rfind(prefix, 0) == 0 ? reply.substr(prefix.size()) : reply));
       return;
     }
-    std::string name = path.substr(path.find_last_of("/\\") == std::string::npos ? 0 : path.find_last_of("/\\") + 1);
-    if (gedcom) importGedcomFile(std::move(name), std::move(bytes));
-    else openFile(std::move(name), std::move(bytes));
+    std::optional<std::vector<std::uint8_t>> bytes;
+    try {
+      const json::Value text = json::parse(reply);
+      std::string().swap(reply);  // the file's text is held once while it is decoded
+      if (text.isString()) bytes = platform::base64Decode(text.asString());
+    } catch (const std::exception&) {
+    }
+    if (!bytes) return;
+    if (gedcom) importGedcomFile(std::move(name), std::move(*bytes));
+    else openFile(std::move(name), std::move(*bytes));
   });
 }
 
@@ -339,11 +335,19 @@ std::string linkedFileName(std::string_view address) {
 }
 
 void App::openFromRecords(const json::Value& list, std::vector<std::string>& names) {
+  // A record is {"name", "bytes" in base64}, or {"name", "error"} for a file the shell refused.
   for (const auto& rec : list.items()) {
     if (!rec["name"].isString()) continue;
     std::string name = rec["name"].asString();
+    if (rec["error"].isString()) {
+      toast("Could not open " + name + ": " + rec["error"].asString());
+      continue;
+    }
+    if (!rec["bytes"].isString()) continue;
+    std::optional<platform::Bytes> bytes = platform::base64Decode(rec["bytes"].asString());
+    if (!bytes) continue;
     names.push_back(name);
-    openFile(std::move(name), recordBytes(rec));
+    openFile(std::move(name), std::move(*bytes));
   }
 }
 

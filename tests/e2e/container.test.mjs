@@ -85,3 +85,27 @@ test('damaged containers fail in the page with the same messages', async () => {
     assert.match(result.value, c.want, c.name);
   }
 });
+
+test('the page inflates no further than the record says, and never past 512 MB', async () => {
+  const good = fs.readFileSync(path.join(fixtures, 'arpad.gno'));
+  const extracted = execFileSync('unzip', ['-p', path.join(fixtures, 'arpad.gno'), 'Data.xml']).toString('utf8').replace(/^\uFEFF/, '');
+  // The directory record's size of Data.xml, replaced.
+  const recording = (size) => {
+    const bytes = Buffer.from(good);
+    const directory = bytes.readUInt32LE(bytes.length - 22 + 16);
+    bytes.writeUInt32LE(size, directory + 24);
+    return Array.from(bytes);
+  };
+  const real = Buffer.from(good).readUInt32LE(Buffer.from(good).readUInt32LE(good.length - 22 + 16) + 24);
+  const cases = [
+    { name: 'the true size', size: real, ok: true },
+    { name: 'one byte short', size: real - 1, ok: false, want: 'Damaged .gno file: Data.xml is larger than its record says' },
+    { name: 'more than 512 MB', size: 512 * 1024 * 1024 + 1, ok: false, want: 'The document is too large to open (more than 512 MB)' },
+    { name: 'no size (ZIP64 marker): the 512 MB limit', size: 0xFFFFFFFF, ok: true },
+  ];
+  for (const c of cases) {
+    const result = await inPage('read', recording(c.size));
+    assert.equal(result.ok, c.ok, c.name + ': ' + result.value);
+    assert.equal(result.value, c.ok ? extracted : c.want, c.name);
+  }
+});

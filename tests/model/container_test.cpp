@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <limits>
 
 #include "model/document.h"
 
@@ -220,6 +222,8 @@ TEST(Container, RejectsBadInput) {
       {"local header beyond the file", changed(cd + 42, static_cast<std::uint32_t>(good.size())), range},
       {"local header offset wraps", changed(cd + 42, 0xFFFFFFFFu), range},
       {"data beyond the file", changed(cd + 20, 0x7FFFFFFFu), range},
+      {"text over 512 MB by its record", changed(cd + 24, (512u << 20) + 1),
+       "error: The document is too large to open (more than 512 MB)"},
       {"name beyond the file", [&] { Bytes b = good; b[cd + 28] = 0xFF; b[cd + 29] = 0xFF; return b; }(), range},
       {"more entries than the directory holds", manyEntries, range},
       {"corrupt DEFLATE data", corrupt, "error: The compressed data is damaged"},
@@ -228,6 +232,67 @@ TEST(Container, RejectsBadInput) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(read(c.bytes), c.expected);
+  }
+}
+
+}  // namespace
+}  // namespace rw
+
+namespace rw {
+namespace {
+
+// Passes streams to the installed compressor, recording the limit it is asked to inflate to and
+// lowering it to at most `lowered` (a real 512 MB stream is the benchmark's work, not a unit
+// test's).
+class LoweredLimitDeflate final : public platform::Deflate {
+ public:
+  LoweredLimitDeflate(std::shared_ptr<platform::Deflate> real, std::size_t lowered) : real_(std::move(real)), lowered_(lowered) {}
+  std::size_t asked = 0;
+
+  void deflateRaw(Bytes input, platform::Completion<Bytes> done) override { real_->deflateRaw(std::move(input), std::move(done)); }
+  void inflateRaw(Bytes input, std::size_t limit, platform::Completion<Bytes> done) override {
+    asked = limit;
+    real_->inflateRaw(std::move(input), std::min(limit, lowered_), std::move(done));
+  }
+
+ private:
+  std::shared_ptr<platform::Deflate> real_;
+  std::size_t lowered_;
+};
+
+TEST(Container, InflatesNoMoreThanTheRecordSaysNorThanTheLimit) {
+  const platform::Services installed = platform::services();
+  const Bytes gno = write(kSample);
+  const std::size_t directory = 38 + u32(gno, 18);
+  const std::size_t size = kSample.size();
+  const std::size_t unlimited = std::numeric_limits<std::size_t>::max();
+  const struct {
+    const char* name;
+    std::uint32_t recordSize;
+    std::size_t lowered;
+    std::size_t asked;
+    std::string result;
+  } cases[] = {
+      {"the record's size", static_cast<std::uint32_t>(size), unlimited, size, kSample},
+      {"a record one byte short", static_cast<std::uint32_t>(size - 1), unlimited, size - 1,
+       "error: Damaged .gno file: Data.xml is larger than its record says"},
+      // A record that gives no size (ZIP64 keeps it elsewhere): the 512 MB limit, lowered here.
+      {"no size, within the limit", 0xFFFFFFFFu, size, kMaxXmlBytes, kSample},
+      {"no size, beyond the limit", 0xFFFFFFFFu, size - 1, kMaxXmlBytes,
+       "error: The document is too large to open (more than 512 MB)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Bytes changed = gno;
+    put32(changed, directory + 24, c.recordSize);
+    auto deflate = std::make_shared<LoweredLimitDeflate>(installed.deflate, c.lowered);
+    platform::Services s = installed;
+    s.deflate = deflate;
+    platform::installServices(s);
+    const std::string result = read(changed);
+    platform::installServices(installed);
+    EXPECT_EQ(deflate->asked, c.asked);
+    EXPECT_EQ(result, c.result);
   }
 }
 

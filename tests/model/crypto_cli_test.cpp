@@ -1,6 +1,7 @@
 // rootweaver-cli with encrypted copies: the password comes from a file or the environment, never
 // from the command line, and never shows up in what the tool prints or writes.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -38,11 +39,12 @@ class CryptoCli : public ::testing::Test {
     fs::copy_file(fs::path(RW_TEST_DATA) / "crypto-known.gno", dir_.path() / "family.gno");
   }
 
-  // Runs the tool in the temporary folder with the given environment assignments.
-  CliRun cli(const std::string& args, const std::string& env = "") {
+  // Runs the tool in the temporary folder with the given environment assignments (and umask).
+  CliRun cli(const std::string& args, const std::string& env = "", const std::string& umask = "") {
     const fs::path out = dir_.path() / "stdout", err = dir_.path() / "stderr";
-    std::string command = "cd '" + dir_.path().string() + "' && env -u ROOTWEAVER_PASSWORD " + env + " '" +
-                          cliPath().string() + "' " + args + " >'" + out.string() + "' 2>'" + err.string() + "'";
+    std::string command = "cd '" + dir_.path().string() + "' && " + (umask.empty() ? "" : "umask " + umask + " && ") +
+                          "env -u ROOTWEAVER_PASSWORD " + env + " '" + cliPath().string() + "' " + args + " >'" +
+                          out.string() + "' 2>'" + err.string() + "'";
     int status = std::system(command.c_str());
     CliRun r;
     r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -93,6 +95,40 @@ TEST_F(CryptoCli, WritesAndReadsEncryptedCopiesWithThePasswordFromAFileOrTheEnvi
     EXPECT_EQ(r.err, "");
   }
   for (const char* name : {"a.xml", "b.xml", "c.xml"}) EXPECT_EQ(xmlOf(name), expected) << name;
+}
+
+TEST_F(CryptoCli, OutputsFollowTheUmaskAndPlainCopiesOfEncryptedDocumentsAreTheOwnersOnly) {
+  ASSERT_EQ(cli("convert family.gno family.rootweaver --password-file password.txt", "", "022").status, 0);
+  struct Case {
+    const char* what;
+    std::string umask, args, output;
+    unsigned mode;
+  };
+  const Case cases[] = {
+      {"plain copy, open umask", "022", "convert family.gno open.xml", "open.xml", 0644},
+      {"plain copy, private umask", "077", "convert family.gno closed.xml", "closed.xml", 0600},
+      {"plain copy, group umask", "027", "convert family.gno group.gno", "group.gno", 0640},
+      {"encrypted copy", "022", "convert family.gno sealed.rootweaver --password-file password.txt", "sealed.rootweaver", 0644},
+      {"decrypted copy", "002", "convert family.rootweaver plain.gno --password-file password.txt", "plain.gno", 0600},
+      {"decrypted copy as GEDCOM", "022", "convert family.rootweaver plain.ged --password-file password.txt", "plain.ged", 0600},
+      {"decrypted copy arranged", "022", "arrange family.rootweaver arranged.gno --password-file password.txt", "arranged.gno", 0600},
+      {"decrypted copy replacing a readable file", "022", "convert family.rootweaver open.xml --password-file password.txt",
+       "open.xml", 0600},
+      {"decrypted and encrypted again", "022", "convert family.rootweaver again.rootweaver --password-file password.txt",
+       "again.rootweaver", 0644},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CliRun r = cli(c.args, "", c.umask);
+    ASSERT_EQ(r.status, 0) << r.err;
+    struct stat st {};
+    ASSERT_EQ(::stat((dir_.path() / c.output).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, c.mode);
+  }
+  // No temporary file is left beside the outputs.
+  for (const auto& entry : fs::directory_iterator(dir_.path())) {
+    EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+  }
 }
 
 TEST_F(CryptoCli, RefusesMissingWrongAndCommandLinePasswordsWithOneLine) {

@@ -7,6 +7,7 @@
 #include "crypto_support.h"
 #include "model/crypto.h"
 #include "model/library.h"
+#include "platform/base64.h"
 #include "platform/json.h"
 #include "platform/native/library_sqlite.h"
 
@@ -14,6 +15,8 @@ namespace rw {
 namespace {
 
 using namespace rw::testing;
+using platform::base64Decode;
+using platform::base64Encode;
 using platform::Bytes;
 using platform::Outcome;
 using Clock = std::chrono::system_clock;
@@ -75,18 +78,6 @@ TEST(CaseInfoJson, MembersInOrderAndTimesInIsoFormWithMilliseconds) {
   for (const Case& c : times) EXPECT_EQ(isoTimestamp(at(c.ms)), c.text);
   EXPECT_TRUE(std::regex_match(isoTimestamp(Clock::now()),
                                std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z)")));
-}
-
-TEST(CaseRecords, Base64RoundTripsAndRefusesMalformedText) {
-  for (std::size_t n = 0; n < 7; ++n) {
-    Bytes b;
-    for (std::size_t i = 0; i < n; ++i) b.push_back(static_cast<std::uint8_t>(0xF7 - 37 * i));
-    EXPECT_EQ(base64Decode(base64Encode(b)), b) << n;
-  }
-  EXPECT_EQ(base64Encode(bytesOf("Man")), "TWFu");
-  EXPECT_EQ(base64Encode(bytesOf("Ma")), "TWE=");
-  for (const char* bad : {"TWF", "TW=u", "T@Fu", "TWE==", "TWF=", "====", "TR=="})
-    EXPECT_FALSE(base64Decode(bad)) << bad;
 }
 
 TEST_F(CaseLibrary, TheFirstPasswordBecomesTheLibraryPassword) {

@@ -1,6 +1,7 @@
 // The native DEFLATE and collation services against known streams and orderings.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <random>
 
 #include "platform/native/icu_collation.h"
@@ -13,9 +14,9 @@ namespace {
 Bytes bytesOf(std::string_view s) { return Bytes(s.begin(), s.end()); }
 
 // The outcome as text: the bytes, or "error: " and the message.
-std::string inflate(Bytes in) {
+std::string inflate(Bytes in, std::size_t limit = std::numeric_limits<std::size_t>::max()) {
   std::string result = "(no completion)";
-  ZlibDeflate().inflateRaw(std::move(in), [&](Outcome<Bytes> o) {
+  ZlibDeflate().inflateRaw(std::move(in), limit, [&](Outcome<Bytes> o) {
     result = o.ok ? std::string(o.value.begin(), o.value.end()) : "error: " + o.error;
   });
   return result;
@@ -61,6 +62,27 @@ TEST(NativeDeflate, RoundTrips) {
     }
     EXPECT_EQ(inflate(packed), s);
   }
+}
+
+TEST(NativeDeflate, RefusesOutputBeyondTheLimit) {
+  ZlibDeflate z;
+  const std::string zeros(3 << 20, '\0');  // inflates in several pieces
+  const Bytes packed = await<Bytes>([&](auto done) { z.deflateRaw(bytesOf(zeros), done); });
+  const std::string refused = "error: " + std::string(kInflateLimitMessage);
+  const struct {
+    std::size_t limit;
+    bool whole;
+  } cases[] = {
+      {zeros.size(), true},       {zeros.size() + 1, true}, {zeros.size() - 1, false},
+      {1 << 20, false},           {0, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.limit);
+    const std::string result = inflate(packed, c.limit);
+    if (c.whole) EXPECT_TRUE(result == zeros) << result.substr(0, 80);
+    else EXPECT_EQ(result, refused);
+  }
+  EXPECT_EQ(inflate({0x03, 0x00}, 0), "") << "an empty stream fits any limit";
 }
 
 TEST(NativeCollation, ComparesAsEnglishWithPunctuationIgnored) {

@@ -8,6 +8,7 @@
 
 #include "model/library.h"
 #include "model/pictures.h"
+#include "platform/base64.h"
 #include "render/emf_records.h"
 #include "render/picture_exports.h"
 #include "emf_reader.h"
@@ -16,6 +17,7 @@
 namespace rw {
 namespace {
 
+using platform::base64Encode;
 using test::has;
 
 platform::Bytes image(const std::string& name) {

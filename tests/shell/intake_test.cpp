@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <thread>
 
+#include "platform/base64.h"
+#include "platform/json.h"
 #include "temp_dir.h"
 
 namespace rw::shell {
@@ -16,10 +18,6 @@ namespace {
 
 using testing::readText;
 using testing::TempDir;
-
-std::vector<std::uint8_t> bytesOf(std::string_view text) {
-  return std::vector<std::uint8_t>(text.begin(), text.end());
-}
 
 TEST(DocumentArguments, KeepsGnoAndXmlInAnyLetterCase) {
   struct Case {
@@ -128,26 +126,36 @@ TEST(FileName, IsTheLastComponentOrNothing) {
   for (const Case& c : cases) EXPECT_EQ(fileNameOf(c.path), c.name) << "path: " << c.path;
 }
 
-TEST(Read, GivesNameWithoutFolderAndAllBytes) {
+// The whole text of a reply.
+std::string textOf(ReplyText reply) {
+  platform::Outcome<std::string> text = reply.rest();
+  EXPECT_TRUE(text.ok) << text.error;
+  return text.value;
+}
+
+std::string recordOf(Document document) {
+  ReplyText record;
+  appendRecord(record, std::move(document));
+  return textOf(std::move(record));
+}
+
+std::string base64(std::string_view bytes) {
+  return platform::base64Encode(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+}
+
+TEST(OpenDocument, GivesNameWithoutFolderAndAllBytes) {
   TempDir dir;
   const std::string content("GNO\0\x01\xFF", 6);
-  const std::string path = dir.write("Trees/Family.gno", content);
-  const std::optional<OpenedFile> file = read(path);
-  ASSERT_TRUE(file);
-  EXPECT_EQ(file->name, "Family.gno");
-  EXPECT_EQ(file->bytes, bytesOf(content));
+  std::optional<Document> document = openDocument(dir.write("Trees/Family.gno", content));
+  ASSERT_TRUE(document);
+  EXPECT_EQ(document->name, "Family.gno");
+  EXPECT_EQ(recordOf(std::move(*document)), R"({"name":"Family.gno","bytes":")" + base64(content) + "\"}");
+  std::optional<Document> empty = openDocument(dir.write("empty.gno", ""));
+  ASSERT_TRUE(empty);
+  EXPECT_EQ(recordOf(std::move(*empty)), R"({"name":"empty.gno","bytes":""})");
 }
 
-TEST(Read, EmptyFileGivesEmptyBytes) {
-  TempDir dir;
-  const std::optional<OpenedFile> file = read(dir.write("empty.gno", ""));
-  ASSERT_TRUE(file);
-  EXPECT_EQ(file->name, "empty.gno");
-  EXPECT_TRUE(file->bytes.empty());
-  EXPECT_EQ(toJson(*file), R"({"name":"empty.gno","bytes":[]})");
-}
-
-TEST(Read, GivesNothingForPathsThatAreNotReadableFiles) {
+TEST(OpenDocument, GivesNothingForPathsThatAreNotReadableFiles) {
   TempDir dir;
   const std::string file = dir.write("Trees/a.gno", "x");
   ASSERT_EQ(::mkfifo((dir / "pipe.gno").c_str(), 0600), 0);
@@ -160,27 +168,37 @@ TEST(Read, GivesNothingForPathsThatAreNotReadableFiles) {
       dir / "Trees/.",
       dir / "pipe.gno",           // a named pipe must not block the shell
       std::string(file).insert(file.size() - 5, 1, '\0'),  // a NUL inside the path
+      "/dev/null",                // a device
   };
-  for (const std::string& path : paths) EXPECT_FALSE(read(path)) << "path: " << path;
+  for (const std::string& path : paths) EXPECT_FALSE(openDocument(path)) << "path: " << path;
 }
 
-TEST(Read, GivesNothingWithoutPermission) {
+TEST(OpenDocument, GivesNothingWithoutPermission) {
   if (::geteuid() == 0) GTEST_SKIP() << "permissions do not apply to root";
   TempDir dir;
   const std::string path = dir.write("locked.gno", "x");
   ::chmod(path.c_str(), 0);
-  EXPECT_FALSE(read(path));
+  EXPECT_FALSE(openDocument(path));
 }
 
-TEST(Read, ResolvesRelativePathsAgainstWorkingDirectory) {
+TEST(OpenDocument, FollowsLinksAndRelativePathsAndRefusesLargeFilesByName) {
   TempDir dir;
   dir.write("rel.gno", "abc");
+  std::filesystem::create_symlink(dir / "rel.gno", dir / "link.gno");
+  const std::string huge = dir / "huge.gno";
+  std::filesystem::resize_file(dir.write("huge.gno", ""), (std::uintmax_t{512} << 20) + 1);  // sparse
   const std::filesystem::path before = std::filesystem::current_path();
   std::filesystem::current_path(dir.path());
-  const std::optional<OpenedFile> file = read("rel.gno");
+  std::optional<Document> relative = openDocument("rel.gno");
+  std::optional<Document> link = openDocument("link.gno");
   std::filesystem::current_path(before);
-  ASSERT_TRUE(file);
-  EXPECT_EQ(file->bytes, bytesOf("abc"));
+  ASSERT_TRUE(relative && link);
+  EXPECT_EQ(recordOf(std::move(*relative)), R"({"name":"rel.gno","bytes":"YWJj"})");
+  EXPECT_EQ(recordOf(std::move(*link)), R"({"name":"link.gno","bytes":"YWJj"})");
+  std::optional<Document> large = openDocument(huge);
+  ASSERT_TRUE(large);
+  EXPECT_EQ(recordOf(std::move(*large)),
+            R"json({"name":"huge.gno","error":"The file is too large to open (more than 512 MB)"})json");
 }
 
 TEST(Pending, InitialFilesDeliversOnlyWhatArrivedSinceLastCall) {
@@ -191,20 +209,16 @@ TEST(Pending, InitialFilesDeliversOnlyWhatArrivedSinceLastCall) {
   Pending pending({a, dir / "missing.gno", b});
 
   // First call: the readable entries in order; the missing one is dropped silently.
-  EXPECT_EQ(pending.initialFilesJson(),
-            R"([{"name":"a.gno","bytes":[65]},{"name":"b.xml","bytes":[66]}])");
+  EXPECT_EQ(textOf(pending.initialFiles()), R"([{"name":"a.gno","bytes":"QQ=="},{"name":"b.xml","bytes":"Qg=="}])");
   EXPECT_TRUE(pending.paths().empty());
 
   // Second call: only the newer path, read at the time of the call.
   pending.append(c);
   dir.write("c.gno", "new");
-  const std::vector<OpenedFile> second = pending.initialFiles();
-  ASSERT_EQ(second.size(), 1u);
-  EXPECT_EQ(second[0].name, "c.gno");
-  EXPECT_EQ(second[0].bytes, bytesOf("new"));
+  EXPECT_EQ(textOf(pending.initialFiles()), R"([{"name":"c.gno","bytes":"bmV3"}])");
 
   // Third call right after: nothing.
-  EXPECT_EQ(pending.initialFilesJson(), "[]");
+  EXPECT_EQ(textOf(pending.initialFiles()), "[]");
 }
 
 TEST(Pending, ConcurrentAppendsAreEachDeliveredOnce) {
@@ -221,10 +235,10 @@ TEST(Pending, ConcurrentAppendsAreEachDeliveredOnce) {
   std::vector<std::string> delivered;
   for (bool last = false; !last;) {
     last = finished;  // one more round after the producer finished collects the rest
-    for (const OpenedFile& f : pending.initialFiles()) delivered.push_back(f.name);
+    for (const Document& d : pending.takeDocuments()) delivered.push_back(d.name);
   }
   producer.join();
-  EXPECT_TRUE(pending.initialFiles().empty());
+  EXPECT_TRUE(pending.takeDocuments().empty());
   ASSERT_EQ(delivered.size(), static_cast<std::size_t>(kFiles));
   // One producer appends in order, so the deliveries keep that order.
   for (int i = 0; i < kFiles; ++i) EXPECT_EQ(delivered[i], std::to_string(i) + ".gno");
@@ -269,65 +283,82 @@ TEST(OpenRequest, EmitsReadableFilesThenAppendsTheirPaths) {
   handleOpenRequest(pending,
                     {"file://" + ged, "https://example.com/x.gno", "file://" + gone,
                      "file://" + dir.path() + "/b%20c.gno", "file://" + dir.path() + "/"},
-                    [&](const OpenedFile& file) {
+                    [&](ReplyText record) {
                       // The event goes out before the path is added to Pending.
                       EXPECT_EQ(pending.paths().size(), emitted.size());
-                      emitted.push_back(toJson(file));
+                      emitted.push_back(textOf(std::move(record)));
                     });
   // No extension test on this road: the .ged file reaches the page.
-  EXPECT_EQ(emitted, (std::vector<std::string>{R"({"name":"Family.ged","bytes":[48,32,72,69,65,68]})",
-                                               R"({"name":"b c.gno","bytes":[71]})"}));
+  EXPECT_EQ(emitted, (std::vector<std::string>{R"({"name":"Family.ged","bytes":"MCBIRUFE"})",
+                                               R"({"name":"b c.gno","bytes":"Rw=="})"}));
   EXPECT_EQ(pending.paths(), (std::vector<std::string>{ged, gno}));
+}
+
+TEST(OpenRequest, TheEventReadsTheFileOpenedForIt) {
+  TempDir dir;
+  const std::string path = dir.write("doc.gno", "first");
+  std::vector<ReplyText> records;
+  Pending pending;
+  handleOpenRequest(pending, {"file://" + path}, [&](ReplyText record) { records.push_back(std::move(record)); });
+  // Replaced on disk before the page takes the record: the record still reads the file opened.
+  std::filesystem::remove(path);
+  dir.write("doc.gno", "second");
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(textOf(std::move(records[0])), R"({"name":"doc.gno","bytes":"Zmlyc3Q="})");
 }
 
 TEST(OpenRequest, PathsStayPendingForLaterInitialFiles) {
   TempDir dir;
   const std::string path = dir.write("late.gno", "1");
   Pending pending;
-  EXPECT_EQ(pending.initialFilesJson(), "[]");
+  EXPECT_EQ(textOf(pending.initialFiles()), "[]");
   handleOpenRequest(pending, {"file://" + path}, nullptr);  // nobody listens yet
-  EXPECT_EQ(pending.initialFilesJson(), R"([{"name":"late.gno","bytes":[49]}])");
+  EXPECT_EQ(textOf(pending.initialFiles()), R"([{"name":"late.gno","bytes":"MQ=="}])");
 }
 
-TEST(Json, OpenedFileHasNameThenBytes) {
+TEST(Records, NameIsJsonTextOfTheFileName) {
+  TempDir dir;
   struct Case {
-    OpenedFile file;
+    std::string fileName;
     std::string json;
   };
   const Case cases[] = {
-      {{"Family.gno", {0, 9, 10, 99, 100, 255}}, R"({"name":"Family.gno","bytes":[0,9,10,99,100,255]})"},
-      {{"a\"b\\c.gno", {}}, R"({"name":"a\"b\\c.gno","bytes":[]})"},
-      {{"tab\there\n.gno", {1}}, R"({"name":"tab\there\n.gno","bytes":[1]})"},
-      {{std::string("\x01\x1F", 2), {}}, R"({"name":"\u0001\u001f","bytes":[]})"},
-      {{"bad\xFF.gno", {}}, "{\"name\":\"bad\xEF\xBF\xBD.gno\",\"bytes\":[]}"},
-      {{"\xC3\xA9\xE2\x80\xA8\xE2\x80\xA9", {}}, "{\"name\":\"\xC3\xA9\\u2028\\u2029\",\"bytes\":[]}"},
+      {"Family.gno", R"({"name":"Family.gno","bytes":"eA=="})"},
+      {"a\"b\\c.gno", R"({"name":"a\"b\\c.gno","bytes":"eA=="})"},
+      {"tab\there\n.gno", R"({"name":"tab\there\n.gno","bytes":"eA=="})"},
+      {std::string("\x01\x1F", 2), R"({"name":"\u0001\u001f","bytes":"eA=="})"},
+      {"bad\xFF.gno", "{\"name\":\"bad\xEF\xBF\xBD.gno\",\"bytes\":\"eA==\"}"},
+      {"\xC3\xA9\xE2\x80\xA8\xE2\x80\xA9", "{\"name\":\"\xC3\xA9\\u2028\\u2029\",\"bytes\":\"eA==\"}"},
   };
-  for (const Case& c : cases) EXPECT_EQ(toJson(c.file), c.json);
-  EXPECT_EQ(toJson(std::vector<OpenedFile>{}), "[]");
+  for (const Case& c : cases) {
+    std::optional<Document> document = openDocument(dir.write(c.fileName, "x"));
+    ASSERT_TRUE(document) << c.fileName;
+    EXPECT_EQ(recordOf(std::move(*document)), c.json);
+  }
 }
 
-TEST(Json, LargeFileRoundTripsEveryByteValue) {
-  OpenedFile file{"big.gno", {}};
-  for (int i = 0; i < 100000; ++i) file.bytes.push_back(static_cast<std::uint8_t>(i * 7));
-  const std::string json = toJson(file);
-  const std::size_t open = json.find('[');
-  ASSERT_NE(open, std::string::npos);
-  std::vector<std::uint8_t> back;
-  int value = 0;
-  bool inNumber = false;
-  for (std::size_t i = open + 1; i < json.size(); ++i) {
-    const char ch = json[i];
-    if (ch >= '0' && ch <= '9') {
-      value = value * 10 + (ch - '0');
-      inNumber = true;
-    } else if (inNumber) {
-      back.push_back(static_cast<std::uint8_t>(value));
-      value = 0;
-      inNumber = false;
-    }
+TEST(Records, LargeFileComesInPartsHoldingEveryByte) {
+  TempDir dir;
+  std::string content;
+  for (int i = 0; i < (5 << 20); ++i) content.push_back(static_cast<char>(i * 7 + (i >> 11)));
+  std::optional<Document> document = openDocument(dir.write("big.gno", content));
+  ASSERT_TRUE(document);
+  ReplyText record;
+  appendRecord(record, std::move(*document));
+  std::string text;
+  int parts = 0;
+  while (!record.finished()) {
+    platform::Outcome<std::string> part = record.nextPart();
+    ASSERT_TRUE(part.ok);
+    EXPECT_LE(part.value.size(), kReplyPartBytes);
+    text += part.value;
+    ++parts;
   }
-  EXPECT_EQ(back, file.bytes);
-  EXPECT_EQ(json.back(), '}');
+  EXPECT_EQ(parts, 2);
+  const json::Value parsed = json::parse(text);
+  EXPECT_EQ(parsed["name"].asString(), "big.gno");
+  EXPECT_EQ(platform::base64Decode(parsed["bytes"].asString()),
+            std::vector<std::uint8_t>(content.begin(), content.end()));
 }
 
 }  // namespace

@@ -2,8 +2,8 @@
 # Runs the shell with the probe page (tests/shell/probe) under a virtual display and checks what
 # the page found out from inside the web view: content types, the content-security policy sent
 # and enforced, refused remote loads and navigation, refused file access and commands, storage
-# that survives a restart, downloads saved to the download folder. With xdotool at hand it also drives the native open, save and folder
-# dialogs and checks the granted reads and writes.
+# that survives a restart, downloads that wait for the save dialog. It drives the native open,
+# save and folder dialogs with xdotool and checks the granted reads and writes.
 # Usage: probe.sh PROBE_BINARY FIXTURE_FOLDER. Exits 77 (skipped) when the tools or the binary are
 # missing.
 set -u
@@ -11,7 +11,7 @@ binary=$1
 fixtures=$2
 
 if [ "${RW_PROBE_INNER:-}" != 1 ]; then
-  for tool in xvfb-run dbus-run-session timeout xwininfo; do
+  for tool in xvfb-run dbus-run-session timeout xwininfo xdotool; do
     if ! command -v "$tool" >/dev/null 2>&1; then
       echo "probe: $tool is not installed; skipped"
       exit 77
@@ -54,6 +54,7 @@ fail() {
 start() {
   report=$1
   shift
+  seen=  # window ids of an earlier run may come back for this run's windows
   (cd "$work/docs" && ROOTWEAVER_TEST_REPORT="$report" exec "$binary" "$@") > "$work/shell.log" 2>&1 &
   pid=$!
 }
@@ -78,50 +79,6 @@ wait_for() {
 expect() {
   grep -qxF "$1" "$report" || fail "expected the line \"$1\""
 }
-
-policy="default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self' 'unsafe-inline'; img-src 'self' blob: data:; font-src 'self' data:; connect-src 'self' blob: data:; object-src 'none'; base-uri 'none'; form-action 'none'; frame-ancestors 'none'"
-
-# First run: what the page may and may not do.
-start "$work/report1.txt" arpad.gno
-wait_for done 90
-stop
-for line in \
-    "start 42 true true object" \
-    "wasm ok application/wasm true" \
-    "types ok text/html text/javascript text/javascript" \
-    "policy ok $policy" \
-    "navigate ok rootweaver://app/index.html" \
-    "storage ok none none" \
-    "read-other error path not allowed: /etc/hostname" \
-    "list-other error path not allowed: /" \
-    "write-other error path not allowed: /tmp/rw-probe-never" \
-    "unknown error unknown command: remove_file" \
-    "address error address not allowed: https://example.com/" \
-    "download ok rootweaver://app/index.html" \
-    "initial_files arpad.gno:1432"; do
-  expect "$line"
-done
-grep -q '^missing error ' "$report" || fail "a missing asset was served"
-grep -q '^service-worker \(ok none$\|error \)' "$report" || fail "a service worker on the shell's scheme: $(grep '^service-worker' "$report")"
-grep -q '^remote error ' "$report" || fail "a remote address was fetched"
-grep -q '^inline-ran' "$report" && fail "an inline script ran despite the policy"
-[ -e /tmp/rw-probe-never ] && fail "a refused write created a file"
-downloaded=$(find "$work/home" -name fallback.gno -type f | head -n 1)
-[ -n "$downloaded" ] || fail "the page's download was not saved"
-[ "$(od -An -tx1 "$downloaded" | tr -d ' \n')" = "010203" ] || fail "the download holds the wrong bytes"
-
-# Second run: local storage and IndexedDB kept their values.
-start "$work/report2.txt"
-wait_for done 90
-stop
-expect "storage ok 1 1"
-expect "initial_files"
-
-# Third run: the native dialogs, driven with xdotool.
-if ! command -v xdotool >/dev/null 2>&1; then
-  echo "probe: passed (dialogs not checked: xdotool is not installed)"
-  exit 0
-fi
 
 seen=
 # The next dialog window: a viewable shell window other than the main one.
@@ -158,6 +115,46 @@ choose() {
   xdotool key --window "$dialog" Return
 }
 
+policy="default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self' 'unsafe-inline'; img-src 'self' blob: data:; font-src 'self' data:; connect-src 'self' blob: data:; object-src 'none'; base-uri 'none'; form-action 'none'; frame-ancestors 'none'"
+
+# First run: what the page may and may not do.
+start "$work/report1.txt" arpad.gno
+wait_for done 90
+# The page's download waits in the save dialog; nothing was written without it.
+next_dialog
+xdotool key --window "$dialog" Escape 2>/dev/null
+stop
+[ -z "$(find "$work" -name '*fallback.gno*' 2>/dev/null)" ] || fail "the page's download was written without the save dialog"
+for line in \
+    "start 42 true true object" \
+    "wasm ok application/wasm true" \
+    "types ok text/html text/javascript text/javascript" \
+    "policy ok $policy" \
+    "navigate ok rootweaver://app/index.html" \
+    "storage ok none none" \
+    "read-other error path not allowed: /etc/hostname" \
+    "list-other error path not allowed: /" \
+    "write-other error path not allowed: /tmp/rw-probe-never" \
+    "unknown error unknown command: remove_file" \
+    "address error address not allowed: https://example.com/" \
+    "download ok rootweaver://app/index.html" \
+    "initial_files arpad.gno:1432"; do
+  expect "$line"
+done
+grep -q '^missing error ' "$report" || fail "a missing asset was served"
+grep -q '^service-worker \(ok none$\|error \)' "$report" || fail "a service worker on the shell's scheme: $(grep '^service-worker' "$report")"
+grep -q '^remote error ' "$report" || fail "a remote address was fetched"
+grep -q '^inline-ran' "$report" && fail "an inline script ran despite the policy"
+[ -e /tmp/rw-probe-never ] && fail "a refused write created a file"
+
+# Second run: local storage and IndexedDB kept their values.
+start "$work/report2.txt"
+wait_for done 90
+stop
+expect "storage ok 1 1"
+expect "initial_files"
+
+# Third run: the native dialogs, driven with xdotool.
 start "$work/report3.txt" dialogs.gno
 choose "$work/docs/arpad.gno"
 choose "$work/out/saved.gno"
@@ -169,7 +166,15 @@ if xwininfo -id "$dialog" 2>/dev/null | grep -q IsViewable; then
 fi
 next_dialog
 xdotool key --window "$dialog" Escape
+# The page's download: saved where the user says.
+choose "$work/out/fallback.gno"
 wait_for done 60
+tries=0
+until [ -s "$work/out/fallback.gno" ]; do
+  tries=$((tries + 1))
+  [ "$tries" -gt 40 ] && fail "the download was not saved where the dialog said"
+  sleep 0.25
+done
 stop
 for line in \
     "initial_files dialogs.gno:1432" \
@@ -178,11 +183,15 @@ for line in \
     "save ok saved.gno" \
     "write ok true" \
     "folder ok pics" \
-    "list ok notes.txt:true photo.png:true sub:false" \
+    "list ok photo.png:true" \
     "read-in-folder ok 3" \
     "cancel ok null"; do
   expect "$line"
 done
+grep -q '^read-outside-filter error path not allowed: .*/pics/notes.txt$' "$report" ||
+  fail "a file outside the folder's filter was read"
+grep -q '^write-again error path not allowed: .*/out/saved.gno$' "$report" || fail "a save grant was used twice"
+[ "$(od -An -tx1 "$work/out/fallback.gno" | tr -d ' \n')" = "010203" ] || fail "the download holds the wrong bytes"
 [ "$(od -An -tx1 "$work/out/saved.gno" | tr -d ' \n')" = "504b0506" ] || fail "saved.gno holds the wrong bytes"
 echo "probe: passed"
 exit 0

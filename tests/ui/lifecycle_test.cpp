@@ -7,6 +7,7 @@
 
 #include "model/container.h"
 #include "model/crypto.h"
+#include "platform/base64.h"
 #include "platform/json.h"
 
 namespace rw::ui {
@@ -15,6 +16,10 @@ namespace {
 using testing::AppTest;
 
 std::vector<std::uint8_t> bytesOf(std::string_view text) { return {text.begin(), text.end()}; }
+
+std::string base64Of(std::string_view text) {
+  return platform::base64Encode(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+}
 
 std::vector<std::uint8_t> fixture(const std::string& name) {
   std::ifstream in(std::string(RW_FIXTURES) + "/genopro/" + name, std::ios::binary);
@@ -171,7 +176,12 @@ TEST_F(AppTest, SaveThroughTheShell) {
     if (c.dialogOk && std::string(c.path) != "null") {
       ASSERT_EQ(host.calls.size(), 1u) << c.name;
       EXPECT_EQ(host.calls[0].command, "write_file");
-      EXPECT_EQ(json::parse(host.calls[0].args)["path"].asString(), json::parse(c.path).asString());
+      const json::Value written = json::parse(host.calls[0].args);
+      EXPECT_EQ(written["path"].asString(), json::parse(c.path).asString());
+      // The bytes travel as base64 text: a .gno that reads back to the document.
+      std::optional<std::vector<std::uint8_t>> bytes = platform::base64Decode(written["bytes"].asString());
+      ASSERT_TRUE(bytes);
+      EXPECT_EQ(platform::await<ContainerText>([&](auto done) { readContainer(*bytes, done); }).xml, xml());
       host.calls[0].done(c.writeOk, c.writeOk ? "true" : "Permission denied");
     }
     EXPECT_EQ(host.downloads.size(), c.wantDownload ? 1u : 0u) << c.name;
@@ -235,9 +245,8 @@ TEST_F(AppTest, ShellDocumentsAtStartThenSubscribe) {
   host.calls.pop_front();
   EXPECT_EQ(host.calls[0].command, "initial_files");
   EXPECT_TRUE(host.listening.empty()) << "subscribing waits for the pending documents";
-  std::string records = "[{\"name\":\"First.xml\",\"bytes\":[";
-  for (std::size_t i = 0; i < kOnePerson.size(); ++i) records += (i ? "," : "") + std::to_string(+static_cast<unsigned char>(kOnePerson[i]));
-  records += "]},{\"name\":\"Empty.gno\",\"bytes\":[]}]";
+  const std::string records =
+      "[{\"name\":\"First.xml\",\"bytes\":\"" + base64Of(kOnePerson) + "\"},{\"name\":\"Empty.gno\",\"bytes\":\"\"}]";
   auto done = std::move(host.calls[0].done);
   host.calls.clear();
   done(true, records);
@@ -252,7 +261,7 @@ TEST_F(AppTest, ShellDocumentsAtStartThenSubscribe) {
   EXPECT_EQ(host.listening, std::vector<std::string>{"open-file"});
 
   host.calls.clear();
-  std::string later = records.substr(1, records.find("]}") + 1);
+  std::string later = records.substr(1, records.find("\"}") + 1);
   later.replace(later.find("First.xml"), 9, "Later.xml");
   a.onShellEvent("open-file", later);
   EXPECT_EQ(a.session().name(), "Later.gno");
@@ -263,7 +272,8 @@ TEST_F(AppTest, ShellDocumentsAtStartThenSubscribe) {
 TEST_F(AppTest, MalformedShellAnswersDeliverNothing) {
   StartFacts f = facts();
   f.shellPresent = true;
-  for (const char* answer : {"not json", "{\"name\":1}", "[{\"name\":\"x.gno\",\"bytes\":[1,"}) {
+  for (const char* answer : {"not json", "{\"name\":1}", "[{\"name\":\"x.gno\",\"bytes\":\"PEd",
+                             "[{\"name\":\"x.xml\",\"bytes\":\"PEdlbm9Qcm8v*==\"}]", "[{\"name\":\"x.xml\",\"bytes\":[60]}]"}) {
     host = {};
     App& a = boot(f);
     host.calls[0].done(true, answer);
@@ -274,8 +284,59 @@ TEST_F(AppTest, MalformedShellAnswersDeliverNothing) {
   App& a = boot(f);
   host.calls[0].done(false, "refused");
   a.onShellEvent("open-file", "garbage");
-  a.onShellEvent("other-event", R"({"name":"x.xml","bytes":[60]})");
+  a.onShellEvent("other-event", R"({"name":"x.xml","bytes":"PEdlbm9Qcm8vPg=="})");
   EXPECT_EQ(a.session().name(), "Untitled.gno");
+}
+
+TEST_F(AppTest, ShellRefusalsNameTheFileAndTheReason) {
+  StartFacts f = facts();
+  f.shellPresent = true;
+  App& a = boot(f);
+  host.calls[0].done(true, R"json([{"name":"Huge.gno","error":"The file is too large to open (more than 512 MB)"},)json"
+                           R"json({"name":"Family.xml","bytes":")json" + base64Of(kOnePerson) + "\"}]");
+  EXPECT_EQ(a.session().name(), "Family.gno") << "the other documents still open";
+  EXPECT_NE(host.text["toast"].find("Could not open Huge.gno: The file is too large to open (more than 512 MB)"),
+            std::string::npos) << host.text["toast"];
+}
+
+TEST_F(AppTest, FilesPickedThroughTheShellAreReadAsBase64) {
+  StartFacts f = facts();
+  f.shellPresent = true;
+  struct Case {
+    const char* name;
+    const char* command;
+    bool read;
+    std::string result;
+    std::string docName;
+    std::string toast;
+  } cases[] = {
+      {"document", "open", true, "\"" + base64Of(kOnePerson) + "\"", "Family.gno", ""},
+      {"GEDCOM", "import", true, "\"" + base64Of("0 HEAD\n0 @I1@ INDI\n1 NAME Ann /Lee/\n0 TRLR\n") + "\"", "Family.gno", "Imported 1 people and 0 families"},
+      {"refused", "open", false, "could not read /home/u/Family.xml: The file is too large to open (more than 512 MB)",
+       "Untitled.gno", "Could not open Family.xml: The file is too large to open (more than 512 MB)"},
+      {"not base64", "open", true, "\"PEdlbm9Qcm8v*==\"", "Untitled.gno", ""},
+      {"bytes as numbers", "open", true, "[60,71]", "Untitled.gno", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    host = {};
+    App& a = boot(f);
+    host.calls.clear();
+    a.runCommand(c.command);
+    ASSERT_EQ(host.calls.size(), 1u);
+    EXPECT_EQ(host.calls[0].command, "open_dialog");
+    auto picked = std::move(host.calls[0].done);
+    host.calls.clear();
+    picked(true, std::string(R"(["/home/u/Family.)") + (std::string(c.command) == "import" ? "ged" : "xml") + "\"]");
+    ASSERT_EQ(host.calls.size(), 1u);
+    EXPECT_EQ(host.calls[0].command, "read_file");
+    auto read = std::move(host.calls[0].done);
+    host.calls.clear();
+    read(c.read, c.result);
+    if (std::string(c.command) == "import" && a.dialogOpen()) a.onDialog({"yes", {}});
+    EXPECT_EQ(a.session().name(), c.docName);
+    EXPECT_EQ(host.text["toast"], c.toast);
+  }
 }
 
 TEST_F(AppTest, ThemeAddressParameter) {

@@ -6,18 +6,13 @@
 #include <memory>
 #include <string>
 
+#include "fuzz_services.h"
 #include "model/container.h"
 #include "model/document.h"
-#include "platform/native/zlib_deflate.h"
 
 namespace {
 
-bool installed = [] {
-  rw::platform::Services s;
-  s.deflate = std::make_shared<rw::platform::ZlibDeflate>();
-  rw::platform::installServices(std::move(s));
-  return true;
-}();
+const bool installed = rw::fuzz::installNativeServices();
 
 }  // namespace
 

@@ -1,18 +1,16 @@
 #include "platform/native/store_files.h"
 
-#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
 #include <system_error>
-#include <vector>
+
+#include "platform/native/replace_file.h"
 
 namespace rw::platform {
 
@@ -80,25 +78,9 @@ bool FileKeyValueStore::set(const std::string& key, const std::string& value) {
   } catch (const std::exception&) {
     return false;
   }
-  fs::path target = fileFor(key);
-  std::string pattern = (folder_ / (".tmp-" + target.filename().string() + "-XXXXXX")).string();
-  std::vector<char> name(pattern.begin(), pattern.end());
-  name.push_back('\0');
-  int fd = ::mkstemp(name.data());
-  if (fd < 0) return false;
-  std::size_t written = 0;
-  bool ok = true;
-  while (ok && written < value.size()) {
-    ssize_t n = ::write(fd, value.data() + written, value.size() - written);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) ok = false;
-    else written += static_cast<std::size_t>(n);
-  }
-  ok = ::fsync(fd) == 0 && ok;
-  ok = ::close(fd) == 0 && ok;
-  ok = ok && std::rename(name.data(), target.c_str()) == 0;
-  if (!ok) ::unlink(name.data());
-  return ok;
+  ReplaceOptions privateFile;
+  privateFile.mode = 0600;
+  return !replaceFile(fileFor(key).string(), value, privateFile);
 }
 
 bool FileKeyValueStore::remove(const std::string& key) {

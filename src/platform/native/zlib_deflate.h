@@ -8,7 +8,7 @@ namespace rw::platform {
 class ZlibDeflate : public Deflate {
  public:
   void deflateRaw(Bytes input, Completion<Bytes> done) override;
-  void inflateRaw(Bytes input, Completion<Bytes> done) override;
+  void inflateRaw(Bytes input, std::size_t limit, Completion<Bytes> done) override;
 };
 
 }  // namespace rw::platform

@@ -20,14 +20,37 @@ namespace rw::platform {
 namespace {
 
 // Runs a raw DEFLATE stream over the bytes and reports through the shared byte-result reporter.
-EM_JS(void, rwh_deflate_stream, (int request, int compress, const unsigned char* data, int length), {
+// The output is read piece by piece; once it passes `limit` bytes (0: no limit) the stream is
+// cancelled and the call fails with the limit's message, having held no more than the limit.
+EM_JS(void, rwh_deflate_stream, (int request, int compress, const unsigned char* data, int length, double limit,
+                                 const char* limitMessage), {
   const input = HEAPU8.slice(data, data + length);
+  const overLimit = UTF8ToString(limitMessage);
   const stream = compress ? new CompressionStream('deflate-raw') : new DecompressionStream('deflate-raw');
   const done = (ok, bytes, message) => Module.rwReportBytes(request, ok, bytes, message, false);
-
-  new Response(new Blob([input]).stream().pipeThrough(stream)).arrayBuffer()
-    .then((buffer) => done(true, new Uint8Array(buffer), ""))
-    .catch((error) => done(false, null, String(error && error.message || error)));
+  const reader = new Blob([input]).stream().pipeThrough(stream).getReader();
+  const pieces = [];
+  let total = 0;
+  const next = () => reader.read().then(({done: finished, value}) => {
+    if (finished) {
+      const out = new Uint8Array(total);
+      let at = 0;
+      for (const piece of pieces) { out.set(piece, at); at += piece.length; }
+      pieces.length = 0;
+      done(true, out, "");
+      return;
+    }
+    total += value.length;
+    if (limit > 0 && total > limit) {
+      pieces.length = 0;
+      reader.cancel().catch(() => {});
+      done(false, null, overLimit);
+      return;
+    }
+    pieces.push(value);
+    return next();
+  });
+  next().catch((error) => done(false, null, String(error && error.message || error)));
 });
 
 // Ranks of a JSON list of texts under one Intl.Collator, as a JSON array (caller frees).
@@ -61,13 +84,16 @@ EM_JS(int, rwh_collate_compare, (const char* a, const char* b, int numeric), {
 
 class WebDeflate final : public Deflate {
  public:
-  void deflateRaw(Bytes input, Completion<Bytes> done) override { run(true, std::move(input), std::move(done)); }
-  void inflateRaw(Bytes input, Completion<Bytes> done) override { run(false, std::move(input), std::move(done)); }
+  void deflateRaw(Bytes input, Completion<Bytes> done) override { run(true, std::move(input), 0, std::move(done)); }
+  void inflateRaw(Bytes input, std::size_t limit, Completion<Bytes> done) override {
+    run(false, std::move(input), limit, std::move(done));
+  }
 
  private:
-  static void run(bool compress, Bytes input, Completion<Bytes> done) {
+  static void run(bool compress, Bytes input, std::size_t limit, Completion<Bytes> done) {
     int id = rememberBytes(std::move(done));
-    rwh_deflate_stream(id, compress ? 1 : 0, input.data(), static_cast<int>(input.size()));
+    rwh_deflate_stream(id, compress ? 1 : 0, input.data(), static_cast<int>(input.size()), static_cast<double>(limit),
+                       std::string(kInflateLimitMessage).c_str());
   }
 };
 

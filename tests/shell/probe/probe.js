@@ -1,9 +1,11 @@
 // Probe page for the shell test: checks from inside the web view what the shell allows and
 // refuses, and reports each finding with test_report. When the command line hands over a file
-// named dialogs.gno, it also walks through the native dialogs (driven from outside).
+// named dialogs.gno, it also walks through the native dialogs (driven from outside). Files travel
+// as base64 text; `size` gives the byte count of such a text.
 import {answer} from './module.js';
 
 const shell = window.rootweaverShell;
+const size = (base64) => atob(base64).length;
 const report = (event, ...names) => shell.invoke('test_report', {event, names: names.map(String)});
 async function check(name, action) {
   let outcome;
@@ -64,27 +66,28 @@ await check('service-worker', async () => {
 });
 await check('read-other', () => shell.invoke('read_file', {path: '/etc/hostname'}));
 await check('list-other', () => shell.invoke('read_dir', {path: '/'}));
-await check('write-other', () => shell.invoke('write_file', {path: '/tmp/rw-probe-never', bytes: [1]}));
+await check('write-other', () => shell.invoke('write_file', {path: '/tmp/rw-probe-never', bytes: 'AQ=='}));
 await check('unknown', () => shell.invoke('remove_file', {path: '/tmp'}));
 await check('address', () => shell.invoke('open_url', {url: 'https://example.com/'}));
 
-// A download started by the page (its fallback when a native save fails) is saved, not shown.
-await check('download', async () => {
+const files = await shell.invoke('initial_files');
+await report('initial_files', ...files.map((file) => `${file.name}:${size(file.bytes)}`));
+
+// A download started by the page (its fallback when a native save fails) is a save like any
+// other: the save dialog asks where it goes (chosen from outside in the dialog run, left open
+// otherwise), and nothing is written without it.
+async function download() {
   const url = URL.createObjectURL(new Blob([new Uint8Array([1, 2, 3])], {type: 'application/octet-stream'}));
   const link = document.createElement('a');
   link.href = url;
-  link.download = 'fallback.gno';
+  link.download = '.fallback.gno';
   link.hidden = true;
   document.body.append(link);
   link.click();
   link.remove();
   await new Promise((resolve) => setTimeout(resolve, 1000));
-  URL.revokeObjectURL(url);
   return location.href;
-});
-
-const files = await shell.invoke('initial_files');
-await report('initial_files', ...files.map((file) => `${file.name}:${file.bytes.length}`));
+}
 
 if (files.some((file) => file.name === 'dialogs.gno')) {
   const filters = [{name: 'GenoPro document', extensions: ['gno', 'xml']}];
@@ -93,23 +96,26 @@ if (files.some((file) => file.name === 'dialogs.gno')) {
     picked = await shell.invoke('open_dialog', {multiple: false, directory: false, filters});
     return picked.map((path) => path.split('/').pop()).join(' ');
   });
-  await check('read', async () => (await shell.invoke('read_file', {path: picked[0]})).length);
+  await check('read', async () => size(await shell.invoke('read_file', {path: picked[0]})));
   let target = null;
   await check('save', async () => {
     target = await shell.invoke('save_dialog', {defaultPath: 'Family.gno', filters: [{name: 'GenoPro document', extensions: ['gno']}]});
     return target.split('/').pop();
   });
-  await check('write', () => shell.invoke('write_file', {path: target, bytes: new Uint8Array([80, 75, 5, 6])}));
+  await check('write', () => shell.invoke('write_file', {path: target, bytes: 'UEsFBg=='}));
+  await check('write-again', () => shell.invoke('write_file', {path: target, bytes: 'UEsFBg=='}));
   let folder = [];
   await check('folder', async () => {
-    folder = await shell.invoke('open_dialog', {directory: true});
+    folder = await shell.invoke('open_dialog', {directory: true, filters: [{name: 'Images', extensions: ['png']}]});
     return folder.map((path) => path.split('/').pop()).join(' ');
   });
   await check('list', async () => {
     const entries = await shell.invoke('read_dir', {path: folder[0]});
     return entries.map((e) => `${e.name}:${e.isFile}`).sort().join(' ');
   });
-  await check('read-in-folder', async () => (await shell.invoke('read_file', {path: `${folder[0]}/photo.png`})).length);
+  await check('read-in-folder', async () => size(await shell.invoke('read_file', {path: `${folder[0]}/photo.png`})));
+  await check('read-outside-filter', () => shell.invoke('read_file', {path: `${folder[0]}/notes.txt`}));
   await check('cancel', async () => JSON.stringify(await shell.invoke('save_dialog', {defaultPath: 'x.gno'})));
 }
+await check('download', download);
 await report('done');
