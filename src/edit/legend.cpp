@@ -166,7 +166,7 @@ class LegendBuilder {
                            extra(makeElement("Display", {}, makeElement("Medical", {{"Symbol", "Carrier"}})))});
     }
     const double width = std::max(300.0, 40.0 + 65.0 * static_cast<double>(samples.size()));
-    frame(x, c, width, 180, std::string("Genogram Symbols ") + std::string(kMiddleDot) + " " + symbolsTitle());
+    frame(x, c, width, 180, std::string("Genogram Symbols ") + std::string(kMiddleDot) + " " + std::string(symbolsTitle()));
     XmlElement& man = person(x + width / 2 - 40, c - 55, "M", "");
     XmlElement& woman = person(x + width / 2 + 40, c - 55, "F", "");
     XmlElement& family = couple({&man, &woman}, c - 85, "Marriage");
