@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <initializer_list>
 #include <memory>
 #include <unordered_set>
 #include <utility>
@@ -167,9 +168,10 @@ class LegendBuilder {
     }
     const double width = std::max(300.0, 40.0 + 65.0 * static_cast<double>(samples.size()));
     frame(x, c, width, 180, std::string("Genogram Symbols ") + std::string(kMiddleDot) + " " + std::string(symbolsTitle()));
-    XmlElement& man = person(x + width / 2 - 40, c - 55, "M", "");
-    XmlElement& woman = person(x + width / 2 + 40, c - 55, "F", "");
-    XmlElement& family = couple({&man, &woman}, c - 85, "Marriage");
+    const double manX = x + width / 2 - 40, womanX = x + width / 2 + 40;
+    const XmlElement& man = person(manX, c - 55, "M", "");
+    const XmlElement& woman = person(womanX, c - 55, "F", "");
+    XmlElement& family = couple({{&man, manX}, {&woman, womanX}}, c - 85, "Marriage");
     for (std::size_t k = 0; k < samples.size(); ++k) {
       Sample& sample = samples[k];
       XmlElement& child = person(x + 45 + 65 * static_cast<double>(k), c - 120, sample.gender, sample.caption,
@@ -192,9 +194,9 @@ class LegendBuilder {
     frame(x, c, 300, 40 + 50 * rows, "Family Relationships");
     for (std::size_t k = 0; k < relations.size(); ++k) {
       const double r = c - 45 - 50 * static_cast<double>(k);
-      XmlElement& man = person(x + 30, r, "M", "");
-      XmlElement& woman = person(x + 90, r, "F", "");
-      couple({&man, &woman}, r - 25, relations[k]);
+      const XmlElement& man = person(x + 30, r, "M", "");
+      const XmlElement& woman = person(x + 90, r, "F", "");
+      couple({{&man, x + 30}, {&woman, x + 90}}, r - 25, relations[k]);
       caption(x + 125, r, 165, countPrefix(facts_.relations.count(relations[k])) + relationLabel(relations[k]).label);
     }
     return c - 60 - 50 * rows;
@@ -339,11 +341,18 @@ class LegendBuilder {
     return added;
   }
 
-  XmlElement& couple(std::vector<XmlElement*> parents, double y, std::string_view relation) {
-    double left = doc_.pos(parents.front()).x, right = left;
-    for (const XmlElement* parent : parents) {
-      left = std::min(left, doc_.pos(parent).x);
-      right = std::max(right, doc_.pos(parent).x);
+  // A parent of a sample couple and the x it was placed at (the document reads positions back as
+  // whole numbers, and a frame of odd width puts the parents on halves).
+  struct Parent {
+    const XmlElement* person;
+    double x;
+  };
+
+  XmlElement& couple(std::initializer_list<Parent> parents, double y, std::string_view relation) {
+    double left = parents.begin()->x, right = left;
+    for (const Parent& parent : parents) {
+      left = std::min(left, parent.x);
+      right = std::max(right, parent.x);
     }
     auto family = makeElement("Family", {{"ID", doc_.newId("fam", "Families", "Family")}, {"IsLabel", "Y"}});
     auto geometry = position(pointText((left + right) / 2, y));
@@ -353,7 +362,7 @@ class LegendBuilder {
     family->append(textElement("Relation", {}, relation));
     XmlElement& added = doc_.coll("Families").append(std::move(family));
     ids_.emplace_back(added.attr("ID"));
-    for (const XmlElement* parent : parents) newLink(doc_, added.attr("ID"), parent->attr("ID"), "Parent");
+    for (const Parent& parent : parents) newLink(doc_, added.attr("ID"), parent.person->attr("ID"), "Parent");
     return added;
   }
 
