@@ -1,6 +1,9 @@
 #include "render/html_report.h"
 
+#include <algorithm>
 #include <array>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "model/document_index.h"
@@ -76,6 +79,12 @@ class ReportWriter {
   void write(std::string_view title, std::string_view timeStamp) {
     const std::vector<XmlElement*> people = doc_.people();
     const std::vector<XmlElement*> families = doc_.familiesNotLabels();
+    const std::vector<MapPicture> pictures = mapPictures();
+    // One allocation for the whole page: the pictures and a generous share per row (a large page
+    // grown step by step spends much of its time copying and faulting in fresh memory).
+    std::size_t expected = 8192 + 512 * people.size() + 256 * families.size();
+    for (const MapPicture& picture : pictures) expected += picture.svg.size() + picture.name.size() + 64;
+    html_.out().reserve(html_.out().size() + expected);
     html_.doctype()
         .open("html", {{"lang", "en"}})
         .open("head")
@@ -97,7 +106,7 @@ class ReportWriter {
         .text(phrase("Confidential"))
         .close("p")
         .newLine();
-    mapSections();
+    mapSections(pictures);
     html_.newLine();
     table("Individuals", {"Name", "Gender", "Birth", "Death", "Occupation", "Parents", "Partners", "Children", "Notes"},
           [&] {
@@ -118,19 +127,33 @@ class ReportWriter {
 
   // ---- Maps ----
 
-  void mapSections() {
+  struct MapPicture {
+    std::string name;
+    std::string svg;
+  };
+
+  // The picture of every GenoMap on which an individual lies (label people included), in order;
+  // the active GenoMap when the document lists none.
+  std::vector<MapPicture> mapPictures() const {
     std::vector<std::string> maps;
     for (const XmlElement* genoMap : doc_.genoMaps()) maps.emplace_back(genoMap->attr("Name"));
     if (maps.empty()) maps.push_back(doc_.activeMap());
     const std::vector<XmlElement*> individuals = doc_.individuals();
-    for (const std::string& map : maps) {
+    std::vector<MapPicture> pictures;
+    for (std::string& map : maps) {
       const OnMap onMap(doc_, map);
-      bool occupied = false;
-      for (const XmlElement* individual : individuals)
-        if ((occupied = onMap(individual))) break;
-      if (!occupied) continue;
-      html_.open("section", {{"class", "map"}}).element("h2", map);
-      html_.markup(withoutPictureSize(exportPicture(doc_, map, options_).svg)).close("section");
+      if (std::none_of(individuals.begin(), individuals.end(), onMap)) continue;
+      std::string svg = exportPicture(doc_, map, options_).svg;
+      pictures.push_back({std::move(map), std::move(svg)});
+    }
+    return pictures;
+  }
+
+  void mapSections(const std::vector<MapPicture>& pictures) {
+    for (const MapPicture& picture : pictures) {
+      html_.open("section", {{"class", "map"}}).element("h2", picture.name);
+      appendWithoutPictureSize(html_.out(), picture.svg);
+      html_.close("section");
     }
   }
 
@@ -160,10 +183,8 @@ class ReportWriter {
     }
     std::string death = eventText(&person, "Death");
     if (death.empty() && isFlag(pathText(&person, "IsDead"))) death = "Deceased";
-    const std::string name = doc_.displayName(&person, &index_.ids());
-
     html_.open("tr", {{"id", id}});
-    html_.element("td", name.empty() ? kUnnamed : name);
+    html_.element("td", nameOf(person));
     html_.element("td", genderWord(doc_.gender(&person, &index_.ids())));
     html_.element("td", eventText(&person, "Birth"));
     html_.element("td", death);
@@ -240,9 +261,19 @@ class ReportWriter {
       return;
     }
     const XmlElement* real = doc_.real(object, &index_.ids());
-    const std::string name = doc_.displayName(real, &index_.ids());
     const std::string target = "#" + std::string(real->attr("ID"));
-    html_.element("a", name.empty() ? kUnnamed : name, {{"href", target}});
+    html_.element("a", nameOf(*real), {{"href", target}});
+  }
+
+  // The display name of a real record, "(unnamed)" when it is empty; each person's name is made
+  // once, however many rows link to it.
+  const std::string& nameOf(const XmlElement& real) {
+    auto [entry, added] = names_.try_emplace(&real);
+    if (added) {
+      entry->second = doc_.displayName(&real, &index_.ids());
+      if (entry->second.empty()) entry->second = kUnnamed;
+    }
+    return entry->second;
   }
 
   const GenogramDocument& doc_;
@@ -250,6 +281,7 @@ class ReportWriter {
   const UserPhrases& phrases_;
   DocumentIndex index_;
   HtmlWriter html_;
+  std::unordered_map<const XmlElement*, std::string> names_;
 };
 
 }  // namespace
@@ -264,19 +296,30 @@ std::string reportPhrase(std::string_view key, const UserPhrases& userPhrases) {
   return std::string(key);
 }
 
-std::string withoutPictureSize(std::string_view svg) {
-  std::string out(svg);
-  const std::size_t tagEnd = out.find('>');
-  if (tagEnd == std::string::npos) return out;
-  std::size_t end = tagEnd;
+void appendWithoutPictureSize(std::string& out, std::string_view svg) {
+  const std::string_view tag = svg.substr(0, svg.find('>'));
+  // The attributes to leave out, as [start, end) ranges of the opening tag, in order.
+  std::array<std::pair<std::size_t, std::size_t>, 2> skipped{};
+  std::size_t count = 0;
   for (std::string_view attribute : {std::string_view(" width=\""), std::string_view(" height=\"")}) {
-    const std::size_t at = out.find(attribute);
-    if (at == std::string::npos || at > end) continue;
-    const std::size_t close = out.find('"', at + attribute.size());
-    if (close == std::string::npos || close > end) continue;
-    out.erase(at, close + 1 - at);
-    end -= close + 1 - at;
+    const std::size_t at = tag.find(attribute);
+    if (at == std::string_view::npos) continue;
+    const std::size_t close = tag.find('"', at + attribute.size());
+    if (close == std::string_view::npos) continue;
+    skipped[count++] = {at, close + 1};
   }
+  if (count == 2 && skipped[1].first < skipped[0].first) std::swap(skipped[0], skipped[1]);
+  std::size_t from = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    out.append(svg.substr(from, skipped[i].first - from));
+    from = skipped[i].second;
+  }
+  out.append(svg.substr(from));
+}
+
+std::string withoutPictureSize(std::string_view svg) {
+  std::string out;
+  appendWithoutPictureSize(out, svg);
   return out;
 }
 

@@ -40,8 +40,9 @@ std::string htmlReport(const GenogramDocument& doc, std::string_view title, cons
 std::string htmlReport(const GenogramDocument& doc, std::string_view title, const RenderOptions& options,
                        const UserPhrases& userPhrases);
 
-// The picture's opening svg tag without its width and height attributes, so that it scales to
-// the page.
+// The picture with its opening svg tag's width and height attributes (and the blank before each)
+// left out, so that it scales to the page; appended to `out`, or given as a new text.
+void appendWithoutPictureSize(std::string& out, std::string_view svg);
 std::string withoutPictureSize(std::string_view svg);
 
 }  // namespace rw

@@ -10,7 +10,7 @@ fixtures=$2
 here=$(dirname "$0")
 source "$here/checks.sh"
 
-info() { "$cli" info "$1" | sed -n "s/^$2: //p"; }
+info() { "$cli" info "$1" 2>/dev/null | sed -n "s/^$2: //p"; }
 
 checked=0
 for file in "$fixtures"/genopro/*.gno "$fixtures"/gedcom/*.ged; do

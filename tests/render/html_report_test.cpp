@@ -242,6 +242,9 @@ TEST(HtmlReport, PicturesLoseOnlyTheirOuterSize) {
             "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 10 10\"><rect width=\"5\" height=\"6\"/></svg>");
   EXPECT_EQ(withoutPictureSize("<svg viewBox=\"0 0 1 1\"><rect width=\"5\"/></svg>"),
             "<svg viewBox=\"0 0 1 1\"><rect width=\"5\"/></svg>");
+  EXPECT_EQ(withoutPictureSize("<svg height=\"2\" xmlns:xlink=\"x\" width=\"3\" viewBox=\"0 0 3 2\"><g/></svg>"),
+            "<svg xmlns:xlink=\"x\" viewBox=\"0 0 3 2\"><g/></svg>")
+      << "in either order";
 }
 
 }  // namespace
