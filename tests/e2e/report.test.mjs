@@ -67,10 +67,12 @@ after(async () => {
 async function openReport(file) {
   const context = await browser.newContext();
   const page = await context.newPage();
-  const seen = { errors: [], requests: [], dialogs: 0 };
+  const seen = { errors: [], requests: [], finished: [], failed: [], dialogs: 0 };
   page.on('console', (message) => { if (message.type() === 'error') seen.errors.push(message.text()); });
   page.on('pageerror', (error) => seen.errors.push(String(error)));
   page.on('request', (request) => seen.requests.push(request.url()));
+  page.on('requestfinished', (request) => seen.finished.push(request.url()));
+  page.on('requestfailed', (request) => seen.failed.push(`${request.url()} ${request.failure()?.errorText}`));
   page.on('dialog', (dialog) => { seen.dialogs += 1; dialog.dismiss(); });
   const url = pathToFileURL(file).href;
   await page.goto(url, { waitUntil: 'load' });
@@ -135,7 +137,10 @@ test('the policy refuses images from elsewhere and inline scripts added later', 
       setTimeout(resolve, 2000);
     }));
     assert.equal(await page.title(), titleBefore, 'the inline script did not run');
-    assert.deepEqual(seen.requests, [url], 'the image was not requested');
+    // Chromium reports the attempt; the policy stops it before the network.
+    assert.deepEqual(seen.finished, [url], 'nothing but the report was loaded');
+    assert.equal(seen.failed.length, 1, seen.failed.join('\n'));
+    assert.match(seen.failed[0], /^http:\/\/127\.0\.0\.1:9\/probe\.png (csp|net::ERR_BLOCKED_BY_CSP)$/);
     assert.equal(seen.errors.filter((e) => e.includes('Content Security Policy')).length, 2, seen.errors.join('\n'));
   } finally {
     await context.close();
