@@ -24,7 +24,7 @@ int convert(const Args& args) {
 int info(const Args& args) {
   if (args.positional.size() != 1) throw CliError("usage: rootweaver-cli info IN");
   GenogramDocument doc = loadDocument(args.positional[0], &args);
-  std::printf("people: %zu\nfamilies: %zu\ngenomaps: %zu\n", doc.people().size(), doc.families().size(),
+  std::printf("people: %zu\nfamilies: %zu\ngenomaps: %zu\n", doc.people().size(), doc.familyCount(),
               doc.genoMaps().size());
   return 0;
 }
@@ -33,7 +33,7 @@ const CommandRegistration convertCommand{
     {"convert", kConvertUsage, {"portrait", "no-title"}, convert,
      "Reads IN and writes OUT, each in the format its extension names."}};
 const CommandRegistration infoCommand{
-    {"info", "info IN", {}, info, "Prints the numbers of people, families and GenoMaps of IN."}};
+    {"info", "info IN", {}, info, "Prints the numbers of people, families and GenoMaps of IN (legend samples are not counted)."}};
 
 }  // namespace
 

@@ -56,6 +56,12 @@ std::string chosenMap(const GenogramDocument& doc, const Args* args) {
   throw CliError("No GenoMap named \"" + map + "\"");
 }
 
+std::string documentBaseName(const Args* args) {
+  if (!args || args->positional.empty()) return "genogram";
+  const std::string stem = fs::path(args->positional[0]).stem().string();
+  return stem.empty() ? "genogram" : stem;
+}
+
 RenderOptions chosenOptions(const Args* args, const GenogramDocument& doc) {
   RenderOptions opts;
   const std::string key = args ? args->option("notation") : std::string();

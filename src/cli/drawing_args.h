@@ -11,6 +11,10 @@ namespace rw::cli {
 // The GenoMap named by --map (it must exist when the document lists GenoMaps), else the active one.
 std::string chosenMap(const GenogramDocument& doc, const Args* args);
 
+// The document's base name for titles: the input file's name (the first argument) without its
+// extension, or "genogram".
+std::string documentBaseName(const Args* args);
+
 // The notation of --notation; with --photos DIR, the images in that folder linked and shown in
 // picture mode (the document must outlive the options).
 RenderOptions chosenOptions(const Args* args, const GenogramDocument& doc);

@@ -1,8 +1,6 @@
 // The picture outputs of convert: .svg (the stand-alone picture), .png, .emf and the multi-page
 // .pdf of the printed sheet (--paper, --portrait, --pages-wide N, --no-title), all of the GenoMap
 // chosen by --map, drawn with --notation and --photos.
-#include <filesystem>
-
 #include "cli/cli.h"
 #include "cli/drawing_args.h"
 #include "platform/native/pdf_cairo.h"
@@ -54,19 +52,12 @@ PageLayout chosenLayout(const Args* args) {
   return layout;
 }
 
-// The document's base name: the input file's name without its extension.
-std::string baseName(const FormatContext& ctx) {
-  if (!ctx.args || ctx.args->positional.empty()) return "genogram";
-  const std::string stem = std::filesystem::path(ctx.args->positional[0]).stem().string();
-  return stem.empty() ? "genogram" : stem;
-}
-
 Bytes writePdf(const GenogramDocument& doc, const FormatContext& ctx) {
   const PageLayout layout = chosenLayout(ctx.args);
   const std::string map = chosenMap(doc, ctx.args);
   const RenderOptions opts = chosenOptions(ctx.args, doc);
   const ExportedPicture pic = exportPicture(doc, map, opts);
-  const std::string title = printTitle(baseName(ctx), map);
+  const std::string title = printTitle(documentBaseName(ctx.args), map);
   const PrintSheet sheet = printSheet(pic, layout, title);
   return platform::svgPagesToPdf(sheet.pages, sheet.widthMm, sheet.heightMm, title);
 }

@@ -3,8 +3,6 @@
 #include <memory>
 #include <string>
 
-#include "model/medical_presets.h"
-
 namespace rw {
 
 namespace {
@@ -17,22 +15,6 @@ std::vector<XmlElement*> keyedIndividuals(const GenogramDocument& doc, const std
     if (found && found.object->tag == "Individual") out.push_back(found.object);
   }
   return out;
-}
-
-// A Fill element for the preset: its Mask, its Pattern, and a Top and a Bottom holding the
-// colours of the quarters it fills.
-std::unique_ptr<XmlElement> presetFill(const MedicalPreset& preset) {
-  auto fill = makeElement("Fill", {{"Mask", std::to_string(preset.mask)}});
-  if (!preset.pattern.empty()) fill->setAttr("Pattern", preset.pattern);
-  auto addHalf = [&](std::string_view tag, std::string_view left, std::string_view right) {
-    if (left.empty() && right.empty()) return;
-    XmlElement& half = fill->append(makeElement(std::string(tag)));
-    if (!left.empty()) half.setAttr("Left", left);
-    if (!right.empty()) half.setAttr("Right", right);
-  };
-  addHalf("Top", preset.quarters[0], preset.quarters[1]);
-  addHalf("Bottom", preset.quarters[2], preset.quarters[3]);
-  return fill;
 }
 
 void applyPresetTo(XmlElement& person, const MedicalPreset* preset) {
@@ -51,7 +33,44 @@ void applyPresetTo(XmlElement& person, const MedicalPreset* preset) {
   }
 }
 
+// The bar letters among the element's display flags, in their stored order.
+std::string barFlags(const XmlElement& element) {
+  std::string bars;
+  for (char letter : attrOf(getPath(&element, "Display/Flags"), "Enable"))
+    if (letter == kVerticalBarFlag || letter == kHorizontalBarFlag) bars.push_back(letter);
+  return bars;
+}
+
 }  // namespace
+
+std::unique_ptr<XmlElement> presetFill(const MedicalPreset& preset) {
+  auto fill = makeElement("Fill", {{"Mask", std::to_string(preset.mask)}});
+  if (!preset.pattern.empty()) fill->setAttr("Pattern", preset.pattern);
+  auto addHalf = [&](std::string_view tag, std::string_view left, std::string_view right) {
+    if (left.empty() && right.empty()) return;
+    XmlElement& half = fill->append(makeElement(std::string(tag)));
+    if (!left.empty()) half.setAttr("Left", left);
+    if (!right.empty()) half.setAttr("Right", right);
+  };
+  addHalf("Top", preset.quarters[0], preset.quarters[1]);
+  addHalf("Bottom", preset.quarters[2], preset.quarters[3]);
+  return fill;
+}
+
+bool wearsPreset(const XmlElement& person, const MedicalPreset& preset) {
+  const XmlElement* gender = getPath(&person, "Display/Colors/Gender");
+  if (!gender) return false;
+  if (preset.hasOutline()) return gender->attr("Symbol") == preset.symbol;
+  const XmlElement* fill = firstChild(gender, "Fill");
+  if (!fill || fill->attr("Mask") != std::to_string(preset.mask)) return false;
+  for (std::size_t quarter = 0; quarter < preset.quarters.size(); ++quarter) {
+    const std::string_view colour = preset.quarters[quarter];
+    if (colour.empty()) continue;
+    const XmlElement* half = firstChild(fill, quarter < 2 ? "Top" : "Bottom");
+    if (attrOf(half, quarter % 2 == 0 ? "Left" : "Right") != colour) return false;
+  }
+  return barFlags(person) == preset.flags;
+}
 
 void applyPreset(GenogramDocument& doc, const std::vector<std::string>& keys, int code) {
   const MedicalPreset* preset = medicalPreset(code);

@@ -19,6 +19,8 @@ DocumentIndex::DocumentIndex(const GenogramDocument& doc) : doc_(doc), ids_(doc)
   for (XmlElement* link : doc.links()) {
     std::string_view family = link->attr("Family");
     if (!family.empty()) familyLinks_[std::string(family)].push_back(link);
+    std::string_view individual = link->attr("Individual");
+    if (!individual.empty()) individualLinks_[std::string(individual)].push_back(link);
     std::string_view twin = link->attr("Twin");
     if (!twin.empty()) twinLinks_[std::string(twin)].push_back(link);
   }
@@ -26,6 +28,10 @@ DocumentIndex::DocumentIndex(const GenogramDocument& doc) : doc_(doc), ids_(doc)
 
 const std::vector<XmlElement*>& DocumentIndex::familyLinks(std::string_view familyId) const {
   return linksIn(familyLinks_, familyId);
+}
+
+const std::vector<XmlElement*>& DocumentIndex::individualLinks(std::string_view individualId) const {
+  return linksIn(individualLinks_, individualId);
 }
 
 const std::vector<XmlElement*>& DocumentIndex::twinLinks(std::string_view twinId) const {
@@ -36,6 +42,13 @@ std::vector<std::string> DocumentIndex::parentsOf(std::string_view familyId) con
   std::vector<std::string> out;
   for (const XmlElement* link : familyLinks(familyId))
     if (isParentLink(link->attr("PedigreeLink"))) out.emplace_back(link->attr("Individual"));
+  return out;
+}
+
+std::vector<std::string> DocumentIndex::childrenOf(std::string_view familyId) const {
+  std::vector<std::string> out;
+  for (const XmlElement* link : familyLinks(familyId))
+    if (!isParentLink(link->attr("PedigreeLink"))) out.emplace_back(link->attr("Individual"));
   return out;
 }
 

@@ -25,11 +25,15 @@ class DocumentIndex {
   const IdIndex& ids() const { return ids_; }
   // The pedigree links whose Family is the identifier, in document order.
   const std::vector<XmlElement*>& familyLinks(std::string_view familyId) const;
+  // The pedigree links whose Individual is the identifier, in document order.
+  const std::vector<XmlElement*>& individualLinks(std::string_view individualId) const;
   // The pedigree links whose Twin is the identifier, in document order.
   const std::vector<XmlElement*>& twinLinks(std::string_view twinId) const;
   // Individual identifiers of the family's "Parent" links, in link order (as parentsOf).
   std::vector<std::string> parentsOf(std::string_view familyId) const;
-  // The number of the family's other links (as childrenOf).
+  // Individual identifiers of the family's other links, in link order (as childrenOf).
+  std::vector<std::string> childrenOf(std::string_view familyId) const;
+  // The number of the family's other links.
   std::size_t childCount(std::string_view familyId) const;
 
   // The display name of the object with the identifier when it exists and the name is not
@@ -41,7 +45,7 @@ class DocumentIndex {
  private:
   const GenogramDocument& doc_;
   IdIndex ids_;
-  std::unordered_map<std::string, std::vector<XmlElement*>> familyLinks_, twinLinks_;
+  std::unordered_map<std::string, std::vector<XmlElement*>> familyLinks_, individualLinks_, twinLinks_;
 };
 
 }  // namespace rw

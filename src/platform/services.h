@@ -124,6 +124,14 @@ class Images {
   virtual void svgToPng(std::string svg, int width, int height, Completion<Bytes> done) = 0;
 };
 
+// The current local date and time, written as the user's locale writes them (a report's time
+// stamp).
+class LocalTime {
+ public:
+  virtual ~LocalTime() = default;
+  virtual std::string now() = 0;
+};
+
 struct Services {
   std::shared_ptr<Deflate> deflate;
   std::shared_ptr<Collation> collation;
@@ -131,6 +139,7 @@ struct Services {
   std::shared_ptr<KeyValueStore> store;
   std::shared_ptr<ObjectDatabase> library;
   std::shared_ptr<Images> images;
+  std::shared_ptr<LocalTime> localTime;
 };
 
 // The installed set. Product code calls services().deflate->... ; a missing service is a

@@ -25,6 +25,24 @@ first=$(unzip -p "$arpad" Data.xml | grep -o '<Individual ID="[^"]*"' | head -n 
 "$cli" run "$arpad" "$work/mate.gno" --select "$first" spouse 2>"$work/err.txt" || fail "spouse of $first: $(cat "$work/err.txt")"
 [ "$(info "$work/mate.gno" people)" -eq $(( $(info "$arpad" people) + 1 )) ] || fail "spouse adds one person"
 
+# Legends of every kind: label objects that no count and no check sees.
+"$cli" problems "$arpad" --today 2026-01-01 >"$work/problems-before.txt" 2>/dev/null
+for kind in analyze common family emotional illness conditions; do
+  legend="$work/legend-$kind.gno"
+  "$cli" run "$arpad" "$legend" "legend:$kind" >"$work/out.txt" 2>"$work/err.txt" || fail "legend:$kind: $(cat "$work/err.txt")"
+  [ ! -s "$work/out.txt" ] || fail "legend:$kind says: $(cat "$work/out.txt")"
+  labels=$(unzip -p "$legend" Data.xml | grep -o 'IsLabel="Y"' | wc -l)
+  [ "$labels" -gt 0 ] || fail "legend:$kind adds no sample"
+  [ "$(info "$legend" people)" -eq "$(info "$arpad" people)" ] || fail "legend:$kind changes the people count"
+  [ "$(info "$legend" families)" -eq "$(info "$arpad" families)" ] || fail "legend:$kind changes the family count"
+  "$cli" problems "$legend" --today 2026-01-01 2>/dev/null | cmp -s - "$work/problems-before.txt" ||
+    fail "legend:$kind changes the problems"
+done
+"$cli" run "$arpad" "$work/legend-plain.gno" legend 2>"$work/err.txt" || fail "legend: $(cat "$work/err.txt")"
+unzip -p "$work/legend-plain.gno" Data.xml | grep -q 'Genogram Symbols' || fail "legend without a kind analyses"
+"$cli" run "$arpad" "$work/legend-bogus.gno" legend:bogus >"$work/out.txt" 2>"$work/err.txt" || fail "legend:bogus still writes"
+grep -qxF "There is no legend of that kind." "$work/out.txt" || fail "legend:bogus: $(cat "$work/out.txt")"
+
 # Failures write nothing.
 expect_refused() {  # NAME MESSAGE ARGS...
   local name=$1 message=$2
@@ -37,6 +55,7 @@ expect_refused() {  # NAME MESSAGE ARGS...
 expect_refused "unknown command" "Unknown command: frobnicate" male frobnicate
 expect_refused "a dialog" "open needs the window" open
 expect_refused "a save" "save needs the window" save
+expect_refused "a report" "report needs the window" report
 expect_refused "unknown id" 'No object with the id "nobody"' --select nobody spouse
 expect_refused "unknown map" 'No GenoMap named "Elsewhere"' --map Elsewhere male
 if "$cli" run "$arpad" "$arpad" male >/dev/null 2>&1; then fail "run overwrote its input"; fi

@@ -5,16 +5,21 @@ import { serve } from '../../tools/serve.mjs';
 
 export const CHROMIUM = process.env.CHROMIUM_PATH || '/usr/bin/chromium';
 
-// Launches Chromium with a fresh profile and serves the page. `newContext(options)` gives an
-// isolated browser context (its own storage), with emulation options such as a coarse pointer.
-export async function startBrowser(options = {}) {
-  const { server, url } = await serve(options.serve || {});
-  const browser = await chromium.launch({
+// Debian's Chromium, headless, with a fresh profile.
+export function launchChromium() {
+  return chromium.launch({
     executablePath: CHROMIUM,
     headless: true,
     args: ['--headless', '--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking',
            '--disable-component-update', '--disable-sync', '--disable-quic'],
   });
+}
+
+// Launches Chromium with a fresh profile and serves the page. `newContext(options)` gives an
+// isolated browser context (its own storage), with emulation options such as a coarse pointer.
+export async function startBrowser(options = {}) {
+  const { server, url } = await serve(options.serve || {});
+  const browser = await launchChromium();
   const context = await browser.newContext(options.context || {});
   return {
     url,

@@ -140,5 +140,43 @@ TEST(IndexPerson, TogglesTheWholeSelection) {
   EXPECT_EQ(doc.toXml(), before);
 }
 
+TEST(WearsPreset, EachAppliedPresetIsTheOnlyOneWorn) {
+  for (const MedicalPreset& applied : kMedicalPresets) {
+    GenogramDocument doc = twoPeople("<Display><Flags Enable=\"b\"/></Display>");
+    applyPreset(doc, {"ind1"}, applied.code);
+    for (const MedicalPreset& preset : kMedicalPresets)
+      EXPECT_EQ(wearsPreset(*doc.byId("ind1"), preset), preset.code == applied.code)
+          << "applied " << applied.code << ", asked " << preset.code;
+    EXPECT_FALSE(wearsPreset(*doc.byId("ind2"), applied)) << "a person without colours wears nothing";
+  }
+  // An outline and a fill are worn together.
+  GenogramDocument doc = twoPeople();
+  applyPreset(doc, {"ind1"}, 790);
+  applyPreset(doc, {"ind1"}, 771);
+  EXPECT_TRUE(wearsPreset(*doc.byId("ind1"), *medicalPreset(790)));
+  EXPECT_TRUE(wearsPreset(*doc.byId("ind1"), *medicalPreset(771)));
+}
+
+TEST(WearsPreset, BarsCountInTheirStoredOrder) {
+  const std::string fill = "<Colors><Gender><Fill Mask=\"4\"><Bottom Left=\"#000000\"/></Fill></Gender></Colors>";
+  struct Case {
+    const char* flags;
+    bool wears795;
+  } cases[] = {{"VH", true}, {"bVpH", true}, {"HV", false}, {"V", false}, {"", false}};
+  for (const Case& c : cases) {
+    GenogramDocument doc = twoPeople("<Display>" + fill + "<Flags Enable=\"" + c.flags + "\"/></Display>");
+    EXPECT_EQ(wearsPreset(*doc.byId("ind1"), *medicalPreset(795)), c.wears795) << c.flags;
+  }
+  // Another colour in a quarter the preset sets, or another mask, is another preset.
+  GenogramDocument grey = twoPeople(
+      "<Display><Colors><Gender><Fill Mask=\"5\"><Top Left=\"#000000\"/><Bottom Left=\"#C0C0C0\"/></Fill>"
+      "</Gender></Colors></Display>");
+  EXPECT_FALSE(wearsPreset(*grey.byId("ind1"), *medicalPreset(790)));
+  GenogramDocument masked = twoPeople(
+      "<Display><Colors><Gender><Fill Mask=\"7\"><Top Left=\"#000000\"/><Bottom Left=\"#000000\"/></Fill>"
+      "</Gender></Colors></Display>");
+  EXPECT_FALSE(wearsPreset(*masked.byId("ind1"), *medicalPreset(790)));
+}
+
 }  // namespace
 }  // namespace rw

@@ -4,6 +4,7 @@
 
 #include "platform/native/crypto_openssl.h"
 #include "platform/native/icu_collation.h"
+#include "platform/native/icu_local_time.h"
 #include "platform/native/images_native.h"
 #include "platform/native/library_sqlite.h"
 #include "platform/native/store_files.h"
@@ -21,6 +22,7 @@ void installNativeServices() {
   s.store = std::make_shared<FileKeyValueStore>();
   s.library = std::make_shared<SqliteObjectDatabase>();
   s.images = std::make_shared<NativeImages>();
+  s.localTime = std::make_shared<IcuLocalTime>();
   installServices(std::move(s));
 }
 

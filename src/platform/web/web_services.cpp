@@ -82,6 +82,15 @@ EM_JS(int, rwh_collate_compare, (const char* a, const char* b, int numeric), {
   return Module[key].compare(UTF8ToString(a), UTF8ToString(b));
 });
 
+// The date and time now as the browser's locale writes them (caller frees).
+EM_JS(char*, rwh_local_time, (), {
+  const text = new Date().toLocaleString();
+  const length = lengthBytesUTF8(text) + 1;
+  const ptr = _malloc(length);
+  stringToUTF8(text, ptr, length);
+  return ptr;
+});
+
 class WebDeflate final : public Deflate {
  public:
   void deflateRaw(Bytes input, Completion<Bytes> done) override { run(true, std::move(input), 0, std::move(done)); }
@@ -117,6 +126,16 @@ class WebCollation final : public Collation {
   }
 };
 
+class WebLocalTime final : public LocalTime {
+ public:
+  std::string now() override {
+    char* text = rwh_local_time();
+    std::string out(text);
+    std::free(text);
+    return out;
+  }
+};
+
 }  // namespace
 
 void installWebServices() {
@@ -127,6 +146,7 @@ void installWebServices() {
   if (!s.crypto) s.crypto = makeWebCrypto();
   if (!s.store) s.store = makeLocalStorageStore();
   if (!s.library) s.library = makeIndexedDbLibrary();
+  if (!s.localTime) s.localTime = std::make_shared<WebLocalTime>();
   installServices(std::move(s));
 }
 

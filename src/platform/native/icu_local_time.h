@@ -1,0 +1,14 @@
+// The local date and time through ICU: the default locale's medium date and short time, in the
+// default time zone (both taken from the environment, as every ICU program does).
+#pragma once
+
+#include "platform/services.h"
+
+namespace rw::platform {
+
+class IcuLocalTime : public LocalTime {
+ public:
+  std::string now() override;
+};
+
+}  // namespace rw::platform
