@@ -25,6 +25,21 @@ first=$(unzip -p "$arpad" Data.xml | grep -o '<Individual ID="[^"]*"' | head -n 
 "$cli" run "$arpad" "$work/mate.gno" --select "$first" spouse 2>"$work/err.txt" || fail "spouse of $first: $(cat "$work/err.txt")"
 [ "$(info "$work/mate.gno" people)" -eq $(( $(info "$arpad" people) + 1 )) ] || fail "spouse adds one person"
 
+# A preset and the index person on the selected person; the panel commands need no window.
+"$cli" run "$arpad" "$work/marked.xml" --select "$first" preset:790 index properties problems >"$work/out.txt" 2>"$work/err.txt" \
+  || fail "preset:790 index: $(cat "$work/err.txt")"
+person=$(tr -d '\n' <"$work/marked.xml" | grep -o "<Individual ID=\"$first\".*" | sed 's#</Individual>.*##')
+grep -q '<Fill Mask="5"><Top Left="#000000"/><Bottom Left="#000000"/></Fill>' <<<"$person" || fail "preset:790 fills the left half"
+grep -q 'Enable="[^"]*b' <<<"$person" || fail "index marks the index person"
+"$cli" run "$work/marked.xml" "$work/unmarked.xml" --select "$first" preset:0 index 2>"$work/err.txt" || fail "preset:0: $(cat "$work/err.txt")"
+person=$(tr -d '\n' <"$work/unmarked.xml" | grep -o "<Individual ID=\"$first\".*" | sed 's#</Individual>.*##')
+! grep -q '<Fill Mask=' <<<"$person" || fail "preset:0 clears the fill"
+! grep -q 'Enable="[^"]*b' <<<"$person" || fail "index again unmarks"
+# Without people selected: the guard message, and the document unchanged.
+"$cli" run "$arpad" "$work/unpreset.xml" preset:790 >"$work/out.txt" 2>"$work/err.txt" || fail "a guarded preset still writes"
+grep -qxF "Select one or more people first." "$work/out.txt" || fail "preset guard: $(cat "$work/out.txt")"
+"$cli" diff "$arpad" "$work/unpreset.xml" >/dev/null || fail "a refused preset changes nothing"
+
 # Failures write nothing.
 expect_refused() {  # NAME MESSAGE ARGS...
   local name=$1 message=$2
