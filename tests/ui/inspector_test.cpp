@@ -5,6 +5,7 @@
 #include <set>
 
 #include "edit/presets.h"
+#include "ui/command.h"
 #include "ui/glyphs.h"
 #include "ui/inspector.h"
 #include "ui/person_summary.h"
@@ -42,8 +43,11 @@ class InspectorTest : public AppTest {
   App& open(std::string_view xml = kFamilyXml) {
     App& a = boot();
     a.openDocument(GenogramDocument::parse(xml), "Family.gno");
+    stepsWhenOpened = a.session().undoStack().size();
     return a;
   }
+  // The undo steps taken since the document was opened (opening is an undo step of its own).
+  std::size_t edits() const { return app->session().undoStack().size() - stepsWhenOpened; }
   App& select(std::vector<std::string> keys) {
     app->selection().replace(std::move(keys));
     app->redraw();
@@ -55,6 +59,8 @@ class InspectorTest : public AppTest {
     commitInspectorField(*app, joinedKeys(app->selection().keys(), '\n'), fieldId(field), value);
   }
   XmlElement& object(std::string_view key) { return *findObject(app->document(), key).object; }
+
+  std::size_t stepsWhenOpened = 0;
 };
 
 // Every field of a pane has a label tied to it, and every id is used once.
@@ -133,13 +139,15 @@ TEST_F(InspectorTest, TouchModeListsGestures) {
 TEST_F(InspectorTest, ButtonsOfMissingCommandsAreDisabledWithTheirReason) {
   App& a = open();
   select({"ind1"});
-  const std::regex button(R"re(<button type="button" class="[^"]*" data-cmd="([^"]*)"( disabled title="([^"]*)")?>)re");
+  const std::regex button(R"re(<button type="button" class="[^"]*" data-cmd="([^"]*)"( disabled="" title="([^"]*)")?>)re");
   int buttons = 0;
   for (auto it = std::sregex_iterator(pane().begin(), pane().end(), button); it != std::sregex_iterator(); ++it) {
     ++buttons;
     const bool exists = static_cast<bool>(findCommand((*it)[1].str()));
     EXPECT_EQ((*it)[2].matched, !exists) << (*it)[1];
-    if (!exists) EXPECT_EQ((*it)[3], kNotAvailableYet);
+    if (!exists) {
+      EXPECT_EQ((*it)[3].str(), kNotAvailableYet);
+    }
   }
   EXPECT_GE(buttons, 5);
   (void)a;
@@ -207,7 +215,7 @@ TEST_F(InspectorTest, FieldCommitsEditTheDocument) {
     select({c.key});
     const std::string before = xml();
     commit(c.field, c.value);
-    EXPECT_EQ(a.session().undoStack().size(), 1u) << c.key << " " << c.field;
+    EXPECT_EQ(edits(), 1u) << c.key << " " << c.field;
     const XmlElement& target = object(c.key);
     std::string_view path = c.path;
     if (std::string(c.field) == "link-0") {
@@ -240,12 +248,12 @@ TEST_F(InspectorTest, GenderAndPregnancyEdgeCases) {
   commit("Died", "1999");
   EXPECT_NE(pane().find("id=\"f-Deceased\" type=\"checkbox\" value=\"Y\" data-commit=\"1\" checked"), std::string::npos);
   const std::string before = xml();
-  const std::size_t steps = a.session().undoStack().size();
+  const std::size_t steps = edits();
   commit("Status", "Pregnancy");
   EXPECT_EQ(host.text["toast"], "Clear the recorded death date before marking an ongoing pregnancy.");
   EXPECT_EQ(xml(), before);
-  EXPECT_EQ(a.session().undoStack().size(), steps) << "a refused choice leaves no undo step";
-  EXPECT_NE(pane().find("<option value=\"\" selected>Not marked"), std::string::npos) << "the list snaps back";
+  EXPECT_EQ(edits(), steps) << "a refused choice leaves no undo step";
+  EXPECT_NE(pane().find("<option value=\"\" selected=\"\">Not marked"), std::string::npos) << "the list snaps back";
 
   commit("Died", "");
   commit("Status", "Miscarriage");
@@ -303,7 +311,7 @@ TEST_F(InspectorTest, InkColourAndConversionForm) {
     EXPECT_EQ(attrOf(getPath(&object(key), "Display/Color"), "Line"), "#00ff00") << key;
     EXPECT_EQ(attrOf(getPath(&object(key), "Display/Color"), "Fill"), "#00ff00") << key;
   }
-  EXPECT_EQ(a.session().undoStack().size(), 1u) << "one transaction for all strokes";
+  EXPECT_EQ(edits(), 1u) << "one transaction for all strokes";
 
   const std::regex convert(R"re(<button type="button" class="btn primary" data-cmd="inkRelation:([^"]*)" disabled)re");
   EXPECT_TRUE(std::regex_search(pane(), convert));
@@ -311,10 +319,10 @@ TEST_F(InspectorTest, InkColourAndConversionForm) {
   commit("inkFrom", "ind1");
   commit("inkTo", "ind2");
   EXPECT_NE(pane().find("data-cmd=\"inkRelation:family:Marriage:ind1:ind2\""), std::string::npos);
-  EXPECT_NE(pane().find("<option value=\"ind2\" selected>Bob (ind2)"), std::string::npos) << "the choices are kept";
-  EXPECT_EQ(a.session().undoStack().size(), 1u) << "the form is not the document";
+  EXPECT_NE(pane().find("<option value=\"ind2\" selected=\"\">Bob (ind2)"), std::string::npos) << "the choices are kept";
+  EXPECT_EQ(edits(), 1u) << "the form is not the document";
   select({"Shapes#0"});
-  EXPECT_EQ(pane().find("<option value=\"ind2\" selected>"), std::string::npos) << "other ink starts a fresh form";
+  EXPECT_EQ(pane().find("<option value=\"ind2\" selected=\"\">"), std::string::npos) << "other ink starts a fresh form";
 }
 
 TEST_F(InspectorTest, ScrollsToTheTopOnlyWhenTheSelectionChanges) {
@@ -348,7 +356,7 @@ TEST_F(InspectorTest, ProblemsAreCountedAndShowTheirObject) {
   EXPECT_EQ(a.selection().keys(), std::vector<std::string>{"ind3"});
   EXPECT_EQ(a.viewCentre().x, 50);
   EXPECT_EQ(a.viewCentre().y, 10) << "the person is in the middle of the view";
-  EXPECT_TRUE(a.session().undoStack().size() == 1) << "showing is no undo step";
+  EXPECT_EQ(edits(), 1u) << "showing is no undo step";
   EXPECT_FALSE(a.runCommand("showObject:nobody"));
 
   a.runCommand("problems");
@@ -383,7 +391,7 @@ TEST_F(InspectorTest, PresetAndIndexCommands) {
   EXPECT_EQ(host.text["toast"], "Select one or more people first.");
   EXPECT_TRUE(a.runCommand("index"));
   EXPECT_EQ(host.text["toast"], "Select one or more people first.");
-  EXPECT_TRUE(a.session().undoStack().empty());
+  EXPECT_EQ(edits(), 0u);
   select({"ind1", "ind2"});
   EXPECT_FALSE(a.runCommand("preset:abc")) << "no code: nothing happens";
   EXPECT_FALSE(a.runCommand("preset:"));
@@ -395,7 +403,7 @@ TEST_F(InspectorTest, PresetAndIndexCommands) {
   EXPECT_FALSE(isIndexPerson(object("ind1")) || isIndexPerson(object("ind2")));
   a.runCommand("preset:0");
   EXPECT_EQ(getPath(&object("ind1"), "Display/Colors/Gender/Fill"), nullptr);
-  EXPECT_EQ(a.session().undoStack().size(), 4u);
+  EXPECT_EQ(edits(), 4u);
 }
 
 TEST(InspectorPieces, ClearingAFieldRemovesOnlyWhatItLeavesEmpty) {
