@@ -39,6 +39,13 @@ person=$(tr -d '\n' <"$work/unmarked.xml" | grep -o "<Individual ID=\"$first\".*
 "$cli" run "$arpad" "$work/unpreset.xml" preset:790 >"$work/out.txt" 2>"$work/err.txt" || fail "a guarded preset still writes"
 grep -qxF "Select one or more people first." "$work/out.txt" || fail "preset guard: $(cat "$work/out.txt")"
 "$cli" diff "$arpad" "$work/unpreset.xml" >/dev/null || fail "a refused preset changes nothing"
+# showObject: selects its object for the commands after it; an id that does not resolve selects
+# nothing, so the guard speaks.
+"$cli" run "$arpad" "$work/shown.xml" showObject:"$first" index >"$work/out.txt" 2>"$work/err.txt" || fail "showObject: $(cat "$work/err.txt")"
+person=$(tr -d '\n' <"$work/shown.xml" | grep -o "<Individual ID=\"$first\".*" | sed 's#</Individual>.*##')
+grep -q 'Enable="[^"]*b' <<<"$person" || fail "showObject:$first then index marks that person"
+"$cli" run "$arpad" "$work/unshown.xml" showObject:nobody index >"$work/out.txt" 2>"$work/err.txt" || fail "showObject:nobody: $(cat "$work/err.txt")"
+grep -qxF "Select one or more people first." "$work/out.txt" || fail "showObject:nobody selects nothing: $(cat "$work/out.txt")"
 
 # Failures write nothing.
 expect_refused() {  # NAME MESSAGE ARGS...
