@@ -153,6 +153,26 @@ TEST_F(InspectorTest, ButtonsOfMissingCommandsAreDisabledWithTheirReason) {
   (void)a;
 }
 
+// The photo section offers to replace and remove a person's photo, and says when its file is not
+// linked yet; a person without one is offered "Add photo…" alone.
+TEST_F(InspectorTest, PhotoSectionFollowsThePrimaryPicture) {
+  App& a = open(R"(<GenoPro><Individuals>
+    <Individual ID="ind1"><Name><First>Gran</First></Name><Pictures Primary="pic1">pic1</Pictures><Position>0,0</Position></Individual>
+    <Individual ID="ind2"><Name><First>Kid</First></Name><Position>100,0</Position></Individual></Individuals>
+    <Pictures><Picture ID="pic1"><Path Relative="old/gran.jpg">old/gran.jpg</Path><Name>Gran &amp; "me"</Name></Picture></Pictures></GenoPro>)");
+  select({"ind1"});
+  EXPECT_NE(pane().find("Replace photo\xE2\x80\xA6"), std::string::npos);
+  EXPECT_NE(pane().find("data-cmd=\"removePhoto\""), std::string::npos);
+  EXPECT_NE(pane().find("\xE2\x80\x9CGran &amp; &quot;me&quot;\xE2\x80\x9D isn't loaded. Use File \xE2\x80\xBA Link photo folder"),
+            std::string::npos)
+      << pane();
+  select({"ind2"});
+  EXPECT_NE(pane().find("Add photo\xE2\x80\xA6"), std::string::npos);
+  EXPECT_EQ(pane().find("removePhoto"), std::string::npos);
+  EXPECT_EQ(pane().find("isn't loaded"), std::string::npos);
+  (void)a;
+}
+
 TEST_F(InspectorTest, DocumentTextIsEscaped) {
   App& a = open(R"(<GenoPro><Individuals><Individual ID="i&quot;1"><Name><First>&lt;b&gt;Ann &amp; "Jo"</First></Name>
     <Comment>&lt;/textarea&gt;&lt;script&gt;</Comment><Position>0,0</Position></Individual></Individuals></GenoPro>)");
@@ -271,6 +291,24 @@ TEST_F(InspectorTest, GenderAndPregnancyEdgeCases) {
   commit("Medical", "Carrier");
   commit("Medical", "");
   EXPECT_EQ(getPath(&object("ind2"), "Display/Medical"), nullptr);
+}
+
+TEST_F(InspectorTest, ChildrenLineCheckBoxGivesTheFamilyItsOwnLine) {
+  App& a = open();
+  select({"fam1"});
+  const char* unticked = "id=\"f-ChildrenLine\" type=\"checkbox\" value=\"Y\" data-commit=\"1\">";
+  ASSERT_NE(pane().find(unticked), std::string::npos) << pane();
+  const std::string before = xml();
+  commit("ChildrenLine", "Y");
+  EXPECT_TRUE(a.document().famGeom(&object("fam1")).bl.has_value());
+  EXPECT_NE(pane().find("id=\"f-ChildrenLine\" type=\"checkbox\" value=\"Y\" data-commit=\"1\" checked"), std::string::npos);
+  commit("ChildrenLine", "");
+  EXPECT_FALSE(a.document().famGeom(&object("fam1")).bl.has_value());
+  EXPECT_NE(pane().find(unticked), std::string::npos);
+  EXPECT_EQ(edits(), 2u);
+  a.undo();
+  a.undo();
+  EXPECT_EQ(xml(), before);
 }
 
 TEST_F(InspectorTest, CommitsWhileReadOnlyAreRefusedAndKeepTheTypedText) {
