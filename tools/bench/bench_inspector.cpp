@@ -6,7 +6,7 @@
 //   - "problems": the problem spotter alone, which the inspector runs on every redraw,
 //   - "commit": one field committed from the pane (a nickname): the change transaction with its
 //     undo snapshot and redraw.
-// The window is a host that keeps nothing, so the times are the app's own work.
+// The window is a host that shows nothing, so the times are the app's own work.
 //
 //   build/native/bin/bench_inspector --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
@@ -22,31 +22,10 @@
 #include "platform/services.h"
 #include "ui/app.h"
 #include "ui/inspector.h"
+#include "ui/quiet_host.h"
 #include "ui/regions.h"
 
 namespace {
-
-class QuietHost final : public rw::ui::Host {
- public:
-  void setHtml(std::string_view, std::string_view markup) override { benchmark::DoNotOptimize(markup.size()); }
-  void patchHtml(std::string_view, const std::vector<rw::ui::HtmlPatch>&) override {}
-  void setText(std::string_view, std::string_view) override {}
-  void setAttr(std::string_view, std::string_view, std::string_view) override {}
-  void removeAttr(std::string_view, std::string_view) override {}
-  void setClass(std::string_view, std::string_view, bool) override {}
-  void setValue(std::string_view, std::string_view) override {}
-  void focus(std::string_view) override {}
-  void focusFirst(std::string_view, std::string_view) override {}
-  void click(std::string_view) override {}
-  void startTimer(rw::ui::Timer, int) override {}
-  void cancelTimer(rw::ui::Timer) override {}
-  void nextFrame(rw::ui::Timer) override {}
-  void download(std::string_view, const std::vector<std::uint8_t>&, std::string_view) override {}
-  void fetchFile(rw::ui::FileSource, std::string_view, std::string_view) override {}
-  void warn(std::string_view) override {}
-  void shellInvoke(std::string_view, std::string_view, std::function<void(bool, std::string)>) override {}
-  void shellListen(std::string_view) override {}
-};
 
 std::string readIvar() {
   std::ifstream in(std::string(RW_FIXTURES) + "/gedcom/IvarKingOfDublin.ged", std::ios::binary);
@@ -57,7 +36,7 @@ std::string readIvar() {
 
 // The editor with the tree open and its first person selected, made once.
 struct Editor {
-  QuietHost host;
+  rw::ui::QuietHost host;
   std::unique_ptr<rw::ui::App> app;
   std::string scope;
 
