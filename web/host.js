@@ -52,7 +52,20 @@ async function boot() {
   let withText = null;
   const call = (name, returnType, argTypes, args) => app.ccall(name, returnType, argTypes, args);
   const host = {
-    setHtml(id, markup) { const el = byId(id); if (el) el.innerHTML = markup; },
+    // The keyboard focus stays on the element of the same id when the new markup has one, with
+    // the caret where it was, so that redrawing a panel does not throw the user out of it.
+    setHtml(id, markup) {
+      const el = byId(id);
+      if (!el) return;
+      const active = document.activeElement;
+      const kept = active && active.id && active !== el && el.contains(active) ? active : null;
+      const caret = kept && typeof kept.selectionStart === 'number' ? [kept.selectionStart, kept.selectionEnd] : null;
+      el.innerHTML = markup;
+      const again = kept && document.getElementById(kept.id);
+      if (!again || again === kept) return;
+      again.focus({ preventScroll: true });
+      if (caret) try { again.setSelectionRange(caret[0], caret[1]); } catch (error) { /* a field without a caret */ }
+    },
     // One step of an update in place: 0 removes the child at index, 1 inserts markup before it
     // (at the end when there is none), 2 replaces it.
     patchHtml(id, kind, index, markup) {
@@ -74,6 +87,7 @@ async function boot() {
     focus(id) { const el = byId(id); if (el) el.focus(); },
     focusFirst(id, selector) { const el = byId(id); const target = el && el.querySelector(selector); if (target) target.focus(); },
     click(id) { const el = byId(id); if (el) el.click(); },
+    scrollToTop(id) { const el = byId(id); if (el) el.scrollTop = 0; },
     startTimer(name, ms) {
       clearTimeout(timers.get(name));
       timers.set(name, setTimeout(() => { timers.delete(name); call('rw_timer', null, ['string'], [name]); }, ms));
@@ -186,6 +200,8 @@ async function boot() {
   });
   document.addEventListener('keydown', (event) => {
     if (event.isComposing) return;
+    // Enter on a focused button presses that button.
+    if (event.key === 'Enter' && event.target.closest && event.target.closest('button, a[href]')) return;
     const handled = call('rw_key', 'number', ['string', 'number', 'number', 'number', 'number', 'number'],
       [event.key, event.ctrlKey ? 1 : 0, event.shiftKey ? 1 : 0, event.altKey ? 1 : 0, event.metaKey ? 1 : 0,
        isTextField(event.target) ? 1 : 0]);
@@ -197,11 +213,24 @@ async function boot() {
       sendFiles(el.id, el.files);
       return;
     }
-    if (el.dataset && el.dataset.commit) call('rw_field', null, ['string', 'string'], [el.id, el.value]);
+    if (!el.dataset || !el.dataset.commit) return;
+    // A check box commits its value when ticked and the empty text when not.
+    const value = el.type === 'checkbox' ? (el.checked ? el.value : '') : el.value;
+    const scope = el.closest('[data-for]');
+    if (!scope) {
+      call('rw_field', null, ['string', 'string'], [el.id, value]);
+      return;
+    }
+    // A panel field commits once the focus has moved on (Tab, a click elsewhere), so the panel
+    // it redraws keeps the focus where the user put it; its scope names the objects it edits.
+    const keys = scope.dataset.for;
+    setTimeout(() => call('rw_panel_field', null, ['string', 'string', 'string'], [keys, el.id, value]), 0);
   });
   // Pointer input on the canvas, with the object under the pointer at pointer-down.
   const canvas = document.getElementById('canvas');
   const pointer = (type) => (event) => {
+    // A field being edited is finished before the press changes what the panels show.
+    if (type === 'down' && isTextField(document.activeElement)) document.activeElement.blur();
     if (type === 'down') canvas.setPointerCapture(event.pointerId);
     const obj = type === 'down' ? event.target.closest('.obj') : null;
     call('rw_pointer', null, ['string'], [JSON.stringify({

@@ -11,6 +11,7 @@
 #include "model/values.h"
 #include "ui/app.h"
 #include "ui/command.h"
+#include "ui/quiet_host.h"
 
 namespace rw::cli {
 
@@ -20,7 +21,7 @@ constexpr const char* kUsage =
     "usage: rootweaver-cli run IN OUT [--map NAME] [--select ID,ID] [--at X,Y] COMMAND...";
 
 // The window of a batch run: it keeps nothing but notes what only a window could do.
-class BatchHost final : public ui::Host {
+class BatchHost final : public ui::QuietHost {
  public:
   // Set when the last command asked for something only a window has.
   bool needsWindow = false;
@@ -28,27 +29,15 @@ class BatchHost final : public ui::Host {
   void setHtml(std::string_view id, std::string_view) override {
     if (id == "modalRoot") needsWindow = true;  // a dialog opened
   }
-  void patchHtml(std::string_view, const std::vector<ui::HtmlPatch>&) override {}
   void setText(std::string_view id, std::string_view text) override {
     if (id == "toast") std::printf("%.*s\n", static_cast<int>(text.size()), text.data());
   }
-  void setAttr(std::string_view, std::string_view, std::string_view) override {}
-  void removeAttr(std::string_view, std::string_view) override {}
-  void setClass(std::string_view, std::string_view, bool) override {}
-  void setValue(std::string_view, std::string_view) override {}
-  void focus(std::string_view) override {}
-  void focusFirst(std::string_view, std::string_view) override {}
   void click(std::string_view) override { needsWindow = true; }  // a file picker
-  void startTimer(ui::Timer, int) override {}
-  void cancelTimer(ui::Timer) override {}
-  void nextFrame(ui::Timer) override {}
   void download(std::string_view, const std::vector<std::uint8_t>&, std::string_view) override { needsWindow = true; }
   void fetchFile(ui::FileSource, std::string_view, std::string_view) override { needsWindow = true; }
-  void warn(std::string_view) override {}
   void shellInvoke(std::string_view, std::string_view, std::function<void(bool, std::string)>) override {
     needsWindow = true;
   }
-  void shellListen(std::string_view) override {}
 };
 
 // The GenoMap named by --map, which the document must have.

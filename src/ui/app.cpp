@@ -243,7 +243,7 @@ void App::redraw() {
   applyView();
   renderStage(*this, host_);
   renderDocumentName(*this, host_);
-  renderInspector(*this, host_);
+  renderInspector(*this, inspector_, host_);
   renderStatus(*this, host_);
   renderUndoButtons(*this, host_);
 }

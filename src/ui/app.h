@@ -23,6 +23,7 @@
 #include "ui/document_session.h"
 #include "ui/drawing_view.h"
 #include "ui/host.h"
+#include "ui/inspector.h"
 #include "ui/pointer.h"
 #include "ui/preferences.h"
 #include "ui/selection.h"
@@ -128,6 +129,7 @@ class App {
   const Preferences& preferences() const { return prefs_; }
   const DisplayState& display() const { return display_; }
   const PointerState& pointers() const { return pointers_; }
+  const InspectorState& inspector() const { return inspector_; }
   bool touchMode() const { return touchMode_; }
   bool iosStyle() const { return iosStyle_; }
   bool shellPresent() const { return facts_.shellPresent; }
@@ -155,10 +157,13 @@ class App {
   Preferences& preferences() { return prefs_; }
   DisplayState& display() { return display_; }
   Dialogs& dialogs() { return dialogs_; }
+  InspectorState& inspector() { return inspector_; }
   // Shows or hides a side panel at once (the window classes `no-left` and `no-right`).
   void setPanel(bool right, bool hidden);
-  // Moves the keyboard focus to an element of the window.
+  // Moves the keyboard focus to an element of the window, or to the first element inside it
+  // that matches a CSS selector.
   void focus(std::string_view id) { host_.focus(id); }
+  void focusFirst(std::string_view id, std::string_view selector) { host_.focusFirst(id, selector); }
   // Sets the window's theme attribute ("light", "dark", or empty to follow the system).
   void setTheme(std::string theme);
 
@@ -168,6 +173,9 @@ class App {
   void openDocument(GenogramDocument doc, std::string name);
   // Shows another GenoMap of the document; not an undo step (the recovery copy keeps it).
   void switchMap(std::string_view name);
+  // Makes another GenoMap the active one without drawing it (the caller redraws); not an undo
+  // step, and the recovery copy keeps it at its next write.
+  void activateMap(std::string_view name) { session_.document().activeMap(name); }
   void newDocument();
   void openFile(std::string name, std::vector<std::uint8_t> bytes);
   void importGedcomFile(std::string name, std::vector<std::uint8_t> bytes);
@@ -227,6 +235,7 @@ class App {
   PointerState pointers_;
   Dialogs dialogs_;
   DrawingView drawing_;
+  InspectorState inspector_;
 
   bool editing_ = false;  // a change transaction's edit is running
   bool recoveryPending_ = false;

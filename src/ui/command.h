@@ -63,5 +63,6 @@ std::span<const Command> editCommands();
 std::span<const Command> createCommands();
 std::span<const Command> viewCommands();
 std::span<const Command> legendReportCommands();
+std::span<const Command> inspectorCommands();
 
 }  // namespace rw::ui

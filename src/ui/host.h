@@ -54,6 +54,8 @@ class Host {
   virtual void focusFirst(std::string_view id, std::string_view selector) = 0;
   // Opens a hidden file picker as a click on it would.
   virtual void click(std::string_view id) = 0;
+  // Scrolls the content of an element back to its top; a host that shows nothing ignores it.
+  virtual void scrollToTop(std::string_view id) { (void)id; }
 
   // One-shot timers by name; starting a running timer restarts it. The page reports expiry
   // through the app's onTimer.

@@ -4,11 +4,12 @@
 
 namespace rw::ui {
 
-void renderDocumentName(const App& app, Host& host) {
-  std::string shown = app.session().name();
-  if (endsWithNoCase(shown, ".gno")) shown.resize(shown.size() - 4);
-  host.setValue("docName", shown);
+std::string documentTitle(std::string_view docName) {
+  if (endsWithNoCase(docName, ".gno")) docName.remove_suffix(4);
+  return std::string(docName);
 }
+
+void renderDocumentName(const App& app, Host& host) { host.setValue("docName", documentTitle(app.session().name())); }
 
 void renderUndoButtons(const App& app, Host& host) {
   if (app.session().undoStack().empty()) host.setAttr("undoBtn", "disabled", "");

@@ -12,17 +12,21 @@
 namespace rw::ui {
 
 class App;
+struct InspectorState;
 
 // Stage: the empty-state card, the dot grid, the read-only window class, the multi-select button.
 void renderStage(const App& app, Host& host);
 // App bar: the document name field.
 void renderDocumentName(const App& app, Host& host);
-// Inspector: its tabs and panes, and the Details toggle's state.
-void renderInspector(const App& app, Host& host);
+// Inspector: its tabs, the problem count, the visible pane, and the Details toggle's state.
+void renderInspector(const App& app, InspectorState& state, Host& host);
 // Status bar: the people count badge and both status texts.
 void renderStatus(const App& app, Host& host);
 // App bar: Undo and Redo, disabled when their stack is empty.
 void renderUndoButtons(const App& app, Host& host);
+
+// The document's name as the window shows it: without a final ".gno" (any case).
+std::string documentTitle(std::string_view docName);
 
 // "N people on “Map” · M in document · F families"
 std::string peopleStatus(int peopleOnMap, std::string_view mapName, int peopleInDocument, int families);

@@ -42,6 +42,27 @@ done
 unzip -p "$work/legend-plain.gno" Data.xml | grep -q 'Genogram Symbols' || fail "legend without a kind analyses"
 "$cli" run "$arpad" "$work/legend-bogus.gno" legend:bogus >"$work/out.txt" 2>"$work/err.txt" || fail "legend:bogus still writes"
 grep -qxF "There is no legend of that kind." "$work/out.txt" || fail "legend:bogus: $(cat "$work/out.txt")"
+# A preset and the index person on the selected person; the panel commands need no window.
+"$cli" run "$arpad" "$work/marked.xml" --select "$first" preset:790 index properties problems >"$work/out.txt" 2>"$work/err.txt" \
+  || fail "preset:790 index: $(cat "$work/err.txt")"
+person=$(tr -d '\n' <"$work/marked.xml" | grep -o "<Individual ID=\"$first\".*" | sed 's#</Individual>.*##')
+grep -q '<Fill Mask="5"><Top Left="#000000"/><Bottom Left="#000000"/></Fill>' <<<"$person" || fail "preset:790 fills the left half"
+grep -q 'Enable="[^"]*b' <<<"$person" || fail "index marks the index person"
+"$cli" run "$work/marked.xml" "$work/unmarked.xml" --select "$first" preset:0 index 2>"$work/err.txt" || fail "preset:0: $(cat "$work/err.txt")"
+person=$(tr -d '\n' <"$work/unmarked.xml" | grep -o "<Individual ID=\"$first\".*" | sed 's#</Individual>.*##')
+! grep -q '<Fill Mask=' <<<"$person" || fail "preset:0 clears the fill"
+! grep -q 'Enable="[^"]*b' <<<"$person" || fail "index again unmarks"
+# Without people selected: the guard message, and the document unchanged.
+"$cli" run "$arpad" "$work/unpreset.xml" preset:790 >"$work/out.txt" 2>"$work/err.txt" || fail "a guarded preset still writes"
+grep -qxF "Select one or more people first." "$work/out.txt" || fail "preset guard: $(cat "$work/out.txt")"
+"$cli" diff "$arpad" "$work/unpreset.xml" >/dev/null || fail "a refused preset changes nothing"
+# showObject: selects its object for the commands after it; an id that does not resolve selects
+# nothing, so the guard speaks.
+"$cli" run "$arpad" "$work/shown.xml" showObject:"$first" index >"$work/out.txt" 2>"$work/err.txt" || fail "showObject: $(cat "$work/err.txt")"
+person=$(tr -d '\n' <"$work/shown.xml" | grep -o "<Individual ID=\"$first\".*" | sed 's#</Individual>.*##')
+grep -q 'Enable="[^"]*b' <<<"$person" || fail "showObject:$first then index marks that person"
+"$cli" run "$arpad" "$work/unshown.xml" showObject:nobody index >"$work/out.txt" 2>"$work/err.txt" || fail "showObject:nobody: $(cat "$work/err.txt")"
+grep -qxF "Select one or more people first." "$work/out.txt" || fail "showObject:nobody selects nothing: $(cat "$work/out.txt")"
 
 # Failures write nothing.
 expect_refused() {  # NAME MESSAGE ARGS...

@@ -13,19 +13,6 @@ const char* const kFemale[] = {"Anna", "Beatrice", "Clara", "Dorothea", "Elisabe
 const char* const kLast[] = {"Anderson", "Bauer", "Castellano", "Dubois", "Eriksson", "Fischer", "Gonzalez",
                              "Hoffmann", "Ivanova", "Jansen", "Kowalski", "Lindqvist", "Moreau", "Novak"};
 
-class Random {
- public:
-  explicit Random(std::uint64_t seed) : state_(seed) {}
-  int below(int n) {
-    state_ = state_ * 6364136223846793005ULL + 1442695040888963407ULL;
-    return static_cast<int>((state_ >> 33) % static_cast<std::uint64_t>(n));
-  }
-  bool chance(int percent) { return below(100) < percent; }
-
- private:
-  std::uint64_t state_;
-};
-
 class TreeBuilder {
  public:
   explicit TreeBuilder(const TreeShape& shape) : shape_(shape), random_(shape.seed) {}

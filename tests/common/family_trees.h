@@ -10,6 +10,20 @@
 
 namespace rw::testing {
 
+// A small deterministic generator (a 64-bit LCG), so every run builds the same trees.
+class Random {
+ public:
+  explicit Random(std::uint64_t seed) : state_(seed) {}
+  int below(int n) {
+    state_ = state_ * 6364136223846793005ULL + 1442695040888963407ULL;
+    return static_cast<int>((state_ >> 33) % static_cast<std::uint64_t>(n));
+  }
+  bool chance(int percent) { return below(100) < percent; }
+
+ private:
+  std::uint64_t state_;
+};
+
 struct TreeShape {
   int people = 1000;
   std::uint64_t seed = 1;

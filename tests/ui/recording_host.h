@@ -53,6 +53,7 @@ class RecordingHost : public Host {
     focused = std::string(id) + " " + std::string(selector);
   }
   void click(std::string_view id) override { clicked.push_back(std::string(id)); }
+  void scrollToTop(std::string_view id) override { scrolledToTop.push_back(std::string(id)); }
   void nextFrame(Timer timer) override { frames.push_back(std::string(timerName(timer))); }
   void download(std::string_view name, const std::vector<std::uint8_t>& bytes, std::string_view mime) override {
     downloads.push_back({std::string(name), bytes, std::string(mime)});
@@ -91,7 +92,7 @@ class RecordingHost : public Host {
   std::string focused;
   std::deque<Call> calls;
   std::vector<std::string> listening;
-  std::vector<std::string> clicked, frames, warnings;
+  std::vector<std::string> clicked, frames, warnings, scrolledToTop;
   struct Download {
     std::string name;
     std::vector<std::uint8_t> bytes;

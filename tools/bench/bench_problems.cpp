@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "common/family_trees.h"
 #include "edit/day_numbers.h"
 #include "edit/problems.h"
 #include "model/document.h"
@@ -23,19 +24,7 @@
 
 namespace {
 
-// A small deterministic generator (64-bit LCG), so every run measures the same documents.
-class Random {
- public:
-  explicit Random(std::uint64_t seed) : state_(seed) {}
-  int below(int n) {
-    state_ = state_ * 6364136223846793005ULL + 1442695040888963407ULL;
-    return static_cast<int>((state_ >> 33) % static_cast<std::uint64_t>(n));
-  }
-  bool percent(int p) { return below(100) < p; }
-
- private:
-  std::uint64_t state_;
-};
+using rw::testing::Random;
 
 const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 const char* const kFirst[] = {"Anna", "Bernard", "Clara", "David", "Elisabeth", "Frederick", "Gertrude", "Henry"};
@@ -64,10 +53,10 @@ class GenogramWriter {
     std::snprintf(id, sizeof id, "ind%05d", p.number);
     individuals_ += std::string("<Individual ID=\"") + id + "\"><Name><First>" + kFirst[random_.below(8)] +
                     "</First><Last>" + kLast[random_.below(8)] + "</Last></Name><Gender>" + (male ? "M" : "F") +
-                    "</Gender><Birth><Date>" + (random_.percent(1) ? std::string("unknown") : dateText(born)) +
+                    "</Gender><Birth><Date>" + (random_.chance(1) ? std::string("unknown") : dateText(born)) +
                     "</Date></Birth>";
     if (born / 336 < 1930) individuals_ += "<Death><Date>" + dateText(born + 336 * (50 + random_.below(40))) + "</Date></Death>";
-    const int drawnY = random_.percent(1) ? y + 100 : y;  // now and then drawn on the wrong side of a line
+    const int drawnY = random_.chance(1) ? y + 100 : y;  // now and then drawn on the wrong side of a line
     individuals_ += "<Position>" + std::to_string(70 * p.number) + "," + std::to_string(drawnY) + "</Position></Individual>\n";
     return p;
   }
@@ -137,21 +126,21 @@ std::string genogramXml(int people) {
       int born = c.mother.born + 336 * (20 + r.below(10));
       const int children = 1 + r.below(4);
       for (int k = 0; k < children && w.people() < people; ++k) {
-        const bool twins = r.percent(4);
+        const bool twins = r.chance(4);
         const std::string group = twins ? w.twinGroup(c.family) : std::string();
         std::vector<GenogramWriter::Person> bornTogether;
         for (int t = 0; t < (twins ? 2 : 1); ++t) {
-          GenogramWriter::Person child = w.person(r.percent(50), born, childY);
+          GenogramWriter::Person child = w.person(r.chance(50), born, childY);
           w.link("Biological", c.family, child, group);
           bornTogether.push_back(child);
         }
         for (const GenogramWriter::Person& child : bornTogether) {
-          if (!r.percent(75) || w.people() >= people) continue;
+          if (!r.chance(75) || w.people() >= people) continue;
           GenogramWriter::Person spouse = w.person(!child.male, child.born + r.below(2000) - 1000, childY);
           const GenogramWriter::Person& mother = child.male ? spouse : child;
           next.push_back({mother, w.family(child, spouse, childY - 60), childY});
         }
-        born += r.percent(3) ? 100 : 336 + r.below(900);  // now and then a sibling too soon after
+        born += r.chance(3) ? 100 : 336 + r.below(900);  // now and then a sibling too soon after
       }
     }
     generation = std::move(next);

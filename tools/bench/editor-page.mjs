@@ -3,7 +3,9 @@
 //   - the import into an arranged, drawn document, each run in a fresh page: right when the page
 //     is ready (the engine's code still cold) and after 1.5 s of idle time (the app's warm-up run
 //     has passed; a user picks a file later than that),
-//   - one change transaction including the redraw of every region (adding a person),
+//   - one change transaction including the redraw of every region (adding a person, who is then
+//     selected and shown in the details panel),
+//   - one field committed from the details panel (a nickname of that person),
 //   - one move-preview step while dragging a person,
 //   - the memory held by 200 undo snapshots.
 // Each timed step is reported three ways: the app's own work (the call returns), that plus the
@@ -79,9 +81,15 @@ const result = await page.evaluate(async (runs) => {
   const rw = window.rootweaver;
   const change = [];
   for (let i = 0; i < runs; i++) change.push(await window.benchTime(() => rw.command('male')));
-  // Drag the last person: one pointer-down, then moves that each change the snapped offset.
+  // A field of the details panel committed for the selected person (builds that have the panel).
   const person = document.querySelector('#world .obj.ind.sel');
   const id = person.dataset.id;
+  const commit = [];
+  if (rw.module._rw_panel_field)
+    for (let i = 0; i < runs; i++)
+      commit.push(await window.benchTime(() => rw.ccall('rw_panel_field', null, ['string', 'string', 'string'], [id, 'f-Nick', 'Nick ' + i])));
+  const problems = document.getElementById('problemCount').textContent;
+  // Drag the last person: one pointer-down, then moves that each change the snapped offset.
   const box = person.getBoundingClientRect();
   const x = box.left + box.width / 2, y = box.top + box.height / 2;
   const send = (type, dx) => rw.ccall('rw_pointer', null, ['string'], [JSON.stringify({ type, id: 1, kind: 'mouse', button: 0, x: x + dx, y, obj: type === 'down' ? id : '' })]);
@@ -90,7 +98,7 @@ const result = await page.evaluate(async (runs) => {
   for (let i = 1; i <= runs; i++) preview.push(await window.benchTime(() => send('move', i * 12)));
   send('cancel', runs * 12);
   for (let i = 0; i < 200; i++) rw.command('label');
-  return { change, preview, snapshotBytes: rw.ccall('rw_snapshot_bytes', 'number', [], []), xmlBytes: rw.xml().length,
+  return { change, commit, problems, preview, snapshotBytes: rw.ccall('rw_snapshot_bytes', 'number', [], []), xmlBytes: rw.xml().length,
            drawn: document.querySelectorAll('#world > .obj').length };
 }, runs);
 await browser.close();
@@ -108,6 +116,8 @@ const report = (title, list) => {
 console.log(`document: ${people}; ${result.drawn} object groups drawn around the view`);
 report('import of IvarKingOfDublin.ged, arranged and drawn, fresh page, 1.5 s after ready', imports.idle);
 report('import of IvarKingOfDublin.ged, arranged and drawn, fresh page, at once when ready', imports.cold);
-report('change transaction with redraw (command male)', result.change);
+report('change transaction with redraw (command male; the new person selected)', result.change);
+if (result.commit.length) report(`field commit from the details panel (problems counted: ${result.problems || 0})`, result.commit);
+else console.log('field commit from the details panel: not in this build');
 report('move preview step', result.preview);
 console.log(`200 undo snapshots: ${(result.snapshotBytes / 1048576).toFixed(1)} MiB of XML text (document ${(result.xmlBytes / 1024).toFixed(0)} KiB)`);

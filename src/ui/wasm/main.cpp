@@ -14,6 +14,7 @@
 #include "platform/web/web_services.h"
 #include "ui/app.h"
 #include "ui/command.h"
+#include "ui/inspector.h"
 
 namespace {
 
@@ -33,6 +34,7 @@ EM_JS(void, rwh_focus, (const char* id), { Module.host.focus(UTF8ToString(id)); 
 EM_JS(void, rwh_focus_first, (const char* id, const char* selector),
       { Module.host.focusFirst(UTF8ToString(id), UTF8ToString(selector)); });
 EM_JS(void, rwh_click, (const char* id), { Module.host.click(UTF8ToString(id)); });
+EM_JS(void, rwh_scroll_to_top, (const char* id), { Module.host.scrollToTop(UTF8ToString(id)); });
 EM_JS(void, rwh_next_frame, (const char* name), { Module.host.nextFrame(UTF8ToString(name)); });
 EM_JS(void, rwh_download, (const char* name, const unsigned char* data, int length, const char* mime),
       { Module.host.download(UTF8ToString(name), HEAPU8.slice(data, data + length), UTF8ToString(mime)); });
@@ -72,6 +74,7 @@ class WebHost final : public rw::ui::Host {
     rwh_focus_first(z(id).c_str(), z(selector).c_str());
   }
   void click(std::string_view id) override { rwh_click(z(id).c_str()); }
+  void scrollToTop(std::string_view id) override { rwh_scroll_to_top(z(id).c_str()); }
   void nextFrame(rw::ui::Timer timer) override { rwh_next_frame(z(rw::ui::timerName(timer)).c_str()); }
   void download(std::string_view name, const std::vector<std::uint8_t>& bytes, std::string_view mime) override {
     rwh_download(z(name).c_str(), bytes.data(), static_cast<int>(bytes.size()), z(mime).c_str());
@@ -228,6 +231,11 @@ EMSCRIPTEN_KEEPALIVE void rw_page_hidden() { app().flushRecoveryCopy(); }
 EMSCRIPTEN_KEEPALIVE void rw_wheel(double deltaY, double x, double y) { app().onWheel(deltaY, x, y); }
 
 EMSCRIPTEN_KEEPALIVE void rw_field(const char* id, const char* value) { app().onField(id, value); }
+
+// A field of the details panel, committed for the objects the panel showed (`scope`).
+EMSCRIPTEN_KEEPALIVE void rw_panel_field(const char* scope, const char* id, const char* value) {
+  rw::ui::commitInspectorField(app(), scope, id, value);
+}
 
 EMSCRIPTEN_KEEPALIVE void rw_resize(double width, double height, double left, double top) {
   app().onResize({width, height, left, top});

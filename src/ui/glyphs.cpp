@@ -1,0 +1,104 @@
+#include "ui/glyphs.h"
+
+#include <cstdlib>
+
+#include "edit/create.h"
+#include "edit/presets.h"
+#include "render/renderer.h"
+
+namespace rw::ui {
+
+namespace {
+
+std::string_view kindName(GlyphKind kind) {
+  switch (kind) {
+    case GlyphKind::emotional: return "emotional";
+    case GlyphKind::family: return "family";
+    case GlyphKind::childLink: return "child";
+    case GlyphKind::preset: return "preset";
+  }
+  return "";
+}
+
+// The sample drawn for the glyph, and the part of it the glyph shows.
+struct Sample {
+  GenogramDocument doc = GenogramDocument::blank();
+  std::string_view viewBox;
+};
+
+Sample sampleOf(GlyphKind kind, std::string_view value) {
+  Sample sample;
+  GenogramDocument& doc = sample.doc;
+  switch (kind) {
+    case GlyphKind::emotional: {
+      XmlElement& first = newIndividual(doc, "M", {-31, 0});
+      XmlElement& second = newIndividual(doc, "M", {31, 0});
+      newEmotionalRelationship(doc, first.attr("ID"), second.attr("ID"), value);
+      sample.viewBox = "-18 -7 36 14";
+      break;
+    }
+    case GlyphKind::family: {
+      XmlElement& man = newIndividual(doc, "M", {-35, 60});
+      XmlElement& woman = newIndividual(doc, "F", {35, 60});
+      newFamily(doc, {&man, &woman}, std::nullopt, value);
+      sample.viewBox = "-38 -20 76 30";
+      break;
+    }
+    case GlyphKind::childLink: {
+      XmlElement& family = newFamily(doc, {});
+      newChild(doc, family, "M", value);
+      sample.viewBox = "-10 5 20 28";
+      break;
+    }
+    case GlyphKind::preset: {
+      XmlElement& man = newIndividual(doc, "M", {0, 0});
+      applyPreset(doc, {std::string(man.attr("ID"))}, std::atoi(std::string(value).c_str()));
+      sample.viewBox = "-12 -12 24 24";
+      break;
+    }
+  }
+  return sample;
+}
+
+// Replaces every occurrence of `from` in the text by `to`.
+void replaceAll(std::string& text, std::string_view from, std::string_view to) {
+  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+}
+
+bool isWordCharacter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+}  // namespace
+
+std::string glyphKey(GlyphKind kind, std::string_view value, Notation notation, bool smooth) {
+  std::string key(kindName(kind));
+  key += '-';
+  key += value;
+  key += smooth ? ":1:" : ":0:";
+  key += notationKey(notation);
+  return key;
+}
+
+std::string glyphMarkup(GlyphKind kind, std::string_view value, Notation notation, bool smooth) {
+  Sample sample = sampleOf(kind, value);
+  RenderOptions options;
+  options.notation = notation;
+  options.smooth = smooth;
+  std::string drawing = SvgRenderer(sample.doc, sample.doc.activeMap(), {}, options).render();
+  // The sample's people are numbered like the map's: their clip paths get names of their own.
+  std::string prefix = "g_";
+  for (char c : glyphKey(kind, value, notation, smooth))
+    if (isWordCharacter(c)) prefix += c;
+  prefix += '_';
+  replaceAll(drawing, "c_ind", prefix);
+  std::string markup = "<svg class=\"glyph\" viewBox=\"";
+  markup += sample.viewBox;
+  markup += "\" aria-hidden=\"true\">";
+  markup += drawing;
+  markup += "</svg>";
+  return markup;
+}
+
+}  // namespace rw::ui

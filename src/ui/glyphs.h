@@ -1,0 +1,28 @@
+// Glyphs: tiny drawings of the real notation, made by the renderer from a sample document, so a
+// control shows what it stands for the way the map draws it. Shared by the inspector's "What
+// this means" box and the toolbars.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "render/notation.h"
+
+namespace rw::ui {
+
+enum class GlyphKind {
+  emotional,  // an emotional relationship of a type between two men
+  family,     // the couple line of a man and a woman with a relation
+  childLink,  // a son hanging from a family by a link type
+  preset,     // a man with a medical or condition preset (a code)
+};
+
+// The glyph's key: the sample's name, the smooth-lines flag and the notation, joined by colons
+// ("emotional-Hostile:0:mcgoldrick").
+std::string glyphKey(GlyphKind kind, std::string_view value, Notation notation, bool smooth);
+
+// The glyph as a drawing of class `glyph`, hidden from assistive technology. Its clip paths are
+// named after its key, so several glyphs and the map can share a window.
+std::string glyphMarkup(GlyphKind kind, std::string_view value, Notation notation, bool smooth);
+
+}  // namespace rw::ui
