@@ -62,5 +62,6 @@ std::span<const Command> documentCommands();
 std::span<const Command> editCommands();
 std::span<const Command> createCommands();
 std::span<const Command> viewCommands();
+std::span<const Command> toolCommands();
 
 }  // namespace rw::ui

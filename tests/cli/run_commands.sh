@@ -25,6 +25,10 @@ first=$(unzip -p "$arpad" Data.xml | grep -o '<Individual ID="[^"]*"' | head -n 
 "$cli" run "$arpad" "$work/mate.gno" --select "$first" spouse 2>"$work/err.txt" || fail "spouse of $first: $(cat "$work/err.txt")"
 [ "$(info "$work/mate.gno" people)" -eq $(( $(info "$arpad" people) + 1 )) ] || fail "spouse adds one person"
 
+# An unknown table is said and changes nothing.
+"$cli" run "$arpad" "$work/table.xml" table:nonsense >"$work/out.txt" 2>"$work/err.txt" || fail "run table:nonsense: $(cat "$work/err.txt")"
+grep -qxF "unknown table nonsense" "$work/out.txt" || fail "unknown table toast: $(cat "$work/out.txt")"
+
 # Failures write nothing.
 expect_refused() {  # NAME MESSAGE ARGS...
   local name=$1 message=$2
@@ -37,6 +41,12 @@ expect_refused() {  # NAME MESSAGE ARGS...
 expect_refused "unknown command" "Unknown command: frobnicate" male frobnicate
 expect_refused "a dialog" "open needs the window" open
 expect_refused "a save" "save needs the window" save
+# Table Layout, its CSV export, the comparison and the Tag Editor all need a window.
+expect_refused "table layout" "table needs the window" table
+expect_refused "a table kind" "table:places needs the window" table:places
+expect_refused "the CSV export" "exportText needs the window" exportText
+expect_refused "the comparison" "xmlDiff needs the window" xmlDiff
+expect_refused "the tag editor" "tagEditor needs the window" tagEditor
 expect_refused "unknown id" 'No object with the id "nobody"' --select nobody spouse
 expect_refused "unknown map" 'No GenoMap named "Elsewhere"' --map Elsewhere male
 if "$cli" run "$arpad" "$arpad" male >/dev/null 2>&1; then fail "run overwrote its input"; fi
