@@ -315,16 +315,16 @@ TEST_F(TableLayoutTest, RowNumbersShowTheObject) {
 
   // A pedigree link shows its person; a label without ID shows itself.
   GenogramDocument doc = test::genoProFixture("arpad.gno");
-  doc.coll("Labels").kids.push_back(makeElement("Label", {}));
+  doc.coll("Labels").kids.emplace_back(makeElement("Label", {}));
   a.openDocument(std::move(doc), "arpad.gno");
   send("kind", {{"value", "links"}});
   send("show:2");
   EXPECT_EQ(a.selection().keys(), std::vector<std::string>{std::string(a.document().links()[2]->attr("Individual"))});
   send("kind", {{"value", "labels"}});
   send("show:0");
-  EXPECT_EQ(a.selection().keys(), std::vector<std::string>{"Label#0"});
+  EXPECT_EQ(a.selection().keys(), std::vector<std::string>{"Labels#0"});
   send("show:7");
-  EXPECT_EQ(a.selection().keys(), std::vector<std::string>{"Label#0"}) << "no such row";
+  EXPECT_EQ(a.selection().keys(), std::vector<std::string>{"Labels#0"}) << "no such row";
 }
 
 TEST_F(TableLayoutTest, ExportsTheCurrentKindAsCsv) {

@@ -2,6 +2,7 @@
 // moves them, which must give the body a fresh drawing would and leave the rows that stay alone.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <numeric>
 #include <regex>
 
