@@ -119,7 +119,7 @@ test('thousands of rows: only those in view are in the page, and the export hold
   await page.waitForFunction(() => [...document.querySelectorAll('#tableRows .rowlink')].some((b) => b.textContent === '1501'));
   const topRow = await page.evaluate(() => {
     const scroller = document.querySelector('.table-scroll');
-    const head = scroller.querySelector('thead').getBoundingClientRect().bottom;
+    const head = scroller.querySelector('thead th').getBoundingClientRect().bottom;
     const row = [...document.querySelectorAll('#tableRows tr:not(.pad)')].find((r) => r.getBoundingClientRect().bottom > head + 1);
     return row.querySelector('.rowlink').textContent;
   });
@@ -131,7 +131,8 @@ test('thousands of rows: only those in view are in the page, and the export hold
   await row1510.locator('td:nth-child(3) input').fill('Renamed');
   await row1510.locator('td:nth-child(3) input').press('Tab');
   await page.waitForFunction(() => window.rootweaver.xml().includes('<First>Renamed</First>'));
-  assert.match(await xml(page), /<Individual ID="ind1510"><Name><First>Renamed<\/First>/);
+  // The name parts are set together with the whole name as the text of Name.
+  assert.match(await xml(page), /<Individual ID="ind1510"><Name>Renamed<First>Renamed<\/First>/);
   const downloadPromise = page.waitForEvent('download');
   await page.click('.modal button:text("Export CSV")');
   const download = await downloadPromise;

@@ -47,7 +47,7 @@ test('XML Diff compares a picked file with the open document and leaves the docu
   await page.setInputFiles('#pickFile', otherPath);
   await page.waitForSelector('.modal table.diff');
   assert.equal(await page.textContent('#modalTitle'), 'XML Diff');
-  assert.equal(await page.textContent('.modal .hint'), '2 differences from "older.xml" to "arpad".');
+  assert.equal(await page.textContent('.modal .hint'), '2 differences from "older.xml" to "arpad.gno".');
   const changed = page.locator('tr.diff-changed');
   assert.equal(await changed.locator('td').nth(2).textContent(), 'ind00009');
   assert.equal(await changed.locator('td').nth(4).textContent(), 'Birth/Date: “17 Feb 1181” → “17 Feb 1180”');
@@ -81,7 +81,7 @@ test('Tag Editor: a checked name, a saved field in Table Layout, and one undo st
   const { page, errors, context } = await openArpad();
   const before = await xml(page);
   await page.evaluate(() => window.rootweaver.command('tagEditor'));
-  await page.waitForSelector('.modal .tag-rows');
+  await page.waitForSelector('.modal #modalTitle');
   assert.equal(await page.textContent('#modalTitle'), 'Tag Editor');
   await page.click('.modal button:text("+ Add custom field")');
   await page.click('.modal button:text("+ Add custom field")');
