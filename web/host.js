@@ -189,6 +189,24 @@ async function boot() {
   modal.addEventListener('pointerdown', (event) => {
     if (event.target.classList.contains('modal-back')) { event.preventDefault(); answerDialog(''); }
   });
+  // Live elements of a dialog report with only their own value: keystrokes (data-dialog-input),
+  // committed values (data-dialog-change) and scrolling (data-dialog-scroll; scroll events do not
+  // bubble, so they are taken while they pass down).
+  const liveAnswer = (value, fields) => call('rw_dialog', null, ['string', 'string'], [value, JSON.stringify(fields)]);
+  modal.addEventListener('input', (event) => {
+    const el = event.target;
+    if (el.dataset && el.dataset.dialogInput) liveAnswer(el.dataset.dialogInput, { value: el.value });
+  });
+  modal.addEventListener('change', (event) => {
+    const el = event.target;
+    if (el.dataset && el.dataset.dialogChange) liveAnswer(el.dataset.dialogChange, { value: el.value });
+  });
+  modal.addEventListener('scroll', (event) => {
+    const el = event.target;
+    if (el.dataset && el.dataset.dialogScroll) {
+      liveAnswer(el.dataset.dialogScroll, { top: String(el.scrollTop), height: String(el.clientHeight) });
+    }
+  }, true);
 
   document.addEventListener('click', (event) => {
     const answer = event.target.closest('[data-dialog]');

@@ -246,6 +246,7 @@ void App::redraw() {
   renderInspector(*this, inspector_, host_);
   renderStatus(*this, host_);
   renderUndoButtons(*this, host_);
+  dialogs_.redrawn();
 }
 
 std::string App::notationInEffect() const { return std::string(notationKey(documentNotation(document()))); }

@@ -183,6 +183,11 @@ class App {
   // Asks for a document to open (or a GEDCOM file to import): the shell's dialog when present,
   // else the page's hidden picker `file`.
   void chooseDocument(bool gedcom);
+  // Asks for one file of a type: the shell's open dialog with the filter when present, else the
+  // page's hidden picker `pickFile` accepting the extensions. `chosen` gets the file's name and
+  // bytes; nothing happens when the choice is cancelled or the file cannot be read.
+  void chooseFile(std::string filterName, std::vector<std::string> extensions,
+                  std::function<void(std::string, std::vector<std::uint8_t>)> chosen);
   // Saves bytes under a suggested name: the shell's save dialog when present (falling back to a
   // download when it fails), else a download. `done` gets whether the data was written.
   void saveFile(std::string suggestedName, std::vector<std::uint8_t> bytes, std::string filterName,
@@ -205,7 +210,9 @@ class App {
   // Sets the view that fits the active GenoMap into the canvas, without applying it; false while
   // the canvas size is unknown.
   bool fitViewToMap();
-  void pickedByShell(bool ok, const std::string& result, bool gedcom);
+  // Reads the file the shell's open dialog answered (a list of paths) and hands it to `chosen`.
+  void readShellChoice(bool ok, const std::string& result,
+                       std::function<void(std::string, std::vector<std::uint8_t>)> chosen);
   void runWarmUp();
   // Under the shell's tests (test mode), reports an event and names through test_report.
   void testReport(std::string_view event, const std::vector<std::string>& names);
@@ -238,6 +245,7 @@ class App {
   InspectorState inspector_;
 
   bool editing_ = false;  // a change transaction's edit is running
+  std::function<void(std::string, std::vector<std::uint8_t>)> fileChosen_;  // waits for `pickFile`
   bool recoveryPending_ = false;
   int warmUpRuns_ = 0;
 };

@@ -64,5 +64,6 @@ std::span<const Command> createCommands();
 std::span<const Command> viewCommands();
 std::span<const Command> legendReportCommands();
 std::span<const Command> inspectorCommands();
+std::span<const Command> toolCommands();
 
 }  // namespace rw::ui

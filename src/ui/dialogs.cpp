@@ -45,8 +45,9 @@ std::string_view passwordError(const std::string& password, const std::string& r
 
 }  // namespace
 
-void Dialogs::show(Dialog dialog, std::function<void(DialogAnswer)> done) {
+void Dialogs::show(Dialog dialog, std::function<void(DialogAnswer)> done, std::function<void()> redrawn) {
   done_ = std::move(done);
+  redrawn_ = std::move(redrawn);
   host_.setHtml("modalRoot", dialogMarkup(dialog));
   host_.removeAttr("modalRoot", "hidden");
   host_.focusFirst("modalRoot", kFocusable);
@@ -54,6 +55,7 @@ void Dialogs::show(Dialog dialog, std::function<void(DialogAnswer)> done) {
 
 void Dialogs::close() {
   done_ = nullptr;
+  redrawn_ = nullptr;
   host_.setHtml("modalRoot", "");
   host_.setAttr("modalRoot", "hidden", "");
 }
@@ -62,6 +64,28 @@ void Dialogs::answer(DialogAnswer answer) {
   if (!done_) return;
   auto done = done_;  // the callback may close the dialog, and with it done_
   done(std::move(answer));
+}
+
+void Dialogs::redrawn() {
+  if (!redrawn_) return;
+  auto redrawn = redrawn_;  // the callback may close the dialog
+  redrawn();
+}
+
+void Dialogs::replace(std::string_view id, std::string_view markup) {
+  if (isOpen()) host_.setHtml(id, markup);
+}
+
+void Dialogs::patch(std::string_view id, const std::vector<HtmlPatch>& steps) {
+  if (isOpen()) host_.patchHtml(id, steps);
+}
+
+void Dialogs::setText(std::string_view id, std::string_view text) {
+  if (isOpen()) host_.setText(id, text);
+}
+
+void Dialogs::setValue(std::string_view id, std::string_view value) {
+  if (isOpen()) host_.setValue(id, value);
 }
 
 void Dialogs::askText(std::string_view title, std::string_view defaultText,

@@ -42,12 +42,26 @@ class Dialogs {
   explicit Dialogs(Host& host) : host_(host) {}
 
   // Shows the dialog; `done` receives every answer until the dialog is closed with close().
-  void show(Dialog dialog, std::function<void(DialogAnswer)> done);
+  // Besides its buttons, a dialog that changes while it is open hears from its live elements: a
+  // field with data-dialog-input="VALUE" at every keystroke, a field or list with
+  // data-dialog-change="VALUE" when its value is committed (both answer VALUE with the one field
+  // "value"), and a scrolled element with data-dialog-scroll="VALUE" (the fields "top" and
+  // "height" in pixels). `redrawn`, when given, runs after every redraw of the window while the
+  // dialog is open, so a dialog that shows the document can follow its changes.
+  void show(Dialog dialog, std::function<void(DialogAnswer)> done, std::function<void()> redrawn = nullptr);
   // Empties and hides the dialog region; later answers are ignored.
   void close();
   // An answer from the page; ignored when no dialog is open.
   void answer(DialogAnswer answer);
   bool isOpen() const { return static_cast<bool>(done_); }
+  // Called by the app after each redraw.
+  void redrawn();
+
+  // Updates of the open dialog's own elements (by id); nothing happens when no dialog is open.
+  void replace(std::string_view id, std::string_view markup);
+  void patch(std::string_view id, const std::vector<HtmlPatch>& steps);
+  void setText(std::string_view id, std::string_view text);
+  void setValue(std::string_view id, std::string_view value);
 
   // A text prompt with OK and Cancel; `done` gets the text, or nothing when cancelled.
   void askText(std::string_view title, std::string_view defaultText,
@@ -65,6 +79,7 @@ class Dialogs {
  private:
   Host& host_;
   std::function<void(DialogAnswer)> done_;
+  std::function<void()> redrawn_;
 };
 
 }  // namespace rw::ui

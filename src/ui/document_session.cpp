@@ -9,6 +9,7 @@ namespace rw::ui {
 void DocumentSession::rememberBeforeEdit() {
   undo_.push(doc_.toXml(), undoLimit);
   redo_.clear();
+  ++revision_;
 }
 
 void DocumentSession::replace(GenogramDocument doc, std::string name) {
@@ -26,6 +27,7 @@ bool DocumentSession::step(SnapshotStack& from, SnapshotStack& to) {
   std::string snapshot = from.pop();
   to.push(doc_.toXml(), undoLimit);
   doc_ = GenogramDocument::parse(snapshot);
+  ++revision_;
   return true;
 }
 
@@ -41,6 +43,7 @@ bool DocumentSession::restore(std::string_view text) {
     json::Value record = json::parse(text);
     GenogramDocument doc = GenogramDocument::parse(record["xml"].asString());
     doc_ = std::move(doc);
+    ++revision_;
     if (record["name"].isString()) name_ = record["name"].asString();
     return true;
   } catch (const std::exception&) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,6 +32,10 @@ class DocumentSession {
   bool undo();
   bool redo();
 
+  // Counts the states the document has been in: it grows at every edit, replacement, undo, redo
+  // and restore, so a view that holds the document's elements can tell that it must look again.
+  std::uint64_t revision() const { return revision_; }
+
   const SnapshotStack& undoStack() const { return undo_; }
   const SnapshotStack& redoStack() const { return redo_; }
 
@@ -47,6 +52,7 @@ class DocumentSession {
   GenogramDocument doc_ = GenogramDocument::blank();
   std::string name_{untitledName};
   SnapshotStack undo_, redo_;
+  std::uint64_t revision_ = 0;
 };
 
 }  // namespace rw::ui

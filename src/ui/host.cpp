@@ -14,13 +14,14 @@ constexpr std::array<std::pair<Timer, std::string_view>, 4> kTimerNames{{
     {Timer::fit, "fit"},
 }};
 
-constexpr std::array<std::pair<FileSource, std::string_view>, 6> kFileSourceNames{{
+constexpr std::array<std::pair<FileSource, std::string_view>, 7> kFileSourceNames{{
     {FileSource::open, "open"},
     {FileSource::file, "file"},
     {FileSource::drop, "drop"},
     {FileSource::photoFile, "photoFile"},
     {FileSource::photoFolder, "photoFolder"},
     {FileSource::photoPick, "photoPick"},
+    {FileSource::pickFile, "pickFile"},
 }};
 
 template <typename Kind, std::size_t N>

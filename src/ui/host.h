@@ -28,8 +28,9 @@ std::string_view timerName(Timer timer);
 std::optional<Timer> timerNamed(std::string_view name);
 
 // Where files handed to the app come from: the hidden pickers by their element id, a drop on
-// the window, or the document named by the page address (`open`).
-enum class FileSource { open, file, drop, photoFile, photoFolder, photoPick };
+// the window, or the document named by the page address (`open`). `pickFile` is the picker of
+// one-off questions for a file (App::chooseFile).
+enum class FileSource { open, file, drop, photoFile, photoFolder, photoPick, pickFile };
 std::string_view fileSourceName(FileSource source);
 std::optional<FileSource> fileSourceNamed(std::string_view name);
 

@@ -207,14 +207,39 @@ void App::chooseDocument(bool gedcom) {
     host_.click("file");
     return;
   }
-  const char* filter = gedcom ? R"({"name":"GEDCOM","extensions":["ged"]})"
-                              : R"({"name":"GenoPro document","extensions":["gno","xml"]})";
-  host_.shellInvoke("open_dialog",
-                    std::string(R"({"multiple":false,"directory":false,"filters":[)") + filter + "]}",
-                    [this, gedcom](bool ok, std::string result) { pickedByShell(ok, result, gedcom); });
+  auto open = [this, gedcom](std::string name, std::vector<std::uint8_t> bytes) {
+    if (gedcom) importGedcomFile(std::move(name), std::move(bytes));
+    else openFile(std::move(name), std::move(bytes));
+  };
+  if (gedcom) chooseFile("GEDCOM", {"ged"}, open);
+  else chooseFile("GenoPro document", {"gno", "xml"}, open);
 }
 
-void App::pickedByShell(bool ok, const std::string& result, bool gedcom) {
+void App::chooseFile(std::string filterName, std::vector<std::string> extensions,
+                     std::function<void(std::string, std::vector<std::uint8_t>)> chosen) {
+  if (!facts_.shellPresent) {
+    std::string accept;
+    for (const std::string& extension : extensions) accept += (accept.empty() ? "." : ",.") + extension;
+    fileChosen_ = std::move(chosen);
+    host_.setAttr("pickFile", "accept", accept);
+    host_.click("pickFile");
+    return;
+  }
+  json::Value filter = json::Value::object();
+  filter.set("name", json::Value::string(std::move(filterName)));
+  json::Value& list = filter.set("extensions", json::Value::array());
+  for (std::string& extension : extensions) list.push(json::Value::string(std::move(extension)));
+  json::Value args = json::Value::object();
+  args.set("multiple", json::Value::boolean(false));
+  args.set("directory", json::Value::boolean(false));
+  args.set("filters", json::Value::array()).push(std::move(filter));
+  host_.shellInvoke("open_dialog", json::write(args), [this, chosen = std::move(chosen)](bool ok, std::string result) {
+    readShellChoice(ok, result, chosen);
+  });
+}
+
+void App::readShellChoice(bool ok, const std::string& result,
+                          std::function<void(std::string, std::vector<std::uint8_t>)> chosen) {
   if (!ok) return;
   json::Value paths;
   try {
@@ -227,7 +252,7 @@ void App::pickedByShell(bool ok, const std::string& result, bool gedcom) {
   std::string args = "{\"path\":";
   json::appendQuoted(args, path);
   args += "}";
-  host_.shellInvoke("read_file", args, [this, path, gedcom](bool read, std::string reply) {
+  host_.shellInvoke("read_file", args, [this, path, chosen = std::move(chosen)](bool read, std::string reply) {
     std::string name = path.substr(path.find_last_of("/\\") == std::string::npos ? 0 : path.find_last_of("/\\") + 1);
     if (!read) {
       // The shell names the path in its message; the user is told the file's name and the reason.
@@ -242,9 +267,7 @@ void App::pickedByShell(bool ok, const std::string& result, bool gedcom) {
       if (text.isString()) bytes = platform::base64Decode(text.asString());
     } catch (const std::exception&) {
     }
-    if (!bytes) return;
-    if (gedcom) importGedcomFile(std::move(name), std::move(*bytes));
-    else openFile(std::move(name), std::move(*bytes));
+    if (bytes) chosen(std::move(name), std::move(*bytes));
   });
 }
 
@@ -265,6 +288,13 @@ void App::onFiles(FileSource source, std::vector<std::pair<std::string, std::vec
   if (source == FileSource::file) {
     host_.setValue("file", "");
     if (!files.empty()) openFile(std::move(files[0].first), std::move(files[0].second));
+    return;
+  }
+  if (source == FileSource::pickFile) {
+    host_.setValue("pickFile", "");
+    auto chosen = std::move(fileChosen_);
+    fileChosen_ = nullptr;
+    if (chosen && !files.empty()) chosen(std::move(files[0].first), std::move(files[0].second));
     return;
   }
   if (source == FileSource::drop) {

@@ -63,6 +63,9 @@ person=$(tr -d '\n' <"$work/shown.xml" | grep -o "<Individual ID=\"$first\".*" |
 grep -q 'Enable="[^"]*b' <<<"$person" || fail "showObject:$first then index marks that person"
 "$cli" run "$arpad" "$work/unshown.xml" showObject:nobody index >"$work/out.txt" 2>"$work/err.txt" || fail "showObject:nobody: $(cat "$work/err.txt")"
 grep -qxF "Select one or more people first." "$work/out.txt" || fail "showObject:nobody selects nothing: $(cat "$work/out.txt")"
+# An unknown table is said and changes nothing.
+"$cli" run "$arpad" "$work/table.xml" table:nonsense >"$work/out.txt" 2>"$work/err.txt" || fail "run table:nonsense: $(cat "$work/err.txt")"
+grep -qxF "unknown table nonsense" "$work/out.txt" || fail "unknown table toast: $(cat "$work/out.txt")"
 
 # Failures write nothing.
 expect_refused() {  # NAME MESSAGE ARGS...
@@ -77,6 +80,12 @@ expect_refused "unknown command" "Unknown command: frobnicate" male frobnicate
 expect_refused "a dialog" "open needs the window" open
 expect_refused "a save" "save needs the window" save
 expect_refused "a report" "report needs the window" report
+# Table Layout, its CSV export, the comparison and the Tag Editor all need a window.
+expect_refused "table layout" "table needs the window" table
+expect_refused "a table kind" "table:places needs the window" table:places
+expect_refused "the CSV export" "exportText needs the window" exportText
+expect_refused "the comparison" "xmlDiff needs the window" xmlDiff
+expect_refused "the tag editor" "tagEditor needs the window" tagEditor
 expect_refused "unknown id" 'No object with the id "nobody"' --select nobody spouse
 expect_refused "unknown map" 'No GenoMap named "Elsewhere"' --map Elsewhere male
 if "$cli" run "$arpad" "$arpad" male >/dev/null 2>&1; then fail "run overwrote its input"; fi

@@ -25,7 +25,11 @@ class RecordingHost : public Host {
     std::function<void(bool, std::string)> done;
   };
 
-  void setHtml(std::string_view id, std::string_view markup) override { html[std::string(id)] = markup; }
+  // Also records, as the page then holds them, the contents of the elements with an id inside.
+  void setHtml(std::string_view id, std::string_view markup) override {
+    html[std::string(id)] = markup;
+    recordNested(markup);
+  }
   // Applies the steps to the recorded markup, as the page applies them to the element's children.
   void patchHtml(std::string_view id, const std::vector<HtmlPatch>& patch) override {
     std::string& markup = html[std::string(id)];
@@ -81,6 +85,32 @@ class RecordingHost : public Host {
   bool hasClass(const std::string& id, const std::string& cls) const {
     auto it = classes.find(id);
     return it != classes.end() && it->second.count(cls);
+  }
+
+  // The contents of every element of the markup that carries an id (void elements have none).
+  void recordNested(std::string_view markup) {
+    constexpr std::string_view marker = " id=\"";
+    for (std::size_t at = markup.find(marker); at != std::string_view::npos; at = markup.find(marker, at + 1)) {
+      const std::size_t open = markup.rfind('<', at);
+      const std::size_t valueEnd = markup.find('"', at + marker.size());
+      const std::size_t startEnd = markup.find('>', valueEnd);
+      if (open == std::string_view::npos || startEnd == std::string_view::npos || markup[startEnd - 1] == '/') continue;
+      const std::string id(markup.substr(at + marker.size(), valueEnd - at - marker.size()));
+      const std::string tag(markup.substr(open + 1, markup.find_first_of(" >", open) - open - 1));
+      int depth = 1;  // elements of the same tag opened inside and not yet closed, plus one
+      for (std::size_t i = markup.find('<', startEnd); i != std::string_view::npos; i = markup.find('<', i + 1)) {
+        const bool closing = markup.substr(i + 1, tag.size() + 1) == "/" + tag;
+        const std::size_t after = i + 1 + tag.size();
+        const bool opening = after < markup.size() && markup.substr(i + 1, tag.size()) == tag &&
+                             (markup[after] == ' ' || markup[after] == '>');
+        if (opening) ++depth;
+        if (closing && --depth == 0) {
+          html[id] = markup.substr(startEnd + 1, i - startEnd - 1);
+          text.erase(id);  // a text set earlier went with the element's old contents
+          break;
+        }
+      }
+    }
   }
 
   std::map<std::string, std::string> html, text, values;
