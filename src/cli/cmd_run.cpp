@@ -26,7 +26,7 @@ class BatchHost final : public ui::Host {
   bool needsWindow = false;
 
   void setHtml(std::string_view id, std::string_view) override {
-    if (id == "modalRoot") needsWindow = true;  // a dialog opened
+    if (id == "modalRoot" || id == "printSheet") needsWindow = true;  // a dialog opened, or printing
   }
   void patchHtml(std::string_view, const std::vector<ui::HtmlPatch>&) override {}
   void setText(std::string_view id, std::string_view text) override {
@@ -45,6 +45,7 @@ class BatchHost final : public ui::Host {
   void download(std::string_view, const std::vector<std::uint8_t>&, std::string_view) override { needsWindow = true; }
   void fetchFile(ui::FileSource, std::string_view, std::string_view) override { needsWindow = true; }
   void warn(std::string_view) override {}
+  void print() override { needsWindow = true; }
   void shellInvoke(std::string_view, std::string_view, std::function<void(bool, std::string)>) override {
     needsWindow = true;
   }

@@ -347,6 +347,22 @@ void Bridge::handle(std::string_view message, std::function<void(CommandResult)>
     return reply(CommandResult::success("true"));
   }
 
+  if (command == "print") {
+    // A paper from a few centimetres to a few metres on a side.
+    PrintOptions options;
+    const MessageValue* width = args ? args->find("widthMm") : nullptr;
+    const MessageValue* height = args ? args->find("heightMm") : nullptr;
+    auto sensible = [](const MessageValue* v) { return v && v->isNumber() && v->asNumber() >= 20 && v->asNumber() <= 5000; };
+    if (!sensible(width) || !sensible(height)) return reply(CommandResult::failure(invalidArguments(command)));
+    options.widthMm = width->asNumber();
+    options.heightMm = height->asNumber();
+    host_.print(options, [reply](bool printed, const std::string& error) {
+      if (!error.empty()) reply(CommandResult::failure("could not print: " + error));
+      else reply(CommandResult::success(printed ? "true" : "false"));
+    });
+    return;
+  }
+
   if (command == "test_report") {
     if (!testMode()) return reply(CommandResult::failure("test_report is only available in test mode"));
     const std::string* event = stringMember(args, "event");

@@ -45,6 +45,13 @@ struct SaveDialogOptions {
   std::vector<FileFilter> filters;
 };
 
+// The paper the page's print sheet is laid out on, in millimetres as it lies (a landscape sheet
+// is wider than high); the sheet draws its own margins.
+struct PrintOptions {
+  double widthMm = 0;
+  double heightMm = 0;
+};
+
 // What the bridge needs from the windowing system.
 class Host {
  public:
@@ -57,6 +64,9 @@ class Host {
                           std::function<void(std::optional<std::string>)> done) = 0;
   // Opens an address in the user's default browser; false with `error` set when that failed.
   virtual bool openWebAddress(const std::string& address, std::string& error) = 0;
+  // Prints the page on that paper after the system's print dialog. `done` gets whether it was
+  // printed (false: the dialog was cancelled) and, when printing failed, the error.
+  virtual void print(const PrintOptions& options, std::function<void(bool printed, std::string error)> done) = 0;
 };
 
 // An absolute path with "." components and repeated or trailing separators removed; nothing for a

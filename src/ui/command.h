@@ -62,5 +62,7 @@ std::span<const Command> documentCommands();
 std::span<const Command> editCommands();
 std::span<const Command> createCommands();
 std::span<const Command> viewCommands();
+std::span<const Command> pictureCommands();
+std::span<const Command> exportCommands();
 
 }  // namespace rw::ui

@@ -10,6 +10,7 @@
 #include "platform/json.h"
 #include "ui/app.h"
 #include "ui/markup.h"
+#include "ui/photo_flows.h"
 
 namespace rw::ui {
 
@@ -279,6 +280,11 @@ void App::onFiles(FileSource source, std::vector<std::pair<std::string, std::vec
       }
     }
   }
+  // Photos: dropped, chosen in a picker of photos, or one for the selected person.
+  std::vector<PhotoFile> photos;
+  for (auto& [name, bytes] : files) photos.push_back({std::move(name), std::move(bytes), ""});
+  if (source == FileSource::photoFile) attachChosenPhoto(*this, std::move(photos));
+  else linkChosenPhotos(*this, source, std::move(photos));
 }
 
 
