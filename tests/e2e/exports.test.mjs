@@ -149,19 +149,16 @@ async function printedPdf(page, name) {
   fs.writeFileSync(file, await page.pdf({ preferCSSPageSize: true, printBackground: true }));
   const info = execFileSync('pdfinfo', [file], { encoding: 'utf8' });
   const size = info.match(/Page size:\s+([\d.]+) x ([\d.]+) pts/);
-  return {
-    pages: Number(info.match(/Pages:\s+(\d+)/)[1]),
-    size: [Math.round(Number(size[1])), Math.round(Number(size[2]))],
-    first: execFileSync('pdftotext', ['-f', '1', '-l', '1', file, '-'], { encoding: 'utf8' }),
-    second: execFileSync('pdftotext', ['-f', '2', '-l', '2', file, '-'], { encoding: 'utf8' }),
-  };
+  const pages = Number(info.match(/Pages:\s+(\d+)/)[1]);
+  const text = (n) => (n <= pages ? execFileSync('pdftotext', ['-f', String(n), '-l', String(n), file, '-'], { encoding: 'utf8' }) : '');
+  return { pages, size: [Math.round(Number(size[1])), Math.round(Number(size[2]))], first: text(1), second: text(2) };
 }
 
 test('Ctrl+P prints the sheet: one page on Letter landscape, more across on A4 portrait', async () => {
   const cases = [
-    { layout: null, pages: 1, size: [792, 612], title: true },
-    { layout: { paper: 'A4', landscape: false, pagesWide: 2, title: true }, pages: 0, size: [595, 842], title: true },
-    { layout: { paper: 'A3', landscape: true, pagesWide: 3, title: false }, pages: 0, size: [1191, 842], title: false },
+    { layout: null, pages: 1, mm: [279, 216], title: true },
+    { layout: { paper: 'A4', landscape: false, pagesWide: 2, title: true }, pages: 0, mm: [210, 297], title: true },
+    { layout: { paper: 'A3', landscape: true, pagesWide: 3, title: false }, pages: 0, mm: [420, 297], title: false },
   ];
   for (const c of cases) {
     const label = JSON.stringify(c.layout);
@@ -177,7 +174,7 @@ test('Ctrl+P prints the sheet: one page on Letter landscape, more across on A4 p
     else assert.ok(sheetPages > 1, `${label}: ${sheetPages} pages`);
     const pdf = await printedPdf(page, `print-${sheetPages}.pdf`);
     assert.equal(pdf.pages, sheetPages, `${label}: the printed pages`);
-    assert.deepEqual(pdf.size, c.size, label);
+    assert.deepEqual(pdf.size, c.mm.map((mm) => Math.round(mm * 72 / 25.4)), label);
     const heading = `arpad \u2014 ${map}`;
     assert.equal(pdf.first.includes(heading), c.title, `${label}: title "${heading}" in ${pdf.first.slice(0, 80)}`);
     if (sheetPages > 1) assert.ok(!pdf.second.includes(heading), `${label}: the title is on the first page only`);

@@ -112,5 +112,6 @@ test('references are object URLs an image can show until they are released', asy
   assert.notEqual(shown.first, shown.second);
   assert.equal(shown.width, 4);
   assert.equal(shown.afterRelease, 0, 'a released reference shows nothing');
-  assert.deepEqual(errors.filter((e) => !/blob:/.test(e)), []);
+  // The released reference's failed load is the only error.
+  assert.deepEqual(errors.filter((e) => !e.includes('ERR_FILE_NOT_FOUND')), []);
 });
