@@ -29,7 +29,6 @@ int render(const Args& args) {
 const CommandRegistration renderCommand{
     {"render", "render IN [--map NAME] [--notation KEY] [--select ID,ID]", {}, render,
      "Writes the drawing markup of a GenoMap of IN to the standard output."}};
-const OutputFormatRegistration svgOut{{".svg", writeSvg}};
 
 }  // namespace
 

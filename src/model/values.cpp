@@ -1,6 +1,7 @@
 #include "model/values.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -19,6 +20,12 @@ bool isWordChar(char c) {
 
 std::string formatInteger(double v) {
   if (!std::isfinite(v) || v == 0) return "0";
+  if (std::fabs(v) < 1e15 && v == std::trunc(v)) {
+    // Whole numbers (every coordinate an arrangement writes) without the cost of printf.
+    char digits[24];
+    const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, static_cast<long long>(v));
+    return std::string(digits, end.ptr);
+  }
   char buf[32];
   std::snprintf(buf, sizeof buf, "%.0f", v);
   return buf;

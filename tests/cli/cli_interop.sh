@@ -115,6 +115,17 @@ expect_error "problems bad day" "Invalid date for --today: 2026-02-30 (expected 
   "$cli" problems "$work/problems.xml" --today 2026-02-30
 expect_error "problems missing" "Could not open missing.gno: " "$cli" problems "$work/missing.gno"
 expect_error "problems usage" "usage: rootweaver-cli problems IN" "$cli" problems
+# The import arranges a GEDCOM file as `arrange` does: arranging the imported map again leaves it
+# as it is.
+for name in kennedy washington; do
+  # The import's note on what it left out goes to stderr; the conversion itself must succeed.
+  "$cli" convert "$fixtures/gedcom/$name.ged" "$work/$name-imported.xml" 2>"$work/err" ||
+    fail "$name imported: $(cat "$work/err")"
+  grep -q "^note: $name.ged: not imported: " "$work/err" || fail "$name imported: no note on what was left out"
+  expect_ok "$name arranged" "$cli" arrange "$work/$name-imported.xml" "$work/$name-arranged.xml"
+  cmp -s "$work/$name-imported.xml" "$work/$name-arranged.xml" ||
+    fail "$name: arranging the imported map again moved something"
+done
 
 # Failures: one line on stderr, non-zero exit, inputs untouched.
 printf 'plain words' >"$work/words.gno"

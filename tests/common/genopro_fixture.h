@@ -18,7 +18,7 @@ inline std::string genoProFixtureXml(const std::string& name) {
   std::ifstream in(std::string(RW_FIXTURES) + "/genopro/" + name, std::ios::binary);
   platform::Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (bytes.empty()) throw std::runtime_error("fixture missing: " + name);
-  return platform::await<std::string>([&](auto done) { readContainer(bytes, done); });
+  return platform::await<ContainerText>([&](auto done) { readContainer(bytes, done); }).xml;
 }
 
 inline GenogramDocument genoProFixture(const std::string& name) { return GenogramDocument::parse(genoProFixtureXml(name)); }

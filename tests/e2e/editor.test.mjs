@@ -231,6 +231,10 @@ test('a large tree is drawn around the view, and edits, drags, undo and panning 
   });
   const drawnIds = () => page.evaluate(() => [...document.querySelectorAll('#world > .obj')].map((g) => g.dataset.id));
   assert.ok(await drawnAsTheAppDrewIt(), 'after the import');
+  // The import shows the whole arranged tree. Zoomed in far enough that the drawing is made
+  // again, most of it lies outside the view.
+  for (let i = 0; i < 11; i++) await page.keyboard.press('=');
+  assert.ok(await drawnAsTheAppDrewIt(), 'after zooming in');
   const first = await drawnIds();
   assert.ok(first.length > 0 && first.length < 1288 / 2, `only what is near the view is drawn (${first.length} groups)`);
 

@@ -1,4 +1,6 @@
 // Creating commands, their guard messages, selection commands and the keyboard map.
+#include "common/family_trees.h"
+#include "layout/arrange_document.h"
 #include "ui_fixture.h"
 
 namespace rw::ui {
@@ -116,6 +118,22 @@ TEST_F(AppTest, ArrangeCommandsAreTransactions) {
   const auto depth = a.session().undoStack().size();
   a.runCommand("arrangeSel");
   EXPECT_EQ(a.session().undoStack().size(), depth + 1);
+}
+
+// The editor's AutoArrange is the document operation the import and the batch tool run: the same
+// chart for the same document.
+TEST_F(AppTest, ArrangeGivesTheChartOfTheDocumentOperation) {
+  App& a = boot();
+  rw::testing::TreeShape shape;
+  shape.people = 250;
+  shape.relativesPercent = 20;
+  shape.seed = 4;
+  const GenogramDocument tree = GenogramDocument::parse(rw::testing::genoProXml(rw::testing::generateTree(shape)));
+  a.openDocument(tree.clone(), "tree.gno");
+  a.runCommand("arrange");
+  GenogramDocument expected = tree.clone();
+  autoArrange(expected, expected.activeMap());
+  EXPECT_EQ(a.document().toXml(), expected.toXml());
 }
 
 TEST_F(AppTest, KeyboardMap) {

@@ -81,14 +81,14 @@ TEST_F(AppTest, DamagedDocumentsOpenWithAWarning) {
   a.openFile("Report.xml", bytesOf("<xml version=\"1.0\"?>\n<GenoPro><Individuals>"
                                    "<Individual ID=\"ind1\"><Name>A</Name></Individual><Name>B</Name></Individual>"
                                    "<Individual ID=\"ind3\"/></Individuals></GenoPro>"));
-  EXPECT_EQ(a.state().docName, "Report.gno");
-  EXPECT_EQ(a.state().doc.people().size(), 2u);
+  EXPECT_EQ(a.session().name(), "Report.gno");
+  EXPECT_EQ(a.document().people().size(), 2u);
   EXPECT_EQ(host.text["toast"], "Report.xml was damaged and has been repaired. Check it before saving.");
 
   std::vector<std::uint8_t> flipped = fixture("arpad.gno");
   flipped[138] ^= 0x02;  // the DEFLATE stream stays valid and says something else
   a.openFile("Flipped.gno", flipped);
-  EXPECT_EQ(a.state().docName, "Flipped.gno");
+  EXPECT_EQ(a.session().name(), "Flipped.gno");
   EXPECT_EQ(host.text["toast"], "Flipped.gno is damaged: its contents do not match their checksum. Check it before saving.");
 
   // A sound file says nothing of the kind.
@@ -102,7 +102,7 @@ TEST_F(AppTest, GedcomImportSaysWhatItLeftOut) {
   a.openFile("Tree.ged", bytesOf("0 HEAD\n0 @I1@ INDI\n1 NAME Henry /Tudor/\n1 TITL King\n1 BURI\n2 PLAC Westminster\n"
                                  "0 @I2@ INDI\n1 NAME Ann /Tudor/\n0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n"
                                  "1 MARR\n2 DATE 1486\n0 TRLR\n"));
-  EXPECT_EQ(a.state().docName, "Tree.gno");
+  EXPECT_EQ(a.session().name(), "Tree.gno");
   EXPECT_EQ(host.text["toast"],
             "Imported 2 people and 1 families. Not imported: 1 title, 1 marriage date, 1 other event.");
 }
