@@ -147,6 +147,8 @@ std::string openDialogArguments(bool several) {
   json::Value args = json::Value::object();
   args.set("multiple", json::Value::boolean(several));
   args.set("directory", json::Value::boolean(!several));
+  // A folder is listed for image names here; the filter is for choosing files.
+  if (!several) return json::write(args);
   json::Value filter = json::Value::object();
   filter.set("name", json::Value::string(std::string(kImageFilterName)));
   json::Value& extensions = filter.set("extensions", json::Value::array());

@@ -1,6 +1,6 @@
 // Pictures and exports as the user meets them in the page: photos dropped and picked, shown in
-// picture mode and carried inside the SVG and PNG downloads (read back by rsvg-convert and a PNG
-// reader of our own), and printing: Ctrl+P prepares the print sheet, whose pages, paper and title
+// picture mode and carried inside the SVG and PNG downloads (read back by file, rsvg-convert and a
+// PNG reader of our own), and printing: Ctrl+P prepares the print sheet, whose pages, paper and title
 // are checked in the PDF the browser prints from it (pdfinfo, pdftotext).
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
@@ -100,6 +100,7 @@ test('a dropped photo shows in picture mode and travels inside the SVG and PNG d
   assert.ok(!text.includes('blob:') && !text.includes('class="hit"'));
   const width = Number(text.match(/<svg [^>]*width="(\d+)"/)[1]);
   const height = Number(text.match(/<svg [^>]*height="(\d+)"/)[1]);
+  assert.equal(execFileSync('file', ['-b', '--mime-type', svg.path], { encoding: 'utf8' }).trim(), 'image/svg+xml');
   const rendered = path.join(tmp, 'svg.png');
   execFileSync('rsvg-convert', ['-o', rendered, svg.path]);
   assert.ok(Number(execFileSync('python3', [pngStats, rendered], { encoding: 'utf8' }).split(' ')[2]) > 0);
@@ -110,6 +111,7 @@ test('a dropped photo shows in picture mode and travels inside the SVG and PNG d
   const scale = Math.min(3, 16000 / Math.max(width, height));
   const [w, h, inked] = execFileSync('python3', [pngStats, png.path], { encoding: 'utf8' }).trim().split(' ').map(Number);
   assert.deepEqual([w, h], [Math.ceil(width * scale), Math.ceil(height * scale)]);
+  assert.match(execFileSync('file', ['-b', png.path], { encoding: 'utf8' }), new RegExp(`^PNG image data, ${w} x ${h},`));
   assert.ok(inked > 0, 'the PNG is not blank');
   assert.equal(await page.evaluate(() => document.documentElement.classList.contains('busy')), false);
   assert.deepEqual(errors, []);

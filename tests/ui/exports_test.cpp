@@ -64,7 +64,7 @@ TEST_F(AppTest, PictureExportsDownloadUnderTheirNamesWithTheirMessages) {
     if (command == "exportSvg") {
       EXPECT_EQ(text.rfind("<svg xmlns=\"http://www.w3.org/2000/svg\"", 0), 0u);
       EXPECT_EQ(text.find("class=\"hit\""), std::string::npos) << "no hit areas";
-      EXPECT_NE(text.find("Ann &lt;Smith&gt;"), std::string::npos);
+      EXPECT_NE(text.find(">&lt;Smith&gt;</text>"), std::string::npos) << "the name, escaped (wrapped after Ann)";
     } else if (command == "exportPng") {
       ASSERT_EQ(platform::imageMediaType(file.bytes.data(), file.bytes.size()), "image/png");
       const ExportedPicture picture = exportPicture(a.document(), "Kin", a.renderOptions());
@@ -178,7 +178,8 @@ TEST_F(AppTest, PrintPreparesTheSheetAndPrintsItAtTheNextFrame) {
     if (c.titles) EXPECT_NE(sheet.find("Family \xE2\x80\x94 Kin"), std::string::npos);
     EXPECT_EQ(sheet.find("class=\"hit\""), std::string::npos);
     // Every page has clip ids of its own.
-    for (auto it = std::sregex_iterator(sheet.begin(), sheet.end(), std::regex(" id=\"([^\"]*)\"")); it != std::sregex_iterator(); ++it)
+    const std::regex idPattern(" id=\"([^\"]*)\"");
+    for (auto it = std::sregex_iterator(sheet.begin(), sheet.end(), idPattern); it != std::sregex_iterator(); ++it)
       EXPECT_EQ((*it)[1].str().rfind("print", 0), 0u) << (*it)[1];
     a.onTimer(Timer::print);
     ASSERT_EQ(host.printed.size(), 1u);

@@ -42,7 +42,9 @@ class PhotoTest : public testing::AppTest {
     a.runCommand("female");
     return a;
   }
-  // Takes the oldest pending shell call, checking its command.
+
+ public:
+  // Takes the oldest pending shell call, checking its command (the cases' answers use it too).
   testing::RecordingHost::Call take(const std::string& command) {
     EXPECT_FALSE(host.calls.empty()) << "expected " << command;
     if (host.calls.empty()) return {};
@@ -129,8 +131,7 @@ TEST_F(PhotoTest, TheShellsFolderDialogLinksTheImagesDirectlyInside) {
     host.calls.clear();
     a.runCommand("linkPhotos");
     auto dialog = take("open_dialog");
-    EXPECT_EQ(dialog.args, R"({"multiple":false,"directory":true,"filters":[{"name":"Images","extensions":)"
-                           R"(["jpg","jpeg","png","gif","bmp","webp"]}]})");
+    EXPECT_EQ(dialog.args, R"({"multiple":false,"directory":true})");
     std::string chosen;
     json::appendQuoted(chosen, c.folder);
     dialog.done(true, "[" + chosen + "]");
@@ -145,6 +146,29 @@ TEST_F(PhotoTest, TheShellsFolderDialogLinksTheImagesDirectlyInside) {
     EXPECT_EQ(host.text["toast"], "1 photos linked");
     EXPECT_NE(photoLinks().find("photo.jpg"), nullptr);
   }
+}
+
+TEST_F(PhotoTest, TheShellsDialogOnATabletLinksTheChosenFilesUnderTheirOwnNames) {
+  StartFacts f = facts();
+  f.shellPresent = true;
+  f.userAgent = "Mozilla/5.0 (iPad; CPU OS 17_0 like Mac OS X)";
+  f.maxTouchPoints = 5;
+  App& a = boot(f);
+  host.calls.clear();
+  a.runCommand("linkPhotos");
+  auto dialog = take("open_dialog");
+  EXPECT_EQ(dialog.args, R"({"multiple":true,"directory":false,"filters":[{"name":"Images","extensions":)"
+                         R"(["jpg","jpeg","png","gif","bmp","webp"]}]})");
+  dialog.done(true, R"(["/u/Ann.PNG","C:\\pics\\bob.gif"])");
+  auto first = take("read_file");
+  EXPECT_EQ(json::parse(first.args)["path"].asString(), "/u/Ann.PNG");
+  first.done(true, shellBytes(photo("photo.png")));
+  auto second = take("read_file");
+  EXPECT_EQ(json::parse(second.args)["path"].asString(), "C:\\pics\\bob.gif");
+  second.done(true, shellBytes(photo("red.gif")));
+  EXPECT_EQ(host.text["toast"], "2 photos linked");
+  EXPECT_NE(photoLinks().find("ann.png"), nullptr);
+  EXPECT_NE(photoLinks().find("bob.gif"), nullptr);
 }
 
 TEST_F(PhotoTest, TheShellsDialogCancelledOrFailingShowsNothing) {
