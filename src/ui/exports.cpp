@@ -109,12 +109,18 @@ std::string printSheetMarkup(const PrintSheet& sheet) {
   std::size_t size = 256;
   for (const std::string& page : sheet.pages) size += page.size() + page.size() / 64 + 64;
   out.reserve(size);
-  // The paper for the printer; the pages draw their own margins.
+  // The paper for the printer; the pages draw their own margins. Each page's box is the paper
+  // less most of its margins and clips what lies beyond (nothing is drawn there): a box as large
+  // as the paper can come out a little larger in print and spill a blank page (WebKitGTK's does).
   out += "<style>@page{size:";
   appendNumber(out, sheet.widthMm);
   out += "mm ";
   appendNumber(out, sheet.heightMm);
-  out += "mm;margin:0}</style>";
+  out += "mm;margin:0}.print-page{width:";
+  appendNumber(out, sheet.widthMm - kPrintMarginMm + 2);
+  out += "mm;height:";
+  appendNumber(out, sheet.heightMm - kPrintMarginMm + 2);
+  out += "mm}</style>";
   for (std::size_t k = 0; k < sheet.pages.size(); ++k) {
     out += "<div class=\"print-page\">";
     out += withOwnIds(sheet.pages[k], "print" + std::to_string(k + 1) + "-");

@@ -3,8 +3,10 @@
 # home folder: the shell starts with a document, Ctrl+P prepares the print sheet and opens the
 # system's print dialog through WebKitGTK's print operation, with the paper of the page layout
 # (Letter landscape). Escape cancels it (the page hears "cancelled"); the second time the dialog
-# prints to a file (GTK's "Print to File" printer, the only one here), and the PDF written has one
-# Letter landscape page with the title and the drawing.
+# prints to a file (GTK's "Print to File" printer, the only one here, which writes output.pdf in
+# the working folder), and the PDF written has one Letter landscape page with the title and the
+# drawing. Keys reach the dialog through XTEST once it has the focus (GTK ignores keys sent to a
+# window directly).
 # The page reports through the shell's test_report command (ROOTWEAVER_TEST_REPORT).
 # Usage: print.sh ROOTWEAVER_BINARY FIXTURE_FOLDER. Exits 77 (skipped) when the tools or the
 # binary are missing.
@@ -102,15 +104,23 @@ press_print() {
 # Cancelled: nothing is printed and the page hears so.
 press_print
 wait_for_dialog
-xdotool key --window "$dialog" Escape
+xdotool windowfocus --sync "$dialog" 2>/dev/null || true
+xdotool key Escape
 wait_for '^print cancelled$' 30
+[ -z "$(find "$work/docs" -name '*.pdf')" ] || fail "a cancelled dialog printed"
 
-# Printed to a file.
+# Printed to a file: the first printer of the list chosen, then the Print button (Alt+P).
 press_print
 wait_for_dialog
-xdotool key --window "$dialog" Return
+xdotool windowfocus --sync "$dialog" 2>/dev/null || true
+xdotool key Tab
+sleep 0.5
+xdotool key Down
+sleep 1
+xdotool key alt+p
 wait_for '^print printed$' 60
-pdf=$(find "$work/home" -name '*.pdf' -type f | head -n 1)
+sleep 1  # the file is closed a moment after the operation finishes
+pdf=$(find "$work/docs" -name '*.pdf' -type f | head -n 1)
 [ -n "$pdf" ] || fail "no PDF was printed"
 info=$(pdfinfo "$pdf") || fail "$pdf is no PDF"
 echo "$info" | grep -qE '^Pages: +1$' || fail "pages: $(echo "$info" | grep Pages)"
