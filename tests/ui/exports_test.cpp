@@ -150,12 +150,13 @@ TEST_F(AppTest, PrintPreparesTheSheetAndPrintsItAtTheNextFrame) {
     const char* layout;
     int pages;
     const char* paper;
+    const char* pageBox;  // short of the paper, so that no page spills onto another
     int titles;
   } cases[] = {
-      {R"({"paper":"Letter","landscape":true,"pagesWide":1,"title":true})", 1, "279mm 216mm", 1},
-      {R"({"paper":"A4","landscape":false,"pagesWide":2,"title":true})", 0, "210mm 297mm", 1},
-      {R"({"paper":"A3","landscape":true,"pagesWide":3,"title":false})", 0, "420mm 297mm", 0},
-      {R"({"paper":"Nowhere","landscape":true,"pagesWide":40})", 0, "279mm 216mm", 1},
+      {R"({"paper":"Letter","landscape":true,"pagesWide":1,"title":true})", 1, "279mm 216mm", "width:269mm;height:206mm", 1},
+      {R"({"paper":"A4","landscape":false,"pagesWide":2,"title":true})", 0, "210mm 297mm", "width:200mm;height:287mm", 1},
+      {R"({"paper":"A3","landscape":true,"pagesWide":3,"title":false})", 0, "420mm 297mm", "width:410mm;height:287mm", 0},
+      {R"({"paper":"Nowhere","landscape":true,"pagesWide":40})", 0, "279mm 216mm", "width:269mm;height:206mm", 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.layout);
@@ -174,6 +175,7 @@ TEST_F(AppTest, PrintPreparesTheSheetAndPrintsItAtTheNextFrame) {
     if (!c.pages) EXPECT_GT(pages, 1) << "several pages across";
     EXPECT_EQ(facts.pages, pages);
     EXPECT_EQ(facts.paper, c.paper);
+    EXPECT_NE(sheet.find(std::string(".print-page{") + c.pageBox + "}"), std::string::npos) << sheet.substr(0, 160);
     EXPECT_EQ(facts.titles, c.titles);
     if (c.titles) EXPECT_NE(sheet.find("Family \xE2\x80\x94 Kin"), std::string::npos);
     EXPECT_EQ(sheet.find("class=\"hit\""), std::string::npos);
