@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libssl-dev libicu-dev libsqlite3-dev libfreetype-dev fonts-liberation2
   librsvg2-dev librsvg2-bin libxml2-utils libcairo2-dev libgdk-pixbuf-2.0-dev webp-pixbuf-loader
-  poppler-utils inkscape
+  poppler-utils inkscape file
   libgtk-4-dev libwebkitgtk-6.0-dev
   emscripten
   chromium xvfb xauth dbus-x11 x11-utils x11-apps xdotool

@@ -106,6 +106,11 @@ async function boot() {
       setTimeout(() => URL.revokeObjectURL(url), 2000);
     },
     warn(message) { console.warn(message); },
+    // The print style shows only the print sheet; it is emptied once printing is over.
+    print() {
+      window.addEventListener('afterprint', () => { document.getElementById('printSheet').replaceChildren(); }, { once: true });
+      window.print();
+    },
     fetchFile(source, url, name) {
       fetch(new URL(url, location.href))
         .then((response) => { if (!response.ok) throw new Error(String(response.status)); return response.arrayBuffer(); })
@@ -152,9 +157,16 @@ async function boot() {
     }
   };
 
-  // Hands files to the app one by one: (source, index, count, name, bytes).
-  sendFiles = async (source, files) => {
-    const list = [...files];
+  // Hands files to the app one by one: (source, index, count, name, bytes). An input with
+  // data-only="ext,ext" hands over only files with those extensions (a folder holds other files
+  // too); when nothing is left the app hears of an empty choice.
+  sendFiles = async (source, files, only = '') => {
+    const extensions = only ? only.split(',') : null;
+    const list = [...files].filter((file) => !extensions || extensions.includes(file.name.split('.').pop().toLowerCase()));
+    if (list.length === 0) {
+      call('rw_file', null, ['string', 'number', 'number', 'string', 'number', 'number'], [source, 0, 0, '', 0, 0]);
+      return;
+    }
     for (let i = 0; i < list.length; i++) {
       const bytes = new Uint8Array(await list[i].arrayBuffer());
       const ptr = app._malloc(Math.max(bytes.length, 1));
@@ -228,7 +240,7 @@ async function boot() {
   document.addEventListener('change', (event) => {
     const el = event.target;
     if (el.type === 'file') {
-      sendFiles(el.id, el.files);
+      sendFiles(el.id, el.files, el.dataset.only);
       return;
     }
     if (!el.dataset || !el.dataset.commit) return;

@@ -27,7 +27,7 @@ class BatchHost final : public ui::QuietHost {
   bool needsWindow = false;
 
   void setHtml(std::string_view id, std::string_view) override {
-    if (id == "modalRoot") needsWindow = true;  // a dialog opened
+    if (id == "modalRoot" || id == "printSheet") needsWindow = true;  // a dialog opened, or printing
   }
   void setText(std::string_view id, std::string_view text) override {
     if (id == "toast") std::printf("%.*s\n", static_cast<int>(text.size()), text.data());
@@ -35,6 +35,7 @@ class BatchHost final : public ui::QuietHost {
   void click(std::string_view) override { needsWindow = true; }  // a file picker
   void download(std::string_view, const std::vector<std::uint8_t>&, std::string_view) override { needsWindow = true; }
   void fetchFile(ui::FileSource, std::string_view, std::string_view) override { needsWindow = true; }
+  void print() override { needsWindow = true; }
   void shellInvoke(std::string_view, std::string_view, std::function<void(bool, std::string)>) override {
     needsWindow = true;
   }

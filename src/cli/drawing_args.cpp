@@ -39,9 +39,7 @@ void linkPhotoFolder(const std::string& dir) {
   LinkReport report =
       platform::await<LinkReport>([&](auto done) { linkPhotoFiles(photoLinks(), std::move(files), done); });
   report.tooLarge += tooLarge;
-  if (report.tooLarge + report.undecodable > 0)
-    std::fprintf(stderr, "%d photos linked; skipped %d over 50 MB and %d that could not be decoded\n", report.linked,
-                 report.tooLarge, report.undecodable);
+  if (report.tooLarge + report.undecodable > 0) std::fprintf(stderr, "%s\n", linkedPhotosMessage(report).c_str());
 }
 
 }  // namespace

@@ -35,10 +35,13 @@ bool countsAsImage(std::string_view name, std::string_view contentType) {
 
 // ---- The table ----
 
-PhotoLinks::~PhotoLinks() {
-  platform::Images* images = platform::services().images.get();
-  if (!images) return;
-  for (const auto& [key, photo] : byKey_) images->releaseReference(photo.reference);
+PhotoLinks::~PhotoLinks() { clear(); }
+
+void PhotoLinks::clear() {
+  if (platform::Images* images = platform::services().images.get())
+    for (const auto& [key, photo] : byKey_) images->releaseReference(photo.reference);
+  byKey_.clear();
+  keyOfReference_.clear();
 }
 
 void PhotoLinks::put(std::string_view fileName, std::string mediaType, std::shared_ptr<const platform::Bytes> bytes) {
@@ -135,6 +138,20 @@ void linkPhotoFiles(PhotoLinks& links, std::vector<PhotoFile> files, platform::C
                                           if (--round->waiting == 0) finish();
                                         });
   }
+}
+
+std::string linkedPhotosMessage(const LinkReport& report) {
+  std::string message = std::to_string(report.linked) + " photos linked";
+  std::string skipped;
+  auto add = [&skipped](int count, std::string_view what) {
+    if (count == 0) return;
+    skipped += skipped.empty() ? "; skipped " : " and ";
+    skipped += std::to_string(count);
+    skipped += what;
+  };
+  add(report.tooLarge, " over 50 MB");
+  add(report.undecodable, " that could not be decoded");
+  return message + skipped;
 }
 
 // ---- The document's pictures ----

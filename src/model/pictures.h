@@ -54,6 +54,11 @@ struct LinkReport {
   int skipped() const { return notImages + tooLarge + undecodable; }
 };
 
+// "N photos linked", followed, when image files were skipped, by "; skipped A over 50 MB and B
+// that could not be decoded" (a count of 0 left out). Files that are no images at all are not
+// mentioned: a folder holds other files too.
+std::string linkedPhotosMessage(const LinkReport& report);
+
 // The table of linked photos by photoKey. References come from the platform's image service and
 // are released when replaced or when the table goes.
 class PhotoLinks {
@@ -69,6 +74,8 @@ class PhotoLinks {
   const LinkedPhoto* find(std::string_view key) const;
   // The photo a reference stands for, or null when the reference is not one of this table's.
   const LinkedPhoto* byReference(std::string_view reference) const;
+  // Forgets every photo and releases its reference (a test starts from an empty table).
+  void clear();
 
  private:
   std::map<std::string, LinkedPhoto, std::less<>> byKey_;

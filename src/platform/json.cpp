@@ -296,4 +296,44 @@ void appendQuoted(std::string& out, std::string_view s) {
   out += '"';
 }
 
+std::optional<std::vector<std::uint8_t>> parseByteArray(std::string_view text) {
+  auto blank = [](char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; };
+  std::size_t at = 0;
+  auto skipBlanks = [&] {
+    while (at < text.size() && blank(text[at])) ++at;
+  };
+  skipBlanks();
+  if (at >= text.size() || text[at] != '[') return std::nullopt;
+  ++at;
+  std::vector<std::uint8_t> bytes;
+  bytes.reserve(text.size() / 3);
+  skipBlanks();
+  if (at < text.size() && text[at] == ']') {
+    ++at;
+  } else {
+    for (;;) {
+      skipBlanks();
+      const std::size_t start = at;
+      unsigned value = 0;
+      while (at < text.size() && text[at] >= '0' && text[at] <= '9' && at - start < 4) value = value * 10 + (text[at++] - '0');
+      // One to three digits, no leading zero (except 0 itself), at most 255.
+      if (at == start || at - start > 3 || value > 255 || (text[start] == '0' && at - start > 1)) return std::nullopt;
+      bytes.push_back(static_cast<std::uint8_t>(value));
+      skipBlanks();
+      if (at < text.size() && text[at] == ',') {
+        ++at;
+        continue;
+      }
+      if (at < text.size() && text[at] == ']') {
+        ++at;
+        break;
+      }
+      return std::nullopt;
+    }
+  }
+  skipBlanks();
+  if (at != text.size()) return std::nullopt;
+  return bytes;
+}
+
 }  // namespace rw::json

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -66,5 +67,9 @@ std::string write(const Value& v);
 // Appends a JSON string literal for `s`: UTF-8 kept, control characters, U+2028 and U+2029
 // escaped, so the literal is also valid JavaScript.
 void appendQuoted(std::string& out, std::string_view s);
+
+// A JSON array of whole numbers from 0 to 255 (how the desktop shell hands over a file's bytes)
+// read straight into bytes, without a Value per number; nothing when the text is anything else.
+std::optional<std::vector<std::uint8_t>> parseByteArray(std::string_view text);
 
 }  // namespace rw::json

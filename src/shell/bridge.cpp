@@ -126,6 +126,7 @@ void Bridge::dispatch(const std::string& command, const json::Value& args,
   if (command == "write_file") return reply(writeFile(args));
   if (command == "read_dir") return reply(readDir(args));
   if (command == "open_url") return reply(openUrl(args));
+  if (command == "print") return print(args, reply);
   if (command == "test_report") return reply(testReport(args));
   reply(CommandResult::failure("unknown command: " + command));
 }
@@ -255,6 +256,21 @@ CommandResult Bridge::openUrl(const json::Value& args) {
   std::string error;
   if (!host_.openWebAddress(*url, error)) return CommandResult::failure("could not open " + *url + ": " + error);
   return CommandResult::success("true");
+}
+
+void Bridge::print(const json::Value& args, const std::function<void(CommandResult)>& reply) {
+  // A paper from a few centimetres to a few metres on a side.
+  auto sensible = [](const json::Value& v) { return v.isNumber() && v.asNumber() >= 20 && v.asNumber() <= 5000; };
+  const json::Value& width = args["widthMm"];
+  const json::Value& height = args["heightMm"];
+  if (!sensible(width) || !sensible(height)) return reply(CommandResult::failure(invalidArguments("print")));
+  PrintOptions options;
+  options.widthMm = width.asNumber();
+  options.heightMm = height.asNumber();
+  host_.print(options, [reply](bool printed, const std::string& error) {
+    if (!error.empty()) reply(CommandResult::failure("could not print: " + error));
+    else reply(CommandResult::success(printed ? "true" : "false"));
+  });
 }
 
 CommandResult Bridge::testReport(const json::Value& args) {

@@ -50,6 +50,12 @@ struct SaveDialogOptions {
 // The file name the save dialog suggests for what the page proposes: its last component, without
 // leading dots (no hidden file) or control characters, as valid UTF-8; empty when nothing is left.
 std::string suggestedFileName(std::string_view proposed);
+// The paper the page's print sheet is laid out on, in millimetres as it lies (a landscape sheet
+// is wider than high); the sheet draws its own margins.
+struct PrintOptions {
+  double widthMm = 0;
+  double heightMm = 0;
+};
 
 // What the bridge needs from the windowing system.
 class Host {
@@ -63,6 +69,9 @@ class Host {
                           std::function<void(std::optional<std::string>)> done) = 0;
   // Opens an address in the user's default browser; false with `error` set when that failed.
   virtual bool openWebAddress(const std::string& address, std::string& error) = 0;
+  // Prints the page on that paper after the system's print dialog. `done` gets whether it was
+  // printed (false: the dialog was cancelled) and, when printing failed, the error.
+  virtual void print(const PrintOptions& options, std::function<void(bool printed, std::string error)> done) = 0;
 };
 
 // The outcome of one command: the JSON text of the result (or its first part), or an error text.
@@ -107,6 +116,7 @@ class Bridge {
   CommandResult replyPart(const json::Value& args);
   void openDialog(const json::Value& args, const std::function<void(CommandResult)>& reply);
   void saveDialog(const json::Value& args, const std::function<void(CommandResult)>& reply);
+  void print(const json::Value& args, const std::function<void(CommandResult)>& reply);
 
   Pending& pending_;
   Host& host_;

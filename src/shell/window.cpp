@@ -2,6 +2,8 @@
 
 #include <libsoup/soup.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "rootweaver_version.h"
@@ -118,6 +120,93 @@ bool GtkHost::openWebAddress(const std::string& address, std::string& error) {
   }
   if (context) g_object_unref(context);
   return ok;
+}
+
+namespace {
+
+// The system's own paper of that size when there is one (so that the dialog names it), else a
+// paper of exactly that size.
+GtkPaperSize* paperOfSize(double portraitWidthMm, double portraitHeightMm) {
+  GtkPaperSize* found = nullptr;
+  GList* papers = gtk_paper_size_get_paper_sizes(FALSE);
+  for (GList* item = papers; item; item = item->next) {
+    auto* paper = static_cast<GtkPaperSize*>(item->data);
+    if (!found && std::abs(gtk_paper_size_get_width(paper, GTK_UNIT_MM) - portraitWidthMm) < 1 &&
+        std::abs(gtk_paper_size_get_height(paper, GTK_UNIT_MM) - portraitHeightMm) < 1) {
+      found = gtk_paper_size_copy(paper);
+    }
+    gtk_paper_size_free(paper);
+  }
+  g_list_free(papers);
+  if (found) return found;
+  return gtk_paper_size_new_custom("rootweaver-sheet", "Rootweaver sheet", portraitWidthMm, portraitHeightMm, GTK_UNIT_MM);
+}
+
+struct PrintCall {
+  WebKitPrintOperation* operation = nullptr;
+  std::function<void(bool, std::string)> done;
+  std::string error;
+};
+
+void onPrintFailed(WebKitPrintOperation*, GError* error, gpointer data) {
+  static_cast<PrintCall*>(data)->error = error && error->message ? error->message : "printing failed";
+}
+
+void onPrintFinished(WebKitPrintOperation* operation, gpointer data) {
+  std::unique_ptr<PrintCall> call(static_cast<PrintCall*>(data));
+  g_signal_handlers_disconnect_by_data(operation, data);
+  call->done(call->error.empty(), call->error);
+  g_object_unref(operation);
+}
+
+}  // namespace
+
+void GtkHost::print(const PrintOptions& options, std::function<void(bool printed, std::string error)> done) {
+  if (!view_) {
+    done(false, "the window is gone");
+    return;
+  }
+  const bool landscape = options.widthMm > options.heightMm;
+  GtkPaperSize* paper = paperOfSize(std::min(options.widthMm, options.heightMm), std::max(options.widthMm, options.heightMm));
+  const GtkPageOrientation orientation = landscape ? GTK_PAGE_ORIENTATION_LANDSCAPE : GTK_PAGE_ORIENTATION_PORTRAIT;
+  // The sheet's pages draw their own margins.
+  GtkPageSetup* setup = gtk_page_setup_new();
+  gtk_page_setup_set_paper_size(setup, paper);
+  gtk_page_setup_set_orientation(setup, orientation);
+  gtk_page_setup_set_top_margin(setup, 0, GTK_UNIT_MM);
+  gtk_page_setup_set_bottom_margin(setup, 0, GTK_UNIT_MM);
+  gtk_page_setup_set_left_margin(setup, 0, GTK_UNIT_MM);
+  gtk_page_setup_set_right_margin(setup, 0, GTK_UNIT_MM);
+  GtkPrintSettings* settings = gtk_print_settings_new();
+  gtk_print_settings_set_paper_size(settings, paper);
+  gtk_print_settings_set_orientation(settings, orientation);
+  gtk_paper_size_free(paper);
+
+  auto* call = new PrintCall{webkit_print_operation_new(view_), std::move(done), {}};
+  webkit_print_operation_set_page_setup(call->operation, setup);
+  webkit_print_operation_set_print_settings(call->operation, settings);
+  g_object_unref(setup);
+  g_object_unref(settings);
+  g_signal_connect(call->operation, "failed", G_CALLBACK(onPrintFailed), call);
+  g_signal_connect(call->operation, "finished", G_CALLBACK(onPrintFinished), call);
+  // The dialog runs its own loop until it closes: it is shown from the main loop, not from within
+  // the page's message that asked for it.
+  struct Shown {
+    PrintCall* call;
+    GtkWindow* parent;
+  };
+  g_idle_add_once(
+      +[](gpointer data) {
+        std::unique_ptr<Shown> shown(static_cast<Shown*>(data));
+        PrintCall* call = shown->call;
+        if (webkit_print_operation_run_dialog(call->operation, shown->parent) == WEBKIT_PRINT_OPERATION_RESPONSE_PRINT)
+          return;  // finished (after failed, when printing fails) completes the call
+        g_signal_handlers_disconnect_by_data(call->operation, call);
+        g_object_unref(call->operation);
+        call->done(false, {});
+        delete call;
+      },
+      new Shown{call, parent_});
 }
 
 namespace {
@@ -273,6 +362,7 @@ bool Shell::build() {
   gtk_widget_set_size_request(GTK_WIDGET(window_), kMinWidth, kMinHeight);
   gtk_window_set_child(window_, GTK_WIDGET(view_));
   host_.setParent(window_);
+  host_.setView(view_);
   // The window is gone once closed; closing it ends the program.
   g_signal_connect_swapped(window_, "destroy", G_CALLBACK(+[](Shell* self) {
                              self->window_ = nullptr;
@@ -281,6 +371,7 @@ bool Shell::build() {
                              self->closeTimer_ = 0;
                              self->closing_ = false;
                              self->host_.setParent(nullptr);
+                             self->host_.setView(nullptr);
                            }),
                            this);
 

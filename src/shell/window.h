@@ -25,15 +25,18 @@ inline constexpr int kMinHeight = 600;
 class GtkHost : public Host {
  public:
   void setParent(GtkWindow* parent) { parent_ = parent; }
+  void setView(WebKitWebView* view) { view_ = view; }
 
   void openDialog(const OpenDialogOptions& options,
                   std::function<void(std::vector<std::string>)> done) override;
   void saveDialog(const SaveDialogOptions& options,
                   std::function<void(std::optional<std::string>)> done) override;
   bool openWebAddress(const std::string& address, std::string& error) override;
+  void print(const PrintOptions& options, std::function<void(bool printed, std::string error)> done) override;
 
  private:
   GtkWindow* parent_ = nullptr;
+  WebKitWebView* view_ = nullptr;
 };
 
 class Shell {

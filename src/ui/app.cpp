@@ -3,9 +3,11 @@
 #include <stdexcept>
 
 #include "layout/metrics.h"
+#include "model/pictures.h"
 #include "platform/services.h"
 #include "render/notation.h"
 #include "ui/command.h"
+#include "ui/exports.h"
 #include "ui/keyboard.h"
 #include "ui/regions.h"
 #include "ui/warm_up.h"
@@ -132,6 +134,7 @@ void App::onTimer(Timer timer) {
     case Timer::recovery: flushRecoveryCopy(); break;
     case Timer::warmUp: runWarmUp(); break;
     case Timer::fit: fitToView(); break;
+    case Timer::print: printPreparedSheet(*this); break;
   }
 }
 
@@ -255,6 +258,8 @@ RenderOptions App::renderOptions() const {
   RenderOptions o;
   const Notation notation = documentNotation(document());
   o.notation = notation;
+  // Linked photos resolve through the process's table; without any, nothing is looked up.
+  if (photoLinks().size() > 0) o.pictures = pictureResolver(photoLinks(), document());
   o.pictureMode = prefs_.pictureMode;
   o.hideEmotional = !display_.showEmotional;
   if (notation == Notation::genopro) {

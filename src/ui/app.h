@@ -133,6 +133,7 @@ class App {
   bool touchMode() const { return touchMode_; }
   bool iosStyle() const { return iosStyle_; }
   bool shellPresent() const { return facts_.shellPresent; }
+  const StartFacts& startFacts() const { return facts_; }
   bool panelShown(bool right) const { return !(right ? display_.inspectorHidden : display_.navigatorHidden); }
   bool isDark() const;
   bool dialogOpen() const { return dialogs_.isOpen(); }
@@ -164,6 +165,10 @@ class App {
   // that matches a CSS selector.
   void focus(std::string_view id) { host_.focus(id); }
   void focusFirst(std::string_view id, std::string_view selector) { host_.focusFirst(id, selector); }
+  // The page, for flows that ask it for more than the regions (pickers, the shell, printing).
+  Host& host() { return host_; }
+  // Under the shell's tests (test mode), reports an event and names through test_report.
+  void testReport(std::string_view event, const std::vector<std::string>& names);
   // Sets the window's theme attribute ("light", "dark", or empty to follow the system).
   void setTheme(std::string theme);
 
@@ -214,8 +219,6 @@ class App {
   void readShellChoice(bool ok, const std::string& result,
                        std::function<void(std::string, std::vector<std::uint8_t>)> chosen);
   void runWarmUp();
-  // Under the shell's tests (test mode), reports an event and names through test_report.
-  void testReport(std::string_view event, const std::vector<std::string>& names);
   // Under the shell's tests, reports "drawn" with the document's name and status text (computed
   // only then).
   void reportDrawn();

@@ -65,5 +65,7 @@ std::span<const Command> viewCommands();
 std::span<const Command> legendReportCommands();
 std::span<const Command> inspectorCommands();
 std::span<const Command> toolCommands();
+std::span<const Command> pictureCommands();
+std::span<const Command> exportCommands();
 
 }  // namespace rw::ui

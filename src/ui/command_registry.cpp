@@ -15,6 +15,8 @@ struct Registry {
 
   Registry() {
     for (auto part : {documentCommands(), editCommands(), createCommands(), viewCommands(), legendReportCommands(), inspectorCommands(), toolCommands()})
+    for (auto part : {documentCommands(), editCommands(), createCommands(), viewCommands(), pictureCommands(),
+                       exportCommands()})
       for (const Command& command : part) {
         all.push_back(&command);
         (command.family ? families : plain).emplace(command.id, &command);

@@ -7,11 +7,12 @@ namespace rw::ui {
 
 namespace {
 
-constexpr std::array<std::pair<Timer, std::string_view>, 4> kTimerNames{{
+constexpr std::array<std::pair<Timer, std::string_view>, 5> kTimerNames{{
     {Timer::toast, "toast"},
     {Timer::recovery, "recovery"},
     {Timer::warmUp, "warm"},
     {Timer::fit, "fit"},
+    {Timer::print, "print"},
 }};
 
 constexpr std::array<std::pair<FileSource, std::string_view>, 7> kFileSourceNames{{

@@ -23,6 +23,7 @@ enum class Timer {
   recovery,  // writes the pending recovery copy
   warmUp,    // runs the document paths once on a sample (see warm_up.h)
   fit,       // fits the view at the first display frame
+  print,     // prints the prepared print sheet once it is laid out
 };
 std::string_view timerName(Timer timer);
 std::optional<Timer> timerNamed(std::string_view name);
@@ -73,6 +74,9 @@ class Host {
   virtual void fetchFile(FileSource source, std::string_view url, std::string_view name) = 0;
   // A warning on the platform's console.
   virtual void warn(std::string_view message) = 0;
+  // Opens the browser's print dialog for the page, whose print style shows only the print sheet
+  // (`printSheet`); the sheet is emptied once printing is over.
+  virtual void print() = 0;
 
   // The desktop shell's command channel: `done` receives (ok, JSON result or error message).
   // Only called when the start-up facts say the shell is present.

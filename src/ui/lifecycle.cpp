@@ -12,6 +12,8 @@
 #include "platform/json.h"
 #include "ui/app.h"
 #include "ui/markup.h"
+#include "ui/shell_file.h"
+#include "ui/photo_flows.h"
 
 namespace rw::ui {
 
@@ -260,14 +262,8 @@ void App::readShellChoice(bool ok, const std::string& result,
       toast("Could not open " + name + ": " + (reply.rfind(prefix, 0) == 0 ? reply.substr(prefix.size()) : reply));
       return;
     }
-    std::optional<std::vector<std::uint8_t>> bytes;
-    try {
-      const json::Value text = json::parse(reply);
-      std::string().swap(reply);  // the file's text is held once while it is decoded
-      if (text.isString()) bytes = platform::base64Decode(text.asString());
-    } catch (const std::exception&) {
-    }
-    if (bytes) chosen(std::move(name), std::move(*bytes));
+    if (std::optional<std::vector<std::uint8_t>> bytes = fileFromShellReply(std::move(reply)))
+      chosen(std::move(name), std::move(*bytes));
   });
 }
 
@@ -305,6 +301,11 @@ void App::onFiles(FileSource source, std::vector<std::pair<std::string, std::vec
       }
     }
   }
+  // Photos: dropped, chosen in a picker of photos, or one for the selected person.
+  std::vector<PhotoFile> photos;
+  for (auto& [name, bytes] : files) photos.push_back({std::move(name), std::move(bytes), ""});
+  if (source == FileSource::photoFile) attachChosenPhoto(*this, std::move(photos));
+  else linkChosenPhotos(*this, source, std::move(photos));
 }
 
 

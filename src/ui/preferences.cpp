@@ -1,5 +1,8 @@
 #include "ui/preferences.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace rw::ui {
 
 namespace {
@@ -41,7 +44,9 @@ void readPreferences(const json::Value& p, Preferences& prefs) {
   const json::Value& layout = p["layout"];
   if (layout["paper"].isString()) prefs.layout.paper = layout["paper"].asString();
   mergeBool(layout["landscape"], prefs.layout.landscape);
-  if (layout["pagesWide"].isNumber()) prefs.layout.pagesWide = static_cast<int>(layout["pagesWide"].asNumber());
+  // Pages across stay within 1 to 10, whatever the store holds.
+  if (layout["pagesWide"].isNumber())
+    prefs.layout.pagesWide = static_cast<int>(std::clamp(std::round(layout["pagesWide"].asNumber()), 1.0, 10.0));
   mergeBool(layout["title"], prefs.layout.title);
   if (p["medical"].truthy()) {
     prefs.medical = MedicalOptions{};

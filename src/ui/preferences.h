@@ -7,15 +7,11 @@
 #include <string>
 
 #include "platform/json.h"
+#include "render/page_layout.h"
 
 namespace rw::ui {
 
-struct PageLayout {
-  std::string paper = "Letter";
-  bool landscape = true;
-  int pagesWide = 1;
-  bool title = true;
-};
+using PageLayout = rw::PageLayout;
 
 // Which toolbars show.
 struct Bars {

@@ -24,6 +24,7 @@ class QuietHost : public Host {
   void download(std::string_view, const std::vector<std::uint8_t>&, std::string_view) override {}
   void fetchFile(FileSource, std::string_view, std::string_view) override {}
   void warn(std::string_view) override {}
+  void print() override {}
   void shellInvoke(std::string_view, std::string_view, std::function<void(bool, std::string)>) override {}
   void shellListen(std::string_view) override {}
 };

@@ -1,3 +1,4 @@
+#include "model/pictures.h"
 #include "ui/app.h"
 #include "ui/regions.h"
 
@@ -42,7 +43,7 @@ void renderStatus(const App& app, Host& host) {
   const MapCounts counts = countPeople(app.document());
   host.setText("peopleCount", std::to_string(counts.onMap));
   host.setText("status", statusLine(counts));
-  host.setText("status2", selectionStatus(app.selection().size(), 0));
+  host.setText("status2", selectionStatus(app.selection().size(), static_cast<int>(photoLinks().size())));
 }
 
 }  // namespace rw::ui

@@ -66,6 +66,17 @@ grep -qxF "Select one or more people first." "$work/out.txt" || fail "showObject
 # An unknown table is said and changes nothing.
 "$cli" run "$arpad" "$work/table.xml" table:nonsense >"$work/out.txt" 2>"$work/err.txt" || fail "run table:nonsense: $(cat "$work/err.txt")"
 grep -qxF "unknown table nonsense" "$work/out.txt" || fail "unknown table toast: $(cat "$work/out.txt")"
+# Photos: picture mode asks for linked photos; removePhoto takes only the primary mark.
+cat > "$work/photo.xml" <<'XML'
+<GenoPro><GenoMaps><GenoMap Name="Kin"/></GenoMaps>
+<Individuals><Individual ID="ind00001"><Gender>F</Gender><Position>0,0</Position><Pictures Primary="pic00001">pic00001</Pictures></Individual></Individuals>
+<Pictures><Picture ID="pic00001"><Path>Ann.png</Path></Picture></Pictures></GenoPro>
+XML
+"$cli" run "$work/photo.xml" "$work/mode.xml" pictureMode >"$work/out.txt" 2>"$work/err.txt" || fail "run pictureMode: $(cat "$work/err.txt")"
+grep -qxF "Link the photo folder (File menu) to see photos." "$work/out.txt" || fail "pictureMode toast: $(cat "$work/out.txt")"
+"$cli" run "$work/photo.xml" "$work/removed.xml" --select ind00001 removePhoto 2>"$work/err.txt" || fail "run removePhoto: $(cat "$work/err.txt")"
+grep -qF '<Pictures>pic00001</Pictures>' "$work/removed.xml" || fail "removePhoto: $(grep -o '<Pictures[^/]*' "$work/removed.xml")"
+grep -qF '<Picture ID="pic00001">' "$work/removed.xml" || fail "removePhoto removed the Picture"
 
 # Failures write nothing.
 expect_refused() {  # NAME MESSAGE ARGS...
@@ -86,6 +97,10 @@ expect_refused "a table kind" "table:places needs the window" table:places
 expect_refused "the CSV export" "exportText needs the window" exportText
 expect_refused "the comparison" "xmlDiff needs the window" xmlDiff
 expect_refused "the tag editor" "tagEditor needs the window" tagEditor
+for command in exportSvg exportPng exportEmf exportGedcom exportPdf print linkPhotos; do
+  expect_refused "$command" "$command needs the window" "$command"
+done
+expect_refused "addPhoto" "addPhoto needs the window" --select "$first" addPhoto
 expect_refused "unknown id" 'No object with the id "nobody"' --select nobody spouse
 expect_refused "unknown map" 'No GenoMap named "Elsewhere"' --map Elsewhere male
 if "$cli" run "$arpad" "$arpad" male >/dev/null 2>&1; then fail "run overwrote its input"; fi

@@ -49,3 +49,34 @@ export async function openPage(browser, query = '', context = browser.context, b
   await page.waitForSelector('html[data-ready="1"]', { timeout: 15000 });
   return { page, errors };
 }
+
+// Calls an exported function of the compiled app that reports through
+// Module.results[request](ok, value). Arguments: numbers, texts, or { bytes: [...] } (passed as
+// pointer and length). Resolves to { ok, value }, bytes as an array.
+export function callExport(page, name, args) {
+  return page.evaluate(async ([name, args]) => {
+    const m = window.rootweaver.module;
+    m.results = m.results || {};
+    const request = (m.nextRequest = (m.nextRequest || 0) + 1);
+    return new Promise((resolve) => {
+      m.results[request] = (ok, value) => resolve({ ok, value: typeof value === 'string' ? value : Array.from(value) });
+      const types = ['number'];
+      const values = [request];
+      const buffers = [];
+      for (const a of args) {
+        if (a && a.bytes) {
+          const ptr = m._malloc(Math.max(a.bytes.length, 1));
+          m.HEAPU8.set(a.bytes, ptr);
+          buffers.push(ptr);
+          types.push('number', 'number');
+          values.push(ptr, a.bytes.length);
+        } else {
+          types.push(typeof a === 'string' ? 'string' : 'number');
+          values.push(a);
+        }
+      }
+      m.ccall(name, null, types, values);
+      buffers.forEach((ptr) => m._free(ptr));
+    });
+  }, [name, args]);
+}

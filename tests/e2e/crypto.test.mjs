@@ -8,7 +8,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { startBrowser, openPage } from './browser.mjs';
+import { startBrowser, openPage, callExport } from './browser.mjs';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
 const data = path.join(root, 'tests', 'model', 'data');
@@ -42,33 +42,7 @@ after(async () => {
 const hex = (text) => Array.from(Buffer.from(text, 'hex'));
 const fromBytes = (value) => Buffer.from(value);
 
-// Calls an export of the page's crypto code. Arguments: numbers, texts, or { bytes: [...] }
-// (passed as pointer and length). Resolves to { ok, value } with bytes as an array.
-const inPage = (target, name, args) => target.evaluate(async ([name, args]) => {
-  const m = window.rootweaver.module;
-  m.results = m.results || {};
-  const request = (m.nextRequest = (m.nextRequest || 0) + 1);
-  return new Promise((resolve) => {
-    m.results[request] = (ok, value) => resolve({ ok, value: typeof value === 'string' ? value : Array.from(value) });
-    const types = ['number'];
-    const values = [request];
-    const buffers = [];
-    for (const a of args) {
-      if (a && a.bytes) {
-        const ptr = m._malloc(Math.max(a.bytes.length, 1));
-        m.HEAPU8.set(a.bytes, ptr);
-        buffers.push(ptr);
-        types.push('number', 'number');
-        values.push(ptr, a.bytes.length);
-      } else {
-        types.push(typeof a === 'string' ? 'string' : 'number');
-        values.push(a);
-      }
-    }
-    m.ccall(name, null, types, values);
-    buffers.forEach((ptr) => m._free(ptr));
-  });
-}, [name, args]);
+const inPage = callExport;
 
 const encryptInPage = (bytes, password, target = page) =>
   inPage(target, 'rw_encrypt_bytes', [{ bytes: Array.from(bytes) }, password]);

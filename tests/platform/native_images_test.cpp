@@ -1,6 +1,7 @@
-// The native image service: decoding the photo types (files written by gdk-pixbuf's encoders and
-// one GIF made by hand), scaling while decoding, refusing what is not a complete image, and SVG
-// rasterised to a PNG that decodes to the expected pixels.
+// The native image service against the cases every implementation passes (data/image_cases.json,
+// which the page's service passes in tests/e2e/images.test.mjs): decoding the photo types (files
+// written by gdk-pixbuf's encoders and one GIF made by hand), scaling while decoding, refusing what
+// is not a complete image, and SVG rasterised to a PNG that decodes to the expected pixels.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "platform/image_types.h"
+#include "platform/json.h"
 #include "platform/native/images_native.h"
 
 namespace rw::platform {
@@ -16,6 +18,35 @@ namespace {
 Bytes readData(const std::string& name) {
   std::ifstream in(std::string(RW_TEST_DATA) + "/" + name, std::ios::binary);
   return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+const json::Value& cases() {
+  static const json::Value table = [] {
+    const Bytes text = readData("image_cases.json");
+    return json::parse(std::string(text.begin(), text.end()));
+  }();
+  return table;
+}
+
+int number(const json::Value& v) { return static_cast<int>(v.asNumber()); }
+
+Bytes hexBytes(const std::string& hex) {
+  Bytes out;
+  for (std::size_t i = 0; i + 1 < hex.size(); i += 2) out.push_back(static_cast<std::uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+  return out;
+}
+
+// The bytes a refusal case describes: a text, hexadecimal bytes, or a data file cut in half or
+// with a stretch of its bytes flipped.
+Bytes caseBytes(const json::Value& c) {
+  if (c["text"].isString()) return Bytes(c["text"].asString().begin(), c["text"].asString().end());
+  if (c["hex"].isString()) return hexBytes(c["hex"].asString());
+  Bytes bytes = readData(c["file"].asString());
+  if (c["keepHalf"].truthy()) bytes.resize(bytes.size() / 2);
+  if (c["flipFrom"].isNumber())
+    for (std::size_t k = static_cast<std::size_t>(number(c["flipFrom"])); k < bytes.size() - number(c["flipBeforeEnd"]); ++k)
+      bytes[k] ^= static_cast<std::uint8_t>(number(c["flipWith"]));
+  return bytes;
 }
 
 Outcome<Pixels> decode(Bytes bytes, int maxWidth) {
@@ -40,93 +71,63 @@ bool near(std::uint32_t a, std::uint32_t b, int slack) {
 }
 
 TEST(NativeImages, DecodesEveryPhotoType) {
-  const struct {
-    const char* file;
-    const char* type;
-    int maxWidth, w, h;
-    int slack;  // lossy formats
-  } cases[] = {
-      {"photo.png", "image/png", 512, 4, 2, 0},
-      {"photo.bmp", "image/bmp", 512, 4, 2, 0},
-      {"red.gif", "image/gif", 512, 1, 1, 0},
-      {"photo.jpg", "image/jpeg", 512, 64, 32, 40},
-      {"photo.webp", "image/webp", 512, 64, 32, 40},
-      // Wider than asked: scaled to the width, the height following the proportions.
-      {"photo.jpg", "image/jpeg", 16, 16, 8, 60},
-      {"photo.webp", "image/webp", 16, 16, 8, 60},
-      {"photo.png", "image/png", 2, 2, 1, 255},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.file) + " at most " + std::to_string(c.maxWidth));
-    const Bytes bytes = readData(c.file);
+  ASSERT_FALSE(cases()["decode"].items().empty());
+  for (const json::Value& c : cases()["decode"].items()) {
+    const int maxWidth = number(c["maxWidth"]), w = number(c["w"]), h = number(c["h"]), slack = number(c["slack"]);
+    SCOPED_TRACE(c["file"].asString() + " at most " + std::to_string(maxWidth));
+    const Bytes bytes = readData(c["file"].asString());
     ASSERT_FALSE(bytes.empty());
-    EXPECT_EQ(imageMediaType(bytes.data(), bytes.size()), c.type);
-    const Outcome<Pixels> image = decode(bytes, c.maxWidth);
+    EXPECT_EQ(imageMediaType(bytes.data(), bytes.size()), c["type"].asString());
+    const Outcome<Pixels> image = decode(bytes, maxWidth);
     ASSERT_TRUE(image.ok) << image.error;
-    EXPECT_EQ(image.value.w, c.w);
-    EXPECT_EQ(image.value.h, c.h);
-    ASSERT_EQ(image.value.rgba.size(), static_cast<std::size_t>(c.w) * c.h * 4);
-    if (c.slack == 255) continue;
-    EXPECT_TRUE(near(pixel(image.value, 0, 0), 0xFF0000FF, c.slack)) << std::hex << pixel(image.value, 0, 0);
-    if (c.w == 1) continue;
+    EXPECT_EQ(image.value.w, w);
+    EXPECT_EQ(image.value.h, h);
+    ASSERT_EQ(image.value.rgba.size(), static_cast<std::size_t>(w) * h * 4);
+    if (slack == 255) continue;
+    EXPECT_TRUE(near(pixel(image.value, 0, 0), 0xFF0000FF, slack)) << std::hex << pixel(image.value, 0, 0);
+    if (w == 1) continue;
     // Top row red, green, blue, white by quarters; bottom row black.
-    EXPECT_TRUE(near(pixel(image.value, c.w * 3 / 8, 0), 0x00FF00FF, c.slack)) << std::hex << pixel(image.value, c.w * 3 / 8, 0);
-    EXPECT_TRUE(near(pixel(image.value, c.w * 5 / 8, 0), 0x0000FFFF, c.slack));
-    EXPECT_TRUE(near(pixel(image.value, c.w - 1, 0), 0xFFFFFFFF, c.slack));
-    EXPECT_TRUE(near(pixel(image.value, 0, c.h - 1), 0x000000FF, c.slack));
+    EXPECT_TRUE(near(pixel(image.value, w * 3 / 8, 0), 0x00FF00FF, slack)) << std::hex << pixel(image.value, w * 3 / 8, 0);
+    EXPECT_TRUE(near(pixel(image.value, w * 5 / 8, 0), 0x0000FFFF, slack));
+    EXPECT_TRUE(near(pixel(image.value, w - 1, 0), 0xFFFFFFFF, slack));
+    EXPECT_TRUE(near(pixel(image.value, 0, h - 1), 0x000000FF, slack));
   }
 }
 
 TEST(NativeImages, RefusesWhatIsNotACompleteImage) {
-  Bytes png = readData("photo.png");
-  Bytes cut(png.begin(), png.begin() + static_cast<std::ptrdiff_t>(png.size() / 2));
-  Bytes damaged = png;
-  for (std::size_t k = 40; k < damaged.size() - 12; ++k) damaged[k] ^= 0x5A;
-  const std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4\" height=\"4\"/>";
-  const std::string tiff("II*\0\x08\0\0\0", 8);
-  const struct {
-    const char* what;
-    Bytes bytes;
-  } cases[] = {
-      {"nothing", {}},
-      {"a text file", Bytes{'h', 'e', 'l', 'l', 'o'}},
-      {"an SVG picture", Bytes(svg.begin(), svg.end())},
-      {"a TIFF header (not a photo type)", Bytes(tiff.begin(), tiff.end())},
-      {"a PNG cut in half", cut},
-      {"a PNG with damaged data", damaged},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    const Outcome<Pixels> image = decode(c.bytes, 512);
+  ASSERT_FALSE(cases()["refuse"].items().empty());
+  for (const json::Value& c : cases()["refuse"].items()) {
+    SCOPED_TRACE(c["what"].asString());
+    const Outcome<Pixels> image = decode(caseBytes(c), 512);
     EXPECT_FALSE(image.ok);
     EXPECT_FALSE(image.error.empty());
   }
 }
 
 TEST(NativeImages, RasterisesSvgStretchedToTheAskedSize) {
-  // Left half red, right half blue, on a 10 x 5 picture drawn at 40 x 20 pixels.
-  const std::string svg =
-      "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 10 5\" width=\"10\" height=\"5\">"
-      "<rect width=\"5\" height=\"5\" fill=\"#f00\"/><rect x=\"5\" width=\"5\" height=\"5\" fill=\"#00f\"/></svg>";
+  const json::Value& r = cases()["rasterise"];
   NativeImages images;
   Outcome<Bytes> png = Outcome<Bytes>::failure("(no completion)");
-  images.svgToPng(svg, 40, 20, [&](Outcome<Bytes> o) { png = std::move(o); });
+  images.svgToPng(r["svg"].asString(), number(r["width"]), number(r["height"]), [&](Outcome<Bytes> o) { png = std::move(o); });
   ASSERT_TRUE(png.ok) << png.error;
   ASSERT_EQ(imageMediaType(png.value.data(), png.value.size()), "image/png");
   const Outcome<Pixels> back = decode(png.value, 1000);
   ASSERT_TRUE(back.ok) << back.error;
-  EXPECT_EQ(back.value.w, 40);
-  EXPECT_EQ(back.value.h, 20);
-  EXPECT_EQ(pixel(back.value, 1, 1), 0xFF0000FFu);
-  EXPECT_EQ(pixel(back.value, 19, 19), 0xFF0000FFu);
-  EXPECT_EQ(pixel(back.value, 21, 0), 0x0000FFFFu);
-  EXPECT_EQ(pixel(back.value, 39, 19), 0x0000FFFFu);
+  EXPECT_EQ(back.value.w, number(r["width"]));
+  EXPECT_EQ(back.value.h, number(r["height"]));
+  ASSERT_FALSE(r["pixels"].items().empty());
+  for (const json::Value& p : r["pixels"].items()) {
+    const std::uint32_t expected = static_cast<std::uint32_t>(std::stoul(p.items()[2].asString(), nullptr, 16));
+    EXPECT_EQ(pixel(back.value, number(p.items()[0]), number(p.items()[1])), expected)
+        << "at " << number(p.items()[0]) << "," << number(p.items()[1]);
+  }
 
-  Outcome<Bytes> broken = Outcome<Bytes>::success({});
-  images.svgToPng("<svg", 10, 10, [&](Outcome<Bytes> o) { broken = std::move(o); });
-  EXPECT_FALSE(broken.ok);
-  images.svgToPng(svg, 0, 10, [&](Outcome<Bytes> o) { broken = std::move(o); });
-  EXPECT_FALSE(broken.ok);
+  for (const json::Value& c : cases()["rasteriseRefused"].items()) {
+    SCOPED_TRACE(c["what"].asString());
+    Outcome<Bytes> broken = Outcome<Bytes>::success({});
+    images.svgToPng(c["svg"].asString(), number(c["width"]), number(c["height"]), [&](Outcome<Bytes> o) { broken = std::move(o); });
+    EXPECT_FALSE(broken.ok);
+  }
 }
 
 TEST(NativeImages, ReferencesAreDistinct) {

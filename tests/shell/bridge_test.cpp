@@ -54,6 +54,14 @@ class FakeHost : public Host {
     browsed.push_back(address);
     return true;
   }
+  // The print dialog answers with the prepared outcome.
+  bool printAnswer = true;
+  std::string printError;
+  std::vector<PrintOptions> printed;
+  void print(const PrintOptions& options, std::function<void(bool, std::string)> done) override {
+    printed.push_back(options);
+    done(printAnswer, printError);
+  }
 };
 
 std::string jsonText(std::string_view text) {
@@ -193,6 +201,10 @@ TEST_F(BridgeTest, RefusesMalformedArguments) {
       {"save_dialog", R"({"defaultPath":7})"},
       {"open_url", R"({"url":null})"},
       {"reply_part", R"({"stream":"1"})"},
+      {"print", "{}"},
+      {"print", R"({"widthMm":"279","heightMm":216})"},
+      {"print", R"({"widthMm":279,"heightMm":0})"},
+      {"print", R"({"widthMm":1e9,"heightMm":216})"},
   };
   for (const auto& c : cases) {
     const CommandResult r = command(c[0], c[1]);
@@ -200,6 +212,23 @@ TEST_F(BridgeTest, RefusesMalformedArguments) {
     EXPECT_EQ(r.text, std::string("invalid arguments for ") + c[0]);
   }
   EXPECT_EQ(host.openDialogs + host.saveDialogs, 0);
+  EXPECT_TRUE(host.printed.empty());
+}
+
+TEST_F(BridgeTest, PrintPassesThePaperAndReportsTheOutcome) {
+  const std::string letterLandscape = R"({"widthMm":279,"heightMm":216})";
+  EXPECT_EQ(command("print", letterLandscape).text, "true");
+  ASSERT_EQ(host.printed.size(), 1u);
+  EXPECT_EQ(host.printed[0].widthMm, 279);
+  EXPECT_EQ(host.printed[0].heightMm, 216);
+  host.printAnswer = false;
+  const CommandResult cancelled = command("print", letterLandscape);
+  EXPECT_TRUE(cancelled.ok);
+  EXPECT_EQ(cancelled.text, "false");
+  host.printError = "the printer is out of paper";
+  const CommandResult failed = command("print", letterLandscape);
+  EXPECT_FALSE(failed.ok);
+  EXPECT_EQ(failed.text, "could not print: the printer is out of paper");
 }
 
 TEST_F(BridgeTest, PickedFileMayBeReadUnderItsOwnPathOnly) {

@@ -55,5 +55,30 @@ TEST(Json, MissingMembersReadAsNull) {
   EXPECT_TRUE(parse("[1]")["a"].isNull());
 }
 
+TEST(Json, ByteArraysAsTheShellSendsThem) {
+  using Bytes = std::vector<std::uint8_t>;
+  const struct {
+    const char* text;
+    std::optional<Bytes> bytes;
+  } cases[] = {
+      {"[]", Bytes{}},
+      {" [ 0 , 255,\n7 ] ", Bytes{0, 255, 7}},
+      {"[137,80,78,71]", Bytes{137, 80, 78, 71}},
+      {"[256]", std::nullopt},
+      {"[-1]", std::nullopt},
+      {"[1.5]", std::nullopt},
+      {"[01]", std::nullopt},
+      {"[1000]", std::nullopt},
+      {"[1,]", std::nullopt},
+      {"[1 2]", std::nullopt},
+      {"[1]x", std::nullopt},
+      {"[\"1\"]", std::nullopt},
+      {"{}", std::nullopt},
+      {"", std::nullopt},
+      {"[1", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(parseByteArray(c.text), c.bytes) << c.text;
+}
+
 }  // namespace
 }  // namespace rw::json

@@ -63,6 +63,9 @@ class RecordingHost : public Host {
     downloads.push_back({std::string(name), bytes, std::string(mime)});
   }
   void warn(std::string_view message) override { warnings.push_back(std::string(message)); }
+  // The print sheet as it was when printing started.
+  void print() override { printed.push_back(html["printSheet"]); }
+  std::vector<std::string> printed;
   void fetchFile(FileSource source, std::string_view url, std::string_view name) override {
     fetches.push_back({std::string(fileSourceName(source)), std::string(url), std::string(name)});
   }

@@ -11,6 +11,7 @@
 #include "platform/json.h"
 #include "platform/services.h"
 #include "platform/web/crypto_web.h"
+#include "platform/web/images_web.h"
 #include "platform/web/library_idb.h"
 #include "platform/web/pending_bytes.h"
 #include "platform/web/store_local.h"
@@ -147,6 +148,7 @@ void installWebServices() {
   if (!s.store) s.store = makeLocalStorageStore();
   if (!s.library) s.library = makeIndexedDbLibrary();
   if (!s.localTime) s.localTime = std::make_shared<WebLocalTime>();
+  if (!s.images) s.images = makeWebImages();
   installServices(std::move(s));
 }
 

@@ -41,6 +41,7 @@ EM_JS(void, rwh_download, (const char* name, const unsigned char* data, int leng
 EM_JS(void, rwh_fetch_file, (const char* source, const char* url, const char* name),
       { Module.host.fetchFile(UTF8ToString(source), UTF8ToString(url), UTF8ToString(name)); });
 EM_JS(void, rwh_warn, (const char* message), { Module.host.warn(UTF8ToString(message)); });
+EM_JS(void, rwh_print, (), { Module.host.print(); });
 EM_JS(void, rwh_start_timer, (const char* name, int ms), { Module.host.startTimer(UTF8ToString(name), ms); });
 EM_JS(void, rwh_cancel_timer, (const char* name), { Module.host.cancelTimer(UTF8ToString(name)); });
 EM_JS(void, rwh_shell_invoke, (int request, const char* command, const char* args),
@@ -80,6 +81,7 @@ class WebHost final : public rw::ui::Host {
     rwh_download(z(name).c_str(), bytes.data(), static_cast<int>(bytes.size()), z(mime).c_str());
   }
   void warn(std::string_view message) override { rwh_warn(z(message).c_str()); }
+  void print() override { rwh_print(); }
   void fetchFile(rw::ui::FileSource source, std::string_view url, std::string_view name) override {
     rwh_fetch_file(z(rw::ui::fileSourceName(source)).c_str(), z(url).c_str(), z(name).c_str());
   }
