@@ -18,6 +18,14 @@ inline std::vector<std::string> linkList(const GenogramDocument& doc) {
   return out;
 }
 
+// "c | tl..tr" or, with a children's line, "c | tl..tr | bl..br".
+inline std::string geom(const GenogramDocument& doc, const XmlElement* family) {
+  FamGeom g = doc.famGeom(family);
+  std::string s = formatPoint(g.c) + " | " + formatPoint(g.tl) + ".." + formatPoint(g.tr);
+  if (g.bl && g.br) s += " | " + formatPoint(*g.bl) + ".." + formatPoint(*g.br);
+  return s;
+}
+
 // The markup of one element.
 inline std::string markupOf(const XmlElement* e) {
   std::string s;
