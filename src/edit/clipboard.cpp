@@ -1,5 +1,6 @@
 #include "edit/clipboard.h"
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 #include <unordered_map>
@@ -87,51 +88,51 @@ std::unique_ptr<XmlElement> readRecord(std::string_view record) {
 
 // ---- Copying ----
 
-// The keyed families and those a copy takes along: at least one keyed parent and at least two
-// keyed members.
-bool familyJoins(const Kinship& kin, std::string_view familyId, const std::unordered_set<std::string_view>& keyedIds) {
-  std::unordered_set<std::string_view> members;
-  bool keyedParent = false;
-  for (std::string_view parent : kin.parents(familyId)) {
-    if (!keyedIds.count(parent)) continue;
-    keyedParent = true;
-    members.insert(parent);
-  }
-  if (!keyedParent) return false;
-  for (std::string_view child : kin.children(familyId))
-    if (keyedIds.count(child)) members.insert(child);
-  return members.size() >= 2;
+// Whether a family that is not keyed joins the copy: at least one keyed parent and at least two
+// keyed members, parents and children together.
+bool familyJoins(const Kinship& kin, int family, const std::vector<char>& keyedPerson) {
+  std::vector<int> members;
+  for (int parent : kin.parents(family))
+    if (keyedPerson[static_cast<std::size_t>(parent)]) members.push_back(parent);
+  if (members.empty()) return false;
+  for (int child : kin.children(family))
+    if (keyedPerson[static_cast<std::size_t>(child)]) members.push_back(child);
+  std::sort(members.begin(), members.end());
+  return std::unique(members.begin(), members.end()) - members.begin() >= 2;
 }
 
 }  // namespace
 
 std::string copyRecord(const GenogramDocument& doc, const std::vector<std::string>& keys) {
+  const Kinship kin(doc);
   std::unordered_set<const XmlElement*> keyed;
   std::unordered_set<std::string_view> keyedIds;
+  std::vector<char> copiedPerson(kin.personCount(), 0), copiedFamily(kin.familyCount(), 0);
   for (const FoundObject& found : findObjects(doc, keys)) {
     keyed.insert(found.object);
     if (std::string_view id = found.object->attr("ID"); !id.empty()) keyedIds.insert(id);
+    const int person = kin.personOf(found.object->attr("ID"));
+    if (person >= 0 && kin.individual(person) == found.object) copiedPerson[static_cast<std::size_t>(person)] = 1;
   }
 
-  const Kinship kin(doc);
   std::vector<const XmlElement*> individuals, families, links, relationships;
-  std::unordered_set<std::string_view> individualIds, familyIds;
-  for (const XmlElement* person : doc.individuals()) {
-    if (!keyed.count(person)) continue;
-    individuals.push_back(person);
-    individualIds.insert(person->attr("ID"));
-  }
+  for (const XmlElement* person : doc.individuals())
+    if (keyed.count(person)) individuals.push_back(person);
   for (const XmlElement* family : doc.families()) {
-    const std::string_view id = family->attr("ID");
-    if (!keyed.count(family) && !familyJoins(kin, id, keyedIds)) continue;
+    const int number = kin.familyOf(family->attr("ID"));
+    if (!keyed.count(family) && !familyJoins(kin, number, copiedPerson)) continue;
     families.push_back(family);
-    familyIds.insert(id);
-    if (!id.empty()) keyedIds.insert(id);
+    if (number < 0) continue;
+    copiedFamily[static_cast<std::size_t>(number)] = 1;
+    keyedIds.insert(family->attr("ID"));
   }
-  individualIds.erase("");
-  familyIds.erase("");
-  for (const XmlElement* link : doc.links())
-    if (individualIds.count(link->attr("Individual")) && familyIds.count(link->attr("Family"))) links.push_back(link);
+  for (const XmlElement* link : doc.links()) {
+    const int person = kin.personOf(link->attr("Individual"));
+    const int family = kin.familyOf(link->attr("Family"));
+    if (person >= 0 && family >= 0 && copiedPerson[static_cast<std::size_t>(person)] &&
+        copiedFamily[static_cast<std::size_t>(family)])
+      links.push_back(link);
+  }
   for (const XmlElement* relationship : doc.emotional())
     if (keyedIds.count(relationship->attr("Entity1")) && keyedIds.count(relationship->attr("Entity2")))
       relationships.push_back(relationship);
@@ -156,60 +157,67 @@ std::vector<std::string> pasteRecord(GenogramDocument& doc, std::string_view rec
   const std::unique_ptr<XmlElement> root = readRecord(record);
   if (!root) return {};
   const std::string target = mapOrActive(doc, map);
-  const auto copied = [&](std::string_view group, std::string_view tag) {
-    return childElements(firstChild(root.get(), group), tag);
+  // The record was read for this paste alone: its elements move into the document.
+  const auto take = [&](std::string_view group, std::string_view tag) {
+    std::vector<std::unique_ptr<XmlElement>> taken;
+    if (XmlElement* from = firstChild(root.get(), group))
+      for (XmlNode& node : from->kids)
+        if (node.element && node.element->tag == tag) taken.push_back(std::move(node.element));
+    return taken;
   };
-  const std::vector<XmlElement*> individuals = copied("Individuals", "Individual");
-  const std::vector<XmlElement*> families = copied("Families", "Family");
 
   std::vector<std::string> created;
   using IdMap = std::unordered_map<std::string, std::string>;
   IdMap newIndividualIds, newFamilyIds;
   // Every new identifier is taken as if the ones before it had been appended already.
-  const auto paste = [&](const std::vector<XmlElement*>& elements, IdMap& newIds, std::string_view prefix,
+  const auto paste = [&](std::vector<std::unique_ptr<XmlElement>> elements, IdMap& newIds, std::string_view prefix,
                          std::string_view collection, std::string_view tag) {
     if (elements.empty()) return;
     const std::vector<std::string> ids = doc.newIds(prefix, collection, tag, elements.size());
     XmlElement& into = doc.coll(collection);
     for (std::size_t i = 0; i < elements.size(); ++i) {
-      std::unique_ptr<XmlElement> copy = cloneElement(*elements[i]);
-      if (std::string_view old = copy->attr("ID"); !old.empty()) newIds.emplace(old, ids[i]);
-      copy->setAttr("ID", ids[i]);
-      shiftPositions(*copy, dx, dy);
-      placeOnMap(doc, *copy, target);
-      into.append(std::move(copy));
+      XmlElement& element = *elements[i];
+      if (std::string_view old = element.attr("ID"); !old.empty()) newIds.emplace(old, ids[i]);
+      element.setAttr("ID", ids[i]);
+      shiftPositions(element, dx, dy);
+      placeOnMap(doc, element, target);
+      into.append(std::move(elements[i]));
       created.push_back(ids[i]);
     }
   };
-  paste(individuals, newIndividualIds, "ind", "Individuals", "Individual");
-  paste(families, newFamilyIds, "fam", "Families", "Family");
+  paste(take("Individuals", "Individual"), newIndividualIds, "ind", "Individuals", "Individual");
+  paste(take("Families", "Family"), newFamilyIds, "fam", "Families", "Family");
 
-  // The new identifier of an end: of a pasted individual, else of a pasted family (an emotional
-  // relationship may end at either); null when the record holds neither.
-  const auto newIdOf = [&](std::string_view old, bool individual, bool family) -> const std::string* {
+  // The new identifier of an end of a link or relationship; null when the record holds no such
+  // object.
+  enum class End { kIndividual, kFamily, kEither };
+  const auto newIdOf = [&](std::string_view old, End end) -> const std::string* {
     const std::string key(old);
-    if (auto it = newIndividualIds.find(key); individual && it != newIndividualIds.end()) return &it->second;
-    if (auto it = newFamilyIds.find(key); family && it != newFamilyIds.end()) return &it->second;
+    if (end != End::kFamily)
+      if (auto it = newIndividualIds.find(key); it != newIndividualIds.end()) return &it->second;
+    if (end != End::kIndividual)
+      if (auto it = newFamilyIds.find(key); it != newFamilyIds.end()) return &it->second;
     return nullptr;
   };
-  for (const XmlElement* link : copied("PedigreeLinks", "PedigreeLink")) {
-    const std::string* person = newIdOf(link->attr("Individual"), true, false);
-    const std::string* family = newIdOf(link->attr("Family"), false, true);
+  // Links and relationships are appended re-pointed at the new objects; the links lose their
+  // twin marks.
+  for (std::unique_ptr<XmlElement>& link : take("PedigreeLinks", "PedigreeLink")) {
+    const std::string* person = newIdOf(link->attr("Individual"), End::kIndividual);
+    const std::string* family = newIdOf(link->attr("Family"), End::kFamily);
     if (!person || !family) continue;
-    std::unique_ptr<XmlElement> copy = cloneElement(*link);
-    copy->setAttr("Individual", *person);
-    copy->setAttr("Family", *family);
-    copy->removeAttr("Twin");
-    doc.coll("PedigreeLinks").append(std::move(copy));
+    link->setAttr("Individual", *person);
+    link->setAttr("Family", *family);
+    link->removeAttr("Twin");
+    doc.coll("PedigreeLinks").append(std::move(link));
   }
-  for (const XmlElement* relationship : copied("EmotionalRelationships", "EmotionalRelationship")) {
-    const std::string* first = newIdOf(relationship->attr("Entity1"), true, true);
-    const std::string* second = newIdOf(relationship->attr("Entity2"), true, true);
+  // An emotional relationship may end at a person or at a family.
+  for (std::unique_ptr<XmlElement>& relationship : take("EmotionalRelationships", "EmotionalRelationship")) {
+    const std::string* first = newIdOf(relationship->attr("Entity1"), End::kEither);
+    const std::string* second = newIdOf(relationship->attr("Entity2"), End::kEither);
     if (!first || !second) continue;
-    std::unique_ptr<XmlElement> copy = cloneElement(*relationship);
-    copy->setAttr("Entity1", *first);
-    copy->setAttr("Entity2", *second);
-    doc.coll("EmotionalRelationships").append(std::move(copy));
+    relationship->setAttr("Entity1", *first);
+    relationship->setAttr("Entity2", *second);
+    doc.coll("EmotionalRelationships").append(std::move(relationship));
   }
   return created;
 }

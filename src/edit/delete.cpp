@@ -1,5 +1,6 @@
 #include "edit/delete.h"
 
+#include <memory>
 #include <string_view>
 #include <unordered_set>
 
@@ -7,16 +8,31 @@ namespace rw {
 
 namespace {
 
-// Removes the element children with the tag for which the predicate holds from the document's
-// collection, in one pass.
+using Graveyard = std::vector<std::unique_ptr<XmlElement>>;
+
+// Moves the element children for which the predicate holds out of the parent, in one pass, into
+// the graveyard, which keeps them (and every view into their texts) alive until the end.
+template <class Predicate>
+void removeKids(XmlElement& parent, Predicate&& doomed, Graveyard& graveyard) {
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < parent.kids.size(); ++i) {
+    XmlNode& node = parent.kids[i];
+    if (node.element && doomed(*node.element)) {
+      graveyard.push_back(std::move(node.element));
+      continue;
+    }
+    if (kept != i) parent.kids[kept] = std::move(node);
+    ++kept;
+  }
+  parent.kids.erase(parent.kids.begin() + static_cast<std::ptrdiff_t>(kept), parent.kids.end());
+}
+
+// The same for the elements with the tag in the document's collection.
 template <class Predicate>
 void removeFromCollection(GenogramDocument& doc, std::string_view collectionTag, std::string_view elementTag,
-                          Predicate&& doomed) {
-  XmlElement* collection = firstChild(doc.root.get(), collectionTag);
-  if (!collection) return;
-  std::erase_if(collection->kids, [&](const XmlNode& node) {
-    return node.element && node.element->tag == elementTag && doomed(*node.element);
-  });
+                          Predicate&& doomed, Graveyard& graveyard) {
+  if (XmlElement* collection = firstChild(doc.root.get(), collectionTag))
+    removeKids(*collection, [&](const XmlElement& e) { return e.tag == elementTag && doomed(e); }, graveyard);
 }
 
 }  // namespace
@@ -33,32 +49,37 @@ void deleteObjects(GenogramDocument& doc, const std::vector<std::string>& keys) 
   }
   std::unordered_set<const XmlElement*> doomed;
   std::unordered_set<XmlElement*> collections;
-  std::unordered_set<std::string> removedIds;
+  std::unordered_set<std::string_view> removedIds;
   for (const FoundObject& object : found) {
     doomed.insert(object.object);
     collections.insert(object.collection);
-    if (const std::string_view id = object.object->attr("ID"); !id.empty()) removedIds.emplace(id);
+    if (const std::string_view id = object.object->attr("ID"); !id.empty()) removedIds.insert(id);
   }
+  Graveyard graveyard;
   for (XmlElement* collection : collections)
-    std::erase_if(collection->kids, [&](const XmlNode& node) { return node.element && doomed.count(node.element.get()); });
+    removeKids(*collection, [&](const XmlElement& e) { return doomed.count(&e) > 0; }, graveyard);
 
-  auto removed = [&](std::string_view id) { return !id.empty() && removedIds.count(std::string(id)) > 0; };
-  removeFromCollection(doc, "PedigreeLinks", "PedigreeLink", [&](const XmlElement& link) {
-    return removed(link.attr("Individual")) || removed(link.attr("Family"));
-  });
+  const auto removed = [&](std::string_view id) { return !id.empty() && removedIds.count(id) > 0; };
+  removeFromCollection(
+      doc, "PedigreeLinks", "PedigreeLink",
+      [&](const XmlElement& link) { return removed(link.attr("Individual")) || removed(link.attr("Family")); }, graveyard);
   for (const auto& [collection, element] : {std::pair{"EmotionalRelationships", "EmotionalRelationship"},
                                             std::pair{"SocialRelationships", "SocialRelationship"}}) {
-    removeFromCollection(doc, collection, element, [&](const XmlElement& relationship) {
-      return removed(relationship.attr("Entity1")) || removed(relationship.attr("Entity2"));
-    });
+    removeFromCollection(
+        doc, collection, element,
+        [&](const XmlElement& relationship) {
+          return removed(relationship.attr("Entity1")) || removed(relationship.attr("Entity2"));
+        },
+        graveyard);
   }
-  removeFromCollection(doc, "Twins", "Twin", [&](const XmlElement& twin) { return removed(twin.attr("Family")); });
+  removeFromCollection(doc, "Twins", "Twin", [&](const XmlElement& twin) { return removed(twin.attr("Family")); }, graveyard);
 
   std::unordered_set<std::string_view> linkedFamilies;
   for (const XmlElement* link : doc.links()) linkedFamilies.insert(link->attr("Family"));
   linkedFamilies.erase("");
-  removeFromCollection(doc, "Families", "Family",
-                       [&](const XmlElement& family) { return !linkedFamilies.count(family.attr("ID")); });
+  removeFromCollection(
+      doc, "Families", "Family", [&](const XmlElement& family) { return !linkedFamilies.count(family.attr("ID")); },
+      graveyard);
 }
 
 }  // namespace rw

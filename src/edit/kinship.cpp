@@ -6,52 +6,68 @@ namespace rw {
 
 namespace {
 
-void indexById(std::unordered_map<std::string_view, XmlElement*>& table, const std::vector<XmlElement*>& elements) {
-  table.reserve(elements.size());
-  for (XmlElement* e : elements)
-    if (const std::string* id = e->attrs.find("ID"); id && !id->empty()) table.emplace(*id, e);
+// The number of the identifier, numbering it (with its element, or null) when it is new.
+int number(std::unordered_map<std::string_view, int>& numbers, std::vector<std::string_view>& ids,
+           std::vector<XmlElement*>& elements, std::string_view id, XmlElement* element) {
+  auto [it, added] = numbers.try_emplace(id, static_cast<int>(ids.size()));
+  if (added) {
+    ids.push_back(id);
+    elements.push_back(element);
+  }
+  return it->second;
+}
+
+int lookUp(const std::unordered_map<std::string_view, int>& numbers, std::string_view id) {
+  auto it = numbers.find(id);
+  return it == numbers.end() ? -1 : it->second;
 }
 
 }  // namespace
 
 Kinship::Kinship(const GenogramDocument& doc) {
-  indexById(individualById_, doc.individuals());
-  indexById(familyById_, doc.families());
-  for (const XmlElement* link : doc.links()) {
+  const std::vector<XmlElement*> individuals = doc.individuals();
+  const std::vector<XmlElement*> families = doc.families();
+  const std::vector<XmlElement*> links = doc.links();
+  personNumbers_.reserve(individuals.size() + 16);
+  familyNumbers_.reserve(families.size() + 16);
+  for (XmlElement* e : individuals)
+    if (const std::string* id = e->attrs.find("ID"); id && !id->empty())
+      number(personNumbers_, personIds_, individuals_, *id, e);
+  for (XmlElement* e : families)
+    if (const std::string* id = e->attrs.find("ID"); id && !id->empty())
+      number(familyNumbers_, familyIds_, families_, *id, e);
+
+  std::vector<Link> numbered;
+  numbered.reserve(links.size());
+  for (const XmlElement* link : links) {
     const std::string_view family = link->attr("Family");
     const std::string_view person = link->attr("Individual");
-    if (isParentLink(link->attr("PedigreeLink"))) {
-      families_[family].parentSide.push_back(person);
-      people_[person].parentSide.push_back(family);
-    } else {
-      families_[family].childSide.push_back(person);
-      people_[person].childSide.push_back(family);
-    }
+    if (family.empty() || person.empty()) continue;
+    numbered.push_back({number(familyNumbers_, familyIds_, families_, family, nullptr),
+                        number(personNumbers_, personIds_, individuals_, person, nullptr),
+                        isParentLink(link->attr("PedigreeLink"))});
+  }
+  fill(parents_, familyIds_.size(), numbered, true, true);
+  fill(children_, familyIds_.size(), numbered, false, true);
+  fill(asParent_, personIds_.size(), numbered, true, false);
+  fill(asChild_, personIds_.size(), numbered, false, false);
+}
+
+void Kinship::fill(Lists& lists, std::size_t count, const std::vector<Link>& links, bool parent, bool byFamily) {
+  lists.start.assign(count + 1, 0);
+  for (const Link& l : links)
+    if (l.parent == parent) ++lists.start[static_cast<std::size_t>(byFamily ? l.family : l.person) + 1];
+  for (std::size_t i = 1; i <= count; ++i) lists.start[i] += lists.start[i - 1];
+  lists.items.resize(static_cast<std::size_t>(lists.start[count]));
+  std::vector<int> next(lists.start.begin(), lists.start.end() - 1);
+  for (const Link& l : links) {
+    if (l.parent != parent) continue;
+    const int owner = byFamily ? l.family : l.person;
+    lists.items[static_cast<std::size_t>(next[static_cast<std::size_t>(owner)]++)] = byFamily ? l.person : l.family;
   }
 }
 
-const Kinship::Links& Kinship::of(const std::unordered_map<std::string_view, Links>& table, std::string_view id) const {
-  auto it = id.empty() ? table.end() : table.find(id);
-  return it == table.end() ? none_ : it->second;
-}
-
-const Kinship::Ids& Kinship::parents(std::string_view familyId) const { return of(families_, familyId).parentSide; }
-const Kinship::Ids& Kinship::children(std::string_view familyId) const { return of(families_, familyId).childSide; }
-const Kinship::Ids& Kinship::familiesAsParent(std::string_view individualId) const {
-  return of(people_, individualId).parentSide;
-}
-const Kinship::Ids& Kinship::familiesAsChild(std::string_view individualId) const {
-  return of(people_, individualId).childSide;
-}
-
-XmlElement* Kinship::individual(std::string_view id) const {
-  auto it = individualById_.find(id);
-  return it == individualById_.end() ? nullptr : it->second;
-}
-
-XmlElement* Kinship::family(std::string_view id) const {
-  auto it = familyById_.find(id);
-  return it == familyById_.end() ? nullptr : it->second;
-}
+int Kinship::personOf(std::string_view id) const { return lookUp(personNumbers_, id); }
+int Kinship::familyOf(std::string_view id) const { return lookUp(familyNumbers_, id); }
 
 }  // namespace rw

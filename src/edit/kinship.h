@@ -2,10 +2,14 @@
 // ask it for many people and families at once (moving, copying, growing a selection). Queries
 // through the document (parentsOf, childrenOf) scan every link on each call.
 //
+// People and families are numbered densely: a person is an identifier of an Individual or one a
+// link names as its Individual, a family one of a Family or one a link names as its Family (so a
+// link to something missing still relates the others). Links with an empty end are left out.
 // A Kinship holds views into the document's texts: it is valid only while the individuals,
 // families and pedigree links stay as they were (positions may change).
 #pragma once
 
+#include <span>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -16,31 +20,48 @@ namespace rw {
 
 class Kinship {
  public:
-  using Ids = std::vector<std::string_view>;
-
   explicit Kinship(const GenogramDocument& doc);
 
-  // Individual identifiers of the family's "Parent" links, and of its other links, in link order.
-  const Ids& parents(std::string_view familyId) const;
-  const Ids& children(std::string_view familyId) const;
-  // Family identifiers of the person's "Parent" links, and of its other links, in link order.
-  const Ids& familiesAsParent(std::string_view individualId) const;
-  const Ids& familiesAsChild(std::string_view individualId) const;
+  std::size_t personCount() const { return personIds_.size(); }
+  std::size_t familyCount() const { return familyIds_.size(); }
+  // The number of the person or family with the identifier, or -1.
+  int personOf(std::string_view id) const;
+  int familyOf(std::string_view id) const;
+  std::string_view personId(int person) const { return personIds_[static_cast<std::size_t>(person)]; }
+  std::string_view familyId(int family) const { return familyIds_[static_cast<std::size_t>(family)]; }
+  // The first Individual or Family with the number's identifier; null when only links name it.
+  XmlElement* individual(int person) const { return person < 0 ? nullptr : individuals_[static_cast<std::size_t>(person)]; }
+  XmlElement* family(int family) const { return family < 0 ? nullptr : families_[static_cast<std::size_t>(family)]; }
 
-  // The first Individual, or Family, with the identifier; null for none.
-  XmlElement* individual(std::string_view id) const;
-  XmlElement* family(std::string_view id) const;
+  // People of the family's "Parent" links, and of its other links, in link order (nothing for -1).
+  std::span<const int> parents(int family) const { return parents_.of(family); }
+  std::span<const int> children(int family) const { return children_.of(family); }
+  // Families of the person's "Parent" links, and of its other links, in link order.
+  std::span<const int> familiesAsParent(int person) const { return asParent_.of(person); }
+  std::span<const int> familiesAsChild(int person) const { return asChild_.of(person); }
 
  private:
-  struct Links {
-    Ids parentSide, childSide;
+  // Lists of numbers for each number, stored one after the other.
+  struct Lists {
+    std::vector<int> start{0};
+    std::vector<int> items;
+    std::span<const int> of(int i) const {
+      if (i < 0 || static_cast<std::size_t>(i) + 1 >= start.size()) return {};
+      return std::span<const int>(items).subspan(static_cast<std::size_t>(start[static_cast<std::size_t>(i)]),
+                                                 static_cast<std::size_t>(start[static_cast<std::size_t>(i) + 1] -
+                                                                          start[static_cast<std::size_t>(i)]));
+    }
   };
-  const Links& of(const std::unordered_map<std::string_view, Links>& table, std::string_view id) const;
+  struct Link {
+    int family, person;
+    bool parent;
+  };
+  static void fill(Lists& lists, std::size_t count, const std::vector<Link>& links, bool parent, bool byFamily);
 
-  std::unordered_map<std::string_view, Links> families_;  // family id -> its parents, its children
-  std::unordered_map<std::string_view, Links> people_;    // person id -> families as parent, as child
-  std::unordered_map<std::string_view, XmlElement*> individualById_, familyById_;
-  Links none_;
+  std::unordered_map<std::string_view, int> personNumbers_, familyNumbers_;
+  std::vector<std::string_view> personIds_, familyIds_;
+  std::vector<XmlElement*> individuals_, families_;
+  Lists parents_, children_, asParent_, asChild_;
 };
 
 }  // namespace rw

@@ -30,7 +30,7 @@ void moveBetweenParentsAndChildren(GenogramDocument& doc, const Kinship& kin, Xm
   for (const XmlElement* p : parents) up = std::min(up, doc.pos(p).y - halfSize(doc.sizeOf(p)) - 10 - g.c.y);
   const double low = g.bl ? std::min(g.c.y, g.bl->y) : g.c.y;
   std::optional<double> down;
-  for (std::string_view id : kin.children(family.attr("ID"))) {
+  for (int id : kin.children(kin.familyOf(family.attr("ID")))) {
     const XmlElement* child = kin.individual(id);
     if (!child || doc.mapOf(child) != map) continue;
     const double limit = doc.pos(child).y + halfSize(doc.sizeOf(child)) + 10 - low;
@@ -82,7 +82,7 @@ void moveObjects(GenogramDocument& doc, const std::vector<std::string>& keys, do
     if (!firstChild(family, "Position")) continue;
     const std::string map = doc.mapOf(family);
     std::vector<XmlElement*> parents;
-    for (std::string_view id : kin.parents(family->attr("ID"))) {
+    for (int id : kin.parents(kin.familyOf(family->attr("ID")))) {
       XmlElement* parent = kin.individual(id);
       if (parent && doc.mapOf(parent) == map && std::find(parents.begin(), parents.end(), parent) == parents.end())
         parents.push_back(parent);

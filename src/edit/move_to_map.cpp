@@ -1,5 +1,6 @@
 #include "edit/move_to_map.h"
 
+#include <span>
 #include <unordered_set>
 
 #include "edit/kinship.h"
@@ -8,27 +9,25 @@
 namespace rw {
 
 void moveToMap(GenogramDocument& doc, const std::vector<std::string>& keys, std::string_view map) {
+  const Kinship kin(doc);
   std::vector<XmlElement*> moving;
   std::unordered_set<const XmlElement*> keyed;
-  std::unordered_set<std::string_view> keyedIds;
+  std::vector<char> keyedPerson(kin.personCount(), 0);
   for (const FoundObject& found : findObjects(doc, keys)) {
     moving.push_back(found.object);
     keyed.insert(found.object);
-    if (std::string_view id = found.object->attr("ID"); !id.empty()) keyedIds.insert(id);
+    const int person = kin.personOf(found.object->attr("ID"));
+    if (person >= 0 && kin.individual(person) == found.object) keyedPerson[static_cast<std::size_t>(person)] = 1;
   }
-  const Kinship kin(doc);
+  const auto allKeyed = [&](std::span<const int> people) {
+    for (int person : people)
+      if (!keyedPerson[static_cast<std::size_t>(person)]) return false;
+    return true;
+  };
   for (XmlElement* family : doc.families()) {
-    if (keyed.count(family)) continue;
-    const std::string_view id = family->attr("ID");
-    const Kinship::Ids& parents = kin.parents(id);
-    const Kinship::Ids& children = kin.children(id);
-    if (parents.empty() && children.empty()) continue;
-    const auto allKeyed = [&](const Kinship::Ids& ids) {
-      for (std::string_view member : ids)
-        if (!keyedIds.count(member)) return false;
-      return true;
-    };
-    if (allKeyed(parents) && allKeyed(children)) moving.push_back(family);
+    const int number = kin.familyOf(family->attr("ID"));
+    if (keyed.count(family) || (kin.parents(number).empty() && kin.children(number).empty())) continue;
+    if (allKeyed(kin.parents(number)) && allKeyed(kin.children(number))) moving.push_back(family);
   }
   for (XmlElement* object : moving) placeOnMap(doc, *object, map);
 }

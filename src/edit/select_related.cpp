@@ -1,6 +1,8 @@
 #include "edit/select_related.h"
 
+#include <algorithm>
 #include <array>
+#include <span>
 #include <unordered_set>
 
 #include "edit/kinship.h"
@@ -35,29 +37,46 @@ constexpr std::array<RelatedOperation, 11> kOperations{{
     {"descendants", {kChildren, kNone}, true, kMates},
 }};
 
-using People = std::unordered_set<std::string_view>;
+// A set of people by number, with the members in the order they were added.
+class People {
+ public:
+  explicit People(std::size_t count) : in_(count, 0) {}
+  bool add(int person) {
+    if (in_[static_cast<std::size_t>(person)]) return false;
+    in_[static_cast<std::size_t>(person)] = 1;
+    members_.push_back(person);
+    return true;
+  }
+  void addAll(const People& other) {
+    for (int person : other.members_) add(person);
+  }
+  bool contains(int person) const { return person >= 0 && in_[static_cast<std::size_t>(person)]; }
+  const std::vector<int>& members() const { return members_; }
+
+ private:
+  std::vector<char> in_;
+  std::vector<int> members_;
+};
 
 class Relatives {
  public:
-  explicit Relatives(const GenogramDocument& doc) : kin_(doc) {}
+  explicit Relatives(const Kinship& kin) : kin_(kin) {}
 
-  const Kinship& kin() const { return kin_; }
-
-  // Calls add(id) for every person related to the person by one of the relations.
+  // Calls add(other) for every individual related to the person by one of the relations.
   template <class Add>
-  void forEachRelated(std::string_view person, unsigned relations, Add&& add) const {
-    const auto others = [&](const Kinship::Ids& ids) {
-      for (std::string_view id : ids)
-        if (id != person) add(id);
+  void forEachRelated(int person, unsigned relations, Add&& add) const {
+    const auto others = [&](std::span<const int> people) {
+      for (int other : people)
+        if (other != person && kin_.individual(other)) add(other);
     };
     if (relations & (kParents | kSiblings)) {
-      for (std::string_view family : kin_.familiesAsChild(person)) {
+      for (int family : kin_.familiesAsChild(person)) {
         if (relations & kParents) others(kin_.parents(family));
         if (relations & kSiblings) others(kin_.children(family));
       }
     }
     if (relations & (kChildren | kMates)) {
-      for (std::string_view family : kin_.familiesAsParent(person)) {
+      for (int family : kin_.familiesAsParent(person)) {
         if (relations & kChildren) others(kin_.children(family));
         if (relations & kMates) others(kin_.parents(family));
       }
@@ -66,30 +85,21 @@ class Relatives {
 
   // The people related to any of the given people by one step.
   People step(const People& people, unsigned relations) const {
-    People out;
-    for (std::string_view person : people)
-      forEachRelated(person, relations, [&](std::string_view id) {
-        if (kin_.individual(id)) out.insert(id);
-      });
+    People out(kin_.personCount());
+    for (int person : people.members()) forEachRelated(person, relations, [&](int other) { out.add(other); });
     return out;
   }
 
   // The people and everyone reached from them along the relations.
   People closure(const People& people, unsigned relations) const {
     People reached = people;
-    std::vector<std::string_view> pending(people.begin(), people.end());
-    while (!pending.empty()) {
-      const std::string_view person = pending.back();
-      pending.pop_back();
-      forEachRelated(person, relations, [&](std::string_view id) {
-        if (kin_.individual(id) && reached.insert(id).second) pending.push_back(id);
-      });
-    }
+    for (std::size_t next = 0; next < reached.members().size(); ++next)
+      forEachRelated(reached.members()[next], relations, [&](int other) { reached.add(other); });
     return reached;
   }
 
  private:
-  Kinship kin_;
+  const Kinship& kin_;
 };
 
 const RelatedOperation* operationNamed(std::string_view name) {
@@ -104,34 +114,39 @@ std::vector<std::string> selectRelated(const GenogramDocument& doc, const std::v
                                        std::string_view operation) {
   const RelatedOperation* op = operationNamed(operation);
   if (!op) return selection;
-  const Relatives relatives(doc);
-  const Kinship& kin = relatives.kin();
+  const Kinship kin(doc);
+  const Relatives relatives(kin);
 
-  People start;
+  People start(kin.personCount());
   for (const FoundObject& found : findObjects(doc, selection)) {
     const XmlElement& e = *found.object;
-    if (e.tag == "Individual" && kin.individual(e.attr("ID")) == &e) start.insert(e.attr("ID"));
-    if (e.tag == "Family")
-      for (std::string_view parent : kin.parents(e.attr("ID")))
-        if (kin.individual(parent)) start.insert(parent);
+    if (e.tag == "Individual") {
+      const int person = kin.personOf(e.attr("ID"));
+      if (person >= 0 && kin.individual(person) == &e) start.add(person);
+    } else if (e.tag == "Family") {
+      for (int parent : kin.parents(kin.familyOf(e.attr("ID"))))
+        if (kin.individual(parent)) start.add(parent);
+    }
   }
 
-  People base;
+  People base(kin.personCount());
   if (op->closures[0] == kNone) base = start;
   for (unsigned relations : op->closures)
-    if (relations != kNone) base.merge(relatives.closure(start, relations));
-  People result = op->keepBase ? base : People{};
-  if (op->then != kNone) result.merge(relatives.step(base, op->then));
+    if (relations != kNone) base.addAll(relatives.closure(start, relations));
+  People result = op->keepBase ? base : People(kin.personCount());
+  if (op->then != kNone) result.addAll(relatives.step(base, op->then));
 
   std::vector<std::string> keys;
-  for (const XmlElement* person : doc.individuals())
-    if (kin.individual(person->attr("ID")) == person && result.count(person->attr("ID"))) keys.emplace_back(person->attr("ID"));
+  for (const XmlElement* person : doc.individuals()) {
+    const int number = kin.personOf(person->attr("ID"));
+    if (result.contains(number) && kin.individual(number) == person) keys.emplace_back(person->attr("ID"));
+  }
   for (const XmlElement* family : doc.families()) {
-    const Kinship::Ids& parents = kin.parents(family->attr("ID"));
-    if (kin.family(family->attr("ID")) != family || parents.empty()) continue;
-    bool all = true;
-    for (std::string_view parent : parents) all = all && result.count(parent);
-    if (all) keys.emplace_back(family->attr("ID"));
+    const int number = kin.familyOf(family->attr("ID"));
+    const std::span<const int> parents = kin.parents(number);
+    if (kin.family(number) != family || parents.empty()) continue;
+    if (std::all_of(parents.begin(), parents.end(), [&](int parent) { return result.contains(parent); }))
+      keys.emplace_back(family->attr("ID"));
   }
   return keys;
 }

@@ -371,22 +371,33 @@ FoundObject findObject(const GenogramDocument& doc, std::string_view key) {
 std::vector<FoundObject> findObjects(const GenogramDocument& doc, const std::vector<std::string>& keys) {
   std::vector<FoundObject> out;
   if (!doc.root || keys.empty()) return out;
+  // The identifiers asked for, each found by one walk over the objects (the first in document
+  // order, as findObject does), and the element children of each collection named by a
+  // tag#index key, listed once.
   std::unordered_map<std::string_view, FoundObject> byId;
-  forEachGrandchild(doc, [&](XmlElement* object, XmlElement* collection) {
-    if (const std::string* id = object->attrs.find("ID"); id && !id->empty()) byId.emplace(*id, FoundObject{object, collection});
-  });
-  // The element children of each collection named by a tag#index key, listed once.
   std::unordered_map<std::string_view, std::vector<FoundObject>> byIndex;
+  for (const std::string& key : keys) {
+    if (auto indexed = parseIndexedKey(key)) byIndex.try_emplace(indexed->tag);
+    else if (!key.empty()) byId.try_emplace(key);
+  }
+  if (!byId.empty()) {
+    forEachGrandchild(doc, [&](XmlElement* object, XmlElement* collection) {
+      const std::string* id = object->attrs.find("ID");
+      if (!id || id->empty()) return;
+      auto it = byId.find(*id);
+      if (it != byId.end() && !it->second) it->second = {object, collection};
+    });
+  }
+  for (auto& [tag, objects] : byIndex)
+    if (XmlElement* coll = firstChild(doc.root.get(), tag))
+      for (XmlElement* object : childElements(coll)) objects.push_back({object, coll});
+
   std::unordered_set<const XmlElement*> seen;
   for (const std::string& key : keys) {
     FoundObject found;
     if (auto indexed = parseIndexedKey(key)) {
-      auto [entry, added] = byIndex.try_emplace(indexed->tag);
-      if (added) {
-        if (XmlElement* coll = firstChild(doc.root.get(), indexed->tag))
-          for (XmlElement* object : childElements(coll)) entry->second.push_back({object, coll});
-      }
-      if (indexed->index < entry->second.size()) found = entry->second[indexed->index];
+      const std::vector<FoundObject>& objects = byIndex[indexed->tag];
+      if (indexed->index < objects.size()) found = objects[indexed->index];
     } else if (auto it = byId.find(key); it != byId.end()) {
       found = it->second;
     }
