@@ -4,26 +4,6 @@
 
 namespace rw {
 
-namespace {
-
-// The number of the identifier, numbering it (with its element, or null) when it is new.
-int number(std::unordered_map<std::string_view, int>& numbers, std::vector<std::string_view>& ids,
-           std::vector<XmlElement*>& elements, std::string_view id, XmlElement* element) {
-  auto [it, added] = numbers.try_emplace(id, static_cast<int>(ids.size()));
-  if (added) {
-    ids.push_back(id);
-    elements.push_back(element);
-  }
-  return it->second;
-}
-
-int lookUp(const std::unordered_map<std::string_view, int>& numbers, std::string_view id) {
-  auto it = numbers.find(id);
-  return it == numbers.end() ? -1 : it->second;
-}
-
-}  // namespace
-
 Kinship::Kinship(const GenogramDocument& doc) {
   const std::vector<XmlElement*> individuals = doc.individuals();
   const std::vector<XmlElement*> families = doc.families();
@@ -65,6 +45,21 @@ void Kinship::fill(Lists& lists, std::size_t count, const std::vector<Link>& lin
     const int owner = byFamily ? l.family : l.person;
     lists.items[static_cast<std::size_t>(next[static_cast<std::size_t>(owner)]++)] = byFamily ? l.person : l.family;
   }
+}
+
+int Kinship::number(Numbers& numbers, std::vector<std::string_view>& ids, std::vector<XmlElement*>& elements,
+                    std::string_view id, XmlElement* element) {
+  auto it = numbers.find(id);
+  if (it != numbers.end()) return it->second;
+  it = numbers.emplace(std::string(id), static_cast<int>(ids.size())).first;
+  ids.push_back(it->first);
+  elements.push_back(element);
+  return it->second;
+}
+
+int Kinship::lookUp(const Numbers& numbers, std::string_view id) {
+  auto it = numbers.find(id);
+  return it == numbers.end() ? -1 : it->second;
 }
 
 int Kinship::personOf(std::string_view id) const { return lookUp(personNumbers_, id); }

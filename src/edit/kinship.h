@@ -5,11 +5,13 @@
 // People and families are numbered densely: a person is an identifier of an Individual or one a
 // link names as its Individual, a family one of a Family or one a link names as its Family (so a
 // link to something missing still relates the others). Links with an empty end are left out.
-// A Kinship holds views into the document's texts: it is valid only while the individuals,
-// families and pedigree links stay as they were (positions may change).
+// A Kinship points at the document's elements: it is valid only while the individuals, families
+// and pedigree links stay as they were (positions may change).
 #pragma once
 
+#include <functional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -58,7 +60,18 @@ class Kinship {
   };
   static void fill(Lists& lists, std::size_t count, const std::vector<Link>& links, bool parent, bool byFamily);
 
-  std::unordered_map<std::string_view, int> personNumbers_, familyNumbers_;
+  // Identifiers to numbers. The keys are copies held in the map's nodes, so a lookup reads the
+  // node it lands on rather than the document's attribute far away in memory.
+  struct Hash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view id) const { return std::hash<std::string_view>()(id); }
+  };
+  using Numbers = std::unordered_map<std::string, int, Hash, std::equal_to<>>;
+  static int number(Numbers& numbers, std::vector<std::string_view>& ids, std::vector<XmlElement*>& elements,
+                    std::string_view id, XmlElement* element);
+  static int lookUp(const Numbers& numbers, std::string_view id);
+
+  Numbers personNumbers_, familyNumbers_;
   std::vector<std::string_view> personIds_, familyIds_;
   std::vector<XmlElement*> individuals_, families_;
   Lists parents_, children_, asParent_, asChild_;

@@ -80,11 +80,16 @@ struct Reader {
     ++i;
     std::string out;
     for (;;) {
+      // The characters up to the next quote, backslash or control character in one piece.
+      std::size_t plain = i;
+      while (plain < s.size() && s[plain] != '"' && s[plain] != '\\' && static_cast<unsigned char>(s[plain]) >= 0x20)
+        ++plain;
+      out.append(s.data() + i, plain - i);
+      i = plain;
       if (i >= s.size()) fail();
       char c = s[i++];
       if (c == '"') return out;
-      if (static_cast<unsigned char>(c) < 0x20) fail();
-      if (c != '\\') { out += c; continue; }
+      if (c != '\\') fail();  // a control character
       if (i >= s.size()) fail();
       char e = s[i++];
       switch (e) {
