@@ -6,7 +6,8 @@
 
 namespace rw {
 
-XmlElement& newBookmark(GenogramDocument& doc, std::string_view name, std::string_view map, Point centre, double scale) {
+XmlElement& newBookmark(GenogramDocument& doc, std::string_view name, std::string_view map, Point centre,
+                        double scale) {
   return doc.coll("Bookmarks")
       .append(makeElement("Bookmark", {{"ID", doc.newId("bookmark", "Bookmarks", "Bookmark")},
                                        {"Name", std::string(name)},

@@ -62,7 +62,8 @@ void deleteObjects(GenogramDocument& doc, const std::vector<std::string>& keys) 
   const auto removed = [&](std::string_view id) { return !id.empty() && removedIds.count(id) > 0; };
   removeFromCollection(
       doc, "PedigreeLinks", "PedigreeLink",
-      [&](const XmlElement& link) { return removed(link.attr("Individual")) || removed(link.attr("Family")); }, graveyard);
+      [&](const XmlElement& link) { return removed(link.attr("Individual")) || removed(link.attr("Family")); },
+      graveyard);
   for (const auto& [collection, element] : {std::pair{"EmotionalRelationships", "EmotionalRelationship"},
                                             std::pair{"SocialRelationships", "SocialRelationship"}}) {
     removeFromCollection(
@@ -72,7 +73,8 @@ void deleteObjects(GenogramDocument& doc, const std::vector<std::string>& keys) 
         },
         graveyard);
   }
-  removeFromCollection(doc, "Twins", "Twin", [&](const XmlElement& twin) { return removed(twin.attr("Family")); }, graveyard);
+  removeFromCollection(
+      doc, "Twins", "Twin", [&](const XmlElement& twin) { return removed(twin.attr("Family")); }, graveyard);
 
   std::unordered_set<std::string_view> linkedFamilies;
   for (const XmlElement* link : doc.links()) linkedFamilies.insert(link->attr("Family"));

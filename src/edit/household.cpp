@@ -29,7 +29,8 @@ XmlElement* newHousehold(GenogramDocument& doc, const std::vector<std::string>& 
   auto household = makeElement("Household");
   household->append(makeElement("Objects", {}, formatIdList(ids)));
   XmlElement& position = household->append(makeElement("Position"));
-  position.append(makeElement("Points", {}, formatPoints({{left, top}, {right, top}, {right, bottom}, {left, bottom}})));
+  const std::vector<Point> corners{{left, top}, {right, top}, {right, bottom}, {left, bottom}};
+  position.append(makeElement("Points", {}, formatPoints(corners)));
   setMapAttribute(doc, position, doc.mapOf(members.front()));
   XmlElement& display = household->append(makeElement("Display", {{"Pattern", "."}}));
   display.append(makeElement("Color", {{"Line", "#008000"}, {"Fill", "Transparent"}}));

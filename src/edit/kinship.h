@@ -32,7 +32,9 @@ class Kinship {
   std::string_view personId(int person) const { return personIds_[static_cast<std::size_t>(person)]; }
   std::string_view familyId(int family) const { return familyIds_[static_cast<std::size_t>(family)]; }
   // The first Individual or Family with the number's identifier; null when only links name it.
-  XmlElement* individual(int person) const { return person < 0 ? nullptr : individuals_[static_cast<std::size_t>(person)]; }
+  XmlElement* individual(int person) const {
+    return person < 0 ? nullptr : individuals_[static_cast<std::size_t>(person)];
+  }
   XmlElement* family(int family) const { return family < 0 ? nullptr : families_[static_cast<std::size_t>(family)]; }
 
   // People of the family's "Parent" links, and of its other links, in link order (nothing for -1).
@@ -48,10 +50,10 @@ class Kinship {
     std::vector<int> start{0};
     std::vector<int> items;
     std::span<const int> of(int i) const {
-      if (i < 0 || static_cast<std::size_t>(i) + 1 >= start.size()) return {};
-      return std::span<const int>(items).subspan(static_cast<std::size_t>(start[static_cast<std::size_t>(i)]),
-                                                 static_cast<std::size_t>(start[static_cast<std::size_t>(i) + 1] -
-                                                                          start[static_cast<std::size_t>(i)]));
+      const auto at = static_cast<std::size_t>(i);
+      if (i < 0 || at + 1 >= start.size()) return {};
+      const auto first = static_cast<std::size_t>(start[at]), end = static_cast<std::size_t>(start[at + 1]);
+      return std::span<const int>(items).subspan(first, end - first);
     }
   };
   struct Link {

@@ -16,7 +16,8 @@ namespace rw {
 // type. The twin markers on the active map are then centred over their twins. Returns false and
 // changes nothing for fewer than two distinct people or people who are not children of one
 // family.
-bool makeTwins(GenogramDocument& doc, const std::vector<std::string>& personIds, std::string_view twinLink = "Fraternal");
+bool makeTwins(GenogramDocument& doc, const std::vector<std::string>& personIds,
+               std::string_view twinLink = "Fraternal");
 
 // Sets the TwinLink of the Twin with the identifier to "Fraternal", "Identical" or "Unknown";
 // other values and identifiers that name no Twin change nothing.

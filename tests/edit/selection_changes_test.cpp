@@ -14,6 +14,13 @@ namespace {
 using test::docOf;
 using test::joined;
 
+// The objects of the kinds, one kind after the other.
+std::vector<XmlElement*> objectsOf(std::initializer_list<std::vector<XmlElement*>> kinds) {
+  std::vector<XmlElement*> all;
+  for (const auto& kind : kinds) all.insert(all.end(), kind.begin(), kind.end());
+  return all;
+}
+
 // The value of an attribute of each object's Position ("-" when absent).
 std::string positionAttrs(const std::vector<XmlElement*>& objects, std::string_view name) {
   std::vector<std::string> out;
@@ -71,9 +78,7 @@ TEST(SetZOrder, AboveAndBelowEverything) {
         "<Labels><Label><Position z=\"130\"/></Label></Labels><Shapes><Shape><Position z=\"50\"/></Shape></Shapes>"
         "<Secrets><Secret ID=\"secret\"><Position z=\"500\"/></Secret></Secrets>");
     setZOrder(doc, c.keys, c.operation);
-    std::vector<XmlElement*> all = doc.individuals();
-    for (const auto& kind : {doc.families(), doc.labels(), doc.shapes(), doc.secrets()}) all.insert(all.end(), kind.begin(), kind.end());
-    EXPECT_EQ(positionAttrs(all, "z"), c.z) << c.operation << " of " << joined(c.keys);
+    EXPECT_EQ(positionAttrs(objectsOf({doc.individuals(), doc.families(), doc.labels(), doc.shapes(), doc.secrets()}), "z"), c.z) << c.operation << " of " << joined(c.keys);
   }
   // One step back to the default removes the attribute.
   GenogramDocument doc = docOf("<Individuals><Individual ID=\"a\"><Position z=\"99\"/></Individual></Individuals>");
@@ -170,9 +175,7 @@ TEST(MoveToMap, TakesWholeFamiliesAlong) {
   for (const Case& c : cases) {
     GenogramDocument doc = docOf(kFamilies);
     moveToMap(doc, c.keys, c.map);
-    std::vector<XmlElement*> all = doc.individuals();
-    for (const auto& kind : {doc.families(), doc.labels()}) all.insert(all.end(), kind.begin(), kind.end());
-    EXPECT_EQ(positionAttrs(all, "GenoMap"), c.maps) << joined(c.keys) << " to " << c.map;
+    EXPECT_EQ(positionAttrs(objectsOf({doc.individuals(), doc.families(), doc.labels()}), "GenoMap"), c.maps) << joined(c.keys) << " to " << c.map;
   }
 }
 

@@ -63,19 +63,26 @@ void BM_CloneDocument(benchmark::State& state) {
 }
 BENCHMARK(BM_CloneDocument)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
-void BM_DeleteObjects100(benchmark::State& state) {
-  const rw::GenogramDocument original = tree(state);
-  const std::vector<std::string> keys = spreadPeople(original, 100);
+// Runs the operation on a fresh copy of the document in every iteration; the copy, and freeing
+// the one before, are not timed.
+template <class Operation>
+void onFreshCopies(benchmark::State& state, const rw::GenogramDocument& original, Operation&& operation) {
   rw::GenogramDocument doc;
   for (auto _ : state) {
     state.PauseTiming();
-    doc = original.clone();  // the copy before is freed here, untimed
+    doc = original.clone();
     settleAllocator();
     state.ResumeTiming();
-    rw::deleteObjects(doc, keys);
+    operation(doc);
     benchmark::DoNotOptimize(doc.root.get());
   }
-  doc = original.clone();
+}
+
+void BM_DeleteObjects100(benchmark::State& state) {
+  const rw::GenogramDocument original = tree(state);
+  const std::vector<std::string> keys = spreadPeople(original, 100);
+  onFreshCopies(state, original, [&](rw::GenogramDocument& doc) { rw::deleteObjects(doc, keys); });
+  rw::GenogramDocument doc = original.clone();
   rw::deleteObjects(doc, keys);
   state.counters["people"] = static_cast<double>(original.individuals().size());
   state.counters["removedLinks"] = static_cast<double>(original.links().size() - doc.links().size());
@@ -122,15 +129,7 @@ void BM_PasteRecord1000(benchmark::State& state) {
   const rw::GenogramDocument original = tree(state);
   const std::string record = rw::copyRecord(original, firstPeople(original, 1000));
   std::size_t pasted = 0;
-  rw::GenogramDocument doc;
-  for (auto _ : state) {
-    state.PauseTiming();
-    doc = original.clone();  // the copy before is freed here, untimed
-    settleAllocator();
-    state.ResumeTiming();
-    pasted = rw::pasteRecord(doc, record).size();
-    benchmark::DoNotOptimize(doc.root.get());
-  }
+  onFreshCopies(state, original, [&](rw::GenogramDocument& doc) { pasted = rw::pasteRecord(doc, record).size(); });
   state.counters["pastedObjects"] = static_cast<double>(pasted);
 }
 BENCHMARK(BM_PasteRecord1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
@@ -138,15 +137,8 @@ BENCHMARK(BM_PasteRecord1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMilliseco
 void BM_CopyAndPaste1000(benchmark::State& state) {
   const rw::GenogramDocument original = tree(state);
   const std::vector<std::string> keys = firstPeople(original, 1000);
-  rw::GenogramDocument doc;
-  for (auto _ : state) {
-    state.PauseTiming();
-    doc = original.clone();  // the copy before is freed here, untimed
-    settleAllocator();
-    state.ResumeTiming();
-    const std::string record = rw::copyRecord(doc, keys);
-    benchmark::DoNotOptimize(rw::pasteRecord(doc, record).data());
-  }
+  onFreshCopies(state, original,
+                [&](rw::GenogramDocument& doc) { rw::pasteRecord(doc, rw::copyRecord(doc, keys)); });
 }
 BENCHMARK(BM_CopyAndPaste1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
