@@ -222,4 +222,17 @@ std::vector<std::string> pasteRecord(GenogramDocument& doc, std::string_view rec
   return created;
 }
 
+std::optional<Point> meanPersonPosition(std::string_view record) {
+  const std::unique_ptr<XmlElement> root = readRecord(record);
+  const std::vector<XmlElement*> people = childElements(firstChild(root.get(), "Individuals"), "Individual");
+  if (people.empty()) return std::nullopt;
+  Point sum;
+  for (const XmlElement* person : people) {
+    const Point p = parsePoint(textOf(firstChild(person, "Position")));
+    sum = {sum.x + p.x, sum.y + p.y};
+  }
+  const auto count = static_cast<double>(people.size());
+  return Point{sum.x / count, sum.y / count};
+}
+
 }  // namespace rw

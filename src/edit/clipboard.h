@@ -30,4 +30,8 @@ std::string copyRecord(const GenogramDocument& doc, const std::vector<std::strin
 std::vector<std::string> pasteRecord(GenogramDocument& doc, std::string_view record, double dx = 40, double dy = -40,
                                      const std::optional<std::string>& map = std::nullopt);
 
+// The mean position of the record's individuals, for a paste centred on a point; nothing when the
+// record holds none or is not well formed.
+std::optional<Point> meanPersonPosition(std::string_view record);
+
 }  // namespace rw

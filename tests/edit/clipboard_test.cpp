@@ -115,6 +115,16 @@ TEST(PasteRecord, OntoAMap) {
   EXPECT_EQ(doc.mapOf(doc.byId("ind00010")), "Other");
 }
 
+TEST(MeanPersonPosition, OfTheCopiedPeople) {
+  GenogramDocument doc = docOf(kFamily);
+  const std::optional<Point> mean = meanPersonPosition(copyRecord(doc, {"ind1", "ind2", "ind3", "Labels#0"}));
+  ASSERT_TRUE(mean);
+  EXPECT_DOUBLE_EQ(mean->x, 130.0 / 3);
+  EXPECT_DOUBLE_EQ(mean->y, -110.0 / 3);
+  EXPECT_FALSE(meanPersonPosition(copyRecord(doc, {"Labels#0"})));
+  EXPECT_FALSE(meanPersonPosition("not json"));
+}
+
 TEST(PasteRecord, RecordsNotWellFormedPasteNothing) {
   GenogramDocument doc = docOf(kFamily);
   const std::string good = copyRecord(doc, {"ind1", "ind3"});
