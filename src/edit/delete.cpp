@@ -59,10 +59,18 @@ void deleteObjects(GenogramDocument& doc, const std::vector<std::string>& keys) 
   for (XmlElement* collection : collections)
     removeKids(*collection, [&](const XmlElement& e) { return doomed.count(&e) > 0; }, graveyard);
 
+  // The links that stay name the families that keep a link.
   const auto removed = [&](std::string_view id) { return !id.empty() && removedIds.count(id) > 0; };
+  std::unordered_set<std::string_view> linkedFamilies;
+  linkedFamilies.reserve(doc.families().size());
   removeFromCollection(
       doc, "PedigreeLinks", "PedigreeLink",
-      [&](const XmlElement& link) { return removed(link.attr("Individual")) || removed(link.attr("Family")); },
+      [&](const XmlElement& link) {
+        const std::string_view family = link.attr("Family");
+        if (removed(link.attr("Individual")) || removed(family)) return true;
+        if (!family.empty()) linkedFamilies.insert(family);
+        return false;
+      },
       graveyard);
   for (const auto& [collection, element] : {std::pair{"EmotionalRelationships", "EmotionalRelationship"},
                                             std::pair{"SocialRelationships", "SocialRelationship"}}) {
@@ -76,9 +84,6 @@ void deleteObjects(GenogramDocument& doc, const std::vector<std::string>& keys) 
   removeFromCollection(
       doc, "Twins", "Twin", [&](const XmlElement& twin) { return removed(twin.attr("Family")); }, graveyard);
 
-  std::unordered_set<std::string_view> linkedFamilies;
-  for (const XmlElement* link : doc.links()) linkedFamilies.insert(link->attr("Family"));
-  linkedFamilies.erase("");
   removeFromCollection(
       doc, "Families", "Family", [&](const XmlElement& family) { return !linkedFamilies.count(family.attr("ID")); },
       graveyard);

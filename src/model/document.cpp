@@ -343,13 +343,14 @@ FoundObject elementAt(const GenogramDocument& doc, const IndexedKey& key) {
   return found;
 }
 
-// Calls visit(object, collection) for every grandchild of the root, in document order.
+// Calls visit(object, collection) for every grandchild of the root, in document order, until it
+// returns false.
 template <class Visit>
 void forEachGrandchild(const GenogramDocument& doc, Visit&& visit) {
   for (const XmlNode& c : doc.root->kids) {
     if (!c.element) continue;
     for (const XmlNode& k : c.element->kids)
-      if (k.element) visit(k.element.get(), c.element.get());
+      if (k.element && !visit(k.element.get(), c.element.get())) return;
   }
 }
 
@@ -361,9 +362,9 @@ FoundObject findObject(const GenogramDocument& doc, std::string_view key) {
   if (auto indexed = parseIndexedKey(key)) return elementAt(doc, *indexed);
   if (key.empty()) return found;
   forEachGrandchild(doc, [&](XmlElement* object, XmlElement* collection) {
-    if (found) return;
     const std::string* v = object->attrs.find("ID");
     if (v && *v == key) found = {object, collection};
+    return !found;
   });
   return found;
 }
@@ -380,12 +381,17 @@ std::vector<FoundObject> findObjects(const GenogramDocument& doc, const std::vec
     if (auto indexed = parseIndexedKey(key)) byIndex.try_emplace(indexed->tag);
     else if (!key.empty()) byId.try_emplace(key);
   }
-  if (!byId.empty()) {
+  // The walk stops once every identifier is found: a later object cannot be the first.
+  if (std::size_t missing = byId.size()) {
     forEachGrandchild(doc, [&](XmlElement* object, XmlElement* collection) {
       const std::string* id = object->attrs.find("ID");
-      if (!id || id->empty()) return;
+      if (!id || id->empty()) return true;
       auto it = byId.find(*id);
-      if (it != byId.end() && !it->second) it->second = {object, collection};
+      if (it != byId.end() && !it->second) {
+        it->second = {object, collection};
+        --missing;
+      }
+      return missing > 0;
     });
   }
   for (auto& [tag, objects] : byIndex)
