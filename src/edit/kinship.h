@@ -4,7 +4,9 @@
 //
 // People and families are numbered densely: a person is an identifier of an Individual or one a
 // link names as its Individual, a family one of a Family or one a link names as its Family (so a
-// link to something missing still relates the others). Links with an empty end are left out.
+// link to something missing still relates the others). The identifiers of elements come first, in
+// document order (the first element of an identifier counts), then those only links name. Links
+// with an empty end are left out.
 // A Kinship points at the document's elements: it is valid only while the individuals, families
 // and pedigree links stay as they were (positions may change).
 #pragma once

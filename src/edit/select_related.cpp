@@ -136,17 +136,14 @@ std::vector<std::string> selectRelated(const GenogramDocument& doc, const std::v
   People result = op->keepBase ? base : People(kin.personCount());
   if (op->then != kNone) result.addAll(relatives.step(base, op->then));
 
+  // People and families are numbered in document order, those of elements first.
   std::vector<std::string> keys;
-  for (const XmlElement* person : doc.individuals()) {
-    const int number = kin.personOf(person->attr("ID"));
-    if (result.contains(number) && kin.individual(number) == person) keys.emplace_back(person->attr("ID"));
-  }
-  for (const XmlElement* family : doc.families()) {
-    const int number = kin.familyOf(family->attr("ID"));
-    const std::span<const int> parents = kin.parents(number);
-    if (kin.family(number) != family || parents.empty()) continue;
-    if (std::all_of(parents.begin(), parents.end(), [&](int parent) { return result.contains(parent); }))
-      keys.emplace_back(family->attr("ID"));
+  for (int person = 0; person < static_cast<int>(kin.personCount()) && kin.individual(person); ++person)
+    if (result.contains(person)) keys.emplace_back(kin.personId(person));
+  for (int family = 0; family < static_cast<int>(kin.familyCount()) && kin.family(family); ++family) {
+    const std::span<const int> parents = kin.parents(family);
+    if (!parents.empty() && std::all_of(parents.begin(), parents.end(), [&](int p) { return result.contains(p); }))
+      keys.emplace_back(kin.familyId(family));
   }
   return keys;
 }
