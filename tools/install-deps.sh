@@ -7,12 +7,15 @@ packages=(
   build-essential cmake ninja-build pkg-config git
   libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libssl-dev libicu-dev libsqlite3-dev libfreetype-dev fonts-liberation2
-  librsvg2-dev librsvg2-bin libxml2-utils
+  librsvg2-dev librsvg2-bin libxml2-utils libcairo2-dev libgdk-pixbuf-2.0-dev webp-pixbuf-loader
+  poppler-utils inkscape
   libgtk-4-dev libwebkitgtk-6.0-dev
   emscripten
   chromium xvfb xauth dbus-x11 x11-utils x11-apps xdotool
   unzip zip python3 python3-cryptography
+  dpkg-dev desktop-file-utils shared-mime-info xdg-utils libglib2.0-bin man-db
   clang libclang-rt-14-dev
+  graphviz
 )
 # Node.js and npm: Debian's nodejs unless a newer one is already installed.
 command -v node >/dev/null 2>&1 || packages+=(nodejs)

@@ -16,7 +16,7 @@ const TYPES = {
   '.html': 'text/html; charset=utf-8', '.css': 'text/css; charset=utf-8', '.js': 'text/javascript; charset=utf-8',
   '.mjs': 'text/javascript; charset=utf-8', '.wasm': 'application/wasm', '.json': 'application/json',
   '.svg': 'image/svg+xml', '.png': 'image/png', '.gno': 'application/octet-stream', '.xml': 'application/xml',
-  '.ged': 'text/plain; charset=utf-8',
+  '.ged': 'text/plain; charset=utf-8', '.webmanifest': 'application/manifest+json',
 };
 
 const here = path.dirname(fileURLToPath(import.meta.url));

@@ -9,4 +9,5 @@ if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   exec build/native/bin/rootweaver "$@"
 fi
 echo "No display found: serving the editor page instead; open the address below in a browser."
+echo "After one visit the browser keeps the page, which then also opens without this server."
 exec node tools/serve.mjs --port "${PORT:-8480}"

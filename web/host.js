@@ -229,7 +229,19 @@ async function boot() {
   };
 }
 
-boot().catch((error) => {
+// In a browser the page keeps its own files for use without its server (service-worker.js),
+// registered once the page has loaded so that it takes nothing from the start. The desktop shell
+// serves the page from its own binary, on an address scheme without service workers.
+function keepForOffline() {
+  if (shell || !('serviceWorker' in navigator) || !/^https?:$/.test(location.protocol)) return;
+  navigator.serviceWorker.register('service-worker.js', { scope: './', updateViaCache: 'none' })
+    .catch((error) => console.warn('Rootweaver will not open without its server:', error && error.message || error));
+}
+
+boot().then(() => {
+  if (document.readyState === 'complete') keepForOffline();
+  else window.addEventListener('load', keepForOffline, { once: true });
+}, (error) => {
   console.error('Rootweaver could not start:', error);
   document.getElementById('app').classList.remove('starting');
   const status = document.getElementById('status');

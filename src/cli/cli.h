@@ -39,12 +39,16 @@ struct Command {
   std::string usage;                 // one line, shown by the tool's help
   std::set<std::string> flagNames;  // options that take no value
   std::function<int(const Args&)> run;
+  std::string summary;  // one sentence under the usage line in the help and the manual page
+  int failureStatus = 1;  // the exit status when run throws (diff keeps 1 for "different")
 };
 
 void registerCommand(Command command);
 const std::vector<Command>& commands();
 
-// Registers a command at start-up: static CommandRegistration r{{"name", "usage", {}, run}};
+// Registers a command at start-up:
+//   static CommandRegistration r{{"name", "usage", {}, run, "summary"}};
+// (a sixth member sets the exit status of failures).
 struct CommandRegistration {
   explicit CommandRegistration(Command c) { registerCommand(std::move(c)); }
 };
@@ -84,6 +88,16 @@ GenogramDocument loadDocument(const std::string& path, const Args* args = nullpt
 // target that is renamed into place. Throws CliError with "Could not save NAME: reason".
 void saveDocument(const GenogramDocument& doc, const std::string& path, const Args* args = nullptr);
 
+// A GenoPro document from the bytes of a .gno file (container or bare XML) or an .xml file. A
+// read that needed repairs succeeds with one warning per kind of repair, and one for a checksum
+// that does not match.
+GenogramDocument readGenoProBytes(platform::Bytes bytes, const FormatContext& ctx);
+
+// Lines on stderr about a file that do not stop the command: "warning: " for damage that reading
+// repaired, "note: " for what a format could not carry over.
+void warn(std::string_view message);
+void note(std::string_view message);
+
 // Whole-file access for formats and commands.
 platform::Bytes readFileBytes(const std::string& path);
 // Temporary file beside the target, then rename; throws std::runtime_error on failure.
@@ -91,6 +105,8 @@ void writeFileAtomically(const std::string& path, const platform::Bytes& bytes);
 // Throws CliError when out names the same file as in (it would be overwritten).
 void refuseToOverwriteInput(const std::string& in, const std::string& out);
 
+// The last part of a path: the name messages call the file by.
+std::string fileNameOf(const std::string& path);
 // The extension of a path in lower case with its dot, or "".
 std::string extensionOf(const std::string& path);
 

@@ -55,7 +55,9 @@ int arrange(const Args& args) {
 }
 
 const CommandRegistration arrangeCommand{
-    {"arrange", "arrange IN OUT [--map NAME] [--ids ID,ID] [--trivial]", {"trivial"}, arrange}};
+    {"arrange", "arrange IN OUT [--map NAME] [--ids ID,ID] [--trivial]", {"trivial"}, arrange,
+     "Arranges a GenoMap of IN, or the people and families --ids names (--trivial: on a plain "
+     "grid), and writes OUT."}};
 
 }  // namespace
 

@@ -55,8 +55,7 @@ Password readPassword(const FormatContext& ctx) {
 GenogramDocument readEncrypted(Bytes bytes, const FormatContext& ctx) {
   Password pw = readPassword(ctx);
   Bytes gno = platform::await<Bytes>([&](auto done) { decryptBytes(std::move(bytes), pw.text, done); });
-  std::string xml = platform::await<std::string>([&](auto done) { readContainer(std::move(gno), done); });
-  return GenogramDocument::parse(xml);
+  return readGenoProBytes(std::move(gno), ctx);
 }
 
 Bytes writeEncrypted(const GenogramDocument& doc, const FormatContext& ctx) {

@@ -28,12 +28,7 @@ std::vector<OutputFormat>& outputFormats() {
   return table;
 }
 
-std::string fileName(const std::string& path) { return fs::path(path).filename().string(); }
-
-GenogramDocument readGenoPro(Bytes bytes, const FormatContext&) {
-  std::string xml = platform::await<std::string>([&](auto done) { readContainer(std::move(bytes), done); });
-  return GenogramDocument::parse(xml);
-}
+GenogramDocument readGenoPro(Bytes bytes, const FormatContext& ctx) { return readGenoProBytes(std::move(bytes), ctx); }
 
 Bytes writeGno(const GenogramDocument& doc, const FormatContext&) {
   std::string xml = doc.toXml();
@@ -52,8 +47,31 @@ const OutputFormatRegistration xmlOut{{".xml", writeXml}};
 
 }  // namespace
 
+GenogramDocument readGenoProBytes(Bytes bytes, const FormatContext& ctx) {
+  ContainerText text = platform::await<ContainerText>([&](auto done) { readContainer(std::move(bytes), done); });
+  XmlRepairs repairs;
+  GenogramDocument doc = GenogramDocument::parse(text.xml, &repairs);
+  const std::string name = fileNameOf(ctx.path);
+  if (text.checksumMismatch) warn(checksumMismatchMessage(name));
+  for (std::size_t kind = 0; kind < kXmlRepairKinds; ++kind) {
+    if (std::size_t count = repairs.counts[kind])
+      warn(name + ": " + describeXmlRepair(static_cast<XmlRepair>(kind), count));
+  }
+  return doc;
+}
+
+void warn(std::string_view message) {
+  std::fprintf(stderr, "warning: %.*s\n", static_cast<int>(message.size()), message.data());
+}
+
+void note(std::string_view message) {
+  std::fprintf(stderr, "note: %.*s\n", static_cast<int>(message.size()), message.data());
+}
+
 void registerInputFormat(InputFormat format) { inputFormats().push_back(std::move(format)); }
 void registerOutputFormat(OutputFormat format) { outputFormats().push_back(std::move(format)); }
+
+std::string fileNameOf(const std::string& path) { return fs::path(path).filename().string(); }
 
 std::string extensionOf(const std::string& path) {
   std::string ext = fs::path(path).extension().string();
@@ -111,7 +129,7 @@ void writeFileAtomically(const std::string& path, const Bytes& bytes) {
 void refuseToOverwriteInput(const std::string& in, const std::string& out) {
   std::error_code ec;
   if (fs::exists(out, ec) && fs::equivalent(in, out, ec))
-    throw CliError("Could not save " + fileName(out) + ": it is the input file");
+    throw CliError("Could not save " + fileNameOf(out) + ": it is the input file");
 }
 
 GenogramDocument loadDocument(const std::string& path, const Args* args) {
@@ -127,7 +145,7 @@ GenogramDocument loadDocument(const std::string& path, const Args* args) {
   } catch (const CliError&) {
     throw;
   } catch (const std::exception& e) {
-    throw CliError("Could not open " + fileName(path) + ": " + e.what());
+    throw CliError("Could not open " + fileNameOf(path) + ": " + e.what());
   }
 }
 
@@ -144,7 +162,7 @@ void saveDocument(const GenogramDocument& doc, const std::string& path, const Ar
   } catch (const CliError&) {
     throw;
   } catch (const std::exception& e) {
-    throw CliError("Could not save " + fileName(path) + ": " + e.what());
+    throw CliError("Could not save " + fileNameOf(path) + ": " + e.what());
   }
 }
 

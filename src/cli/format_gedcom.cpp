@@ -8,8 +8,12 @@ namespace rw::cli {
 
 namespace {
 
-GenogramDocument readGed(platform::Bytes bytes, const FormatContext&) {
-  return readGedcom(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+GenogramDocument readGed(platform::Bytes bytes, const FormatContext& ctx) {
+  GedcomLeftOut leftOut;
+  std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  GenogramDocument doc = readGedcom(text, &leftOut);
+  if (leftOut.any()) note(fileNameOf(ctx.path) + ": not imported: " + describeLeftOut(leftOut));
+  return doc;
 }
 
 platform::Bytes writeGed(const GenogramDocument& doc, const FormatContext&) {

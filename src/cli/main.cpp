@@ -1,8 +1,11 @@
 // rootweaver-cli COMMAND ARGS...: runs one registered command.
+#include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <vector>
 
 #include "cli/cli.h"
+#include "rootweaver_version.h"
 #include "platform/native/native_services.h"
 
 namespace rw::cli {
@@ -44,9 +47,28 @@ Args parseArgs(const std::vector<std::string>& argv, const std::set<std::string>
 
 namespace {
 
-void printUsage() {
-  std::fprintf(stderr, "usage:\n");
-  for (const Command& c : commands()) std::fprintf(stderr, "  rootweaver-cli %s\n", c.usage.c_str());
+// The help. Its "Commands:" section (a usage line indented by two spaces, the summary by six, a
+// blank line after the last) also makes the manual page's list of commands
+// (tools/manual_page.cmake).
+void printHelp(std::FILE* out) {
+  std::vector<const Command*> sorted;
+  for (const Command& c : commands()) sorted.push_back(&c);
+  std::sort(sorted.begin(), sorted.end(), [](const Command* a, const Command* b) { return a->name < b->name; });
+  std::fprintf(out,
+               "Usage: rootweaver-cli COMMAND ARGUMENTS...\n"
+               "       rootweaver-cli --help | --version\n"
+               "Rootweaver's command-line tool: reads and writes genograms (GenoPro .gno and .xml,\n"
+               "GEDCOM .ged, encrypted .rootweaver copies) and draws and arranges them.\n"
+               "\n"
+               "Commands:\n");
+  for (const Command* c : sorted) {
+    std::fprintf(out, "  %s\n", c->usage.c_str());
+    if (!c->summary.empty()) std::fprintf(out, "      %s\n", c->summary.c_str());
+  }
+  std::fprintf(out,
+               "\n"
+               "Formats follow the file name's extension. Passwords of encrypted copies come from\n"
+               "--password-file FILE (its first line) or the ROOTWEAVER_PASSWORD variable.\n");
 }
 
 }  // namespace
@@ -56,12 +78,16 @@ void printUsage() {
 int main(int argc, char** argv) {
   using namespace rw::cli;
   if (argc < 2) {
-    printUsage();
+    printHelp(stderr);
     return 2;
   }
   std::string name = argv[1];
   if (name == "--help" || name == "-h" || name == "help") {
-    printUsage();
+    printHelp(stdout);
+    return 0;
+  }
+  if (name == "--version") {
+    std::printf("rootweaver-cli %s\n", rw::kVersion);
     return 0;
   }
   for (const Command& c : commands()) {
@@ -72,7 +98,7 @@ int main(int argc, char** argv) {
       return c.run(args);
     } catch (const std::exception& e) {
       std::fprintf(stderr, "%s\n", e.what());
-      return 1;
+      return c.failureStatus;
     }
   }
   std::fprintf(stderr, "Unknown command: %s (rootweaver-cli --help lists the commands)\n", name.c_str());

@@ -29,12 +29,6 @@ constexpr std::array<std::string_view, 7> kNamePartTags{"First", "Middle", "Last
 
 }  // namespace
 
-std::string firstGenoMapName(const GenogramDocument& doc) {
-  const XmlElement* first = firstChild(firstChild(doc.root.get(), "GenoMaps"), "GenoMap");
-  std::string_view name = first ? first->attr("Name") : std::string_view();
-  return name.empty() ? std::string("GenoMap1") : std::string(name);
-}
-
 XmlElement& appendIndividual(GenogramDocument& doc, std::string id, std::string_view gender, Point p,
                              const std::string& map) {
   auto person = makeElement("Individual", {{"ID", std::move(id)}});

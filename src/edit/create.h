@@ -86,8 +86,4 @@ void setNameParts(XmlElement& person, const NameParts& parts);
 // or removes it.
 void setChildLine(GenogramDocument& doc, XmlElement& family, bool on);
 
-// The name of the document's first GenoMap ("GenoMap1" when it has none): objects on it carry
-// no GenoMap attribute.
-std::string firstGenoMapName(const GenogramDocument& doc);
-
 }  // namespace rw

@@ -118,8 +118,9 @@ std::string childLinkType(const GedcomNode* childRecord, const std::string& fami
 
 }  // namespace
 
-GenogramDocument readGedcom(std::string_view text) {
+GenogramDocument readGedcom(std::string_view text, GedcomLeftOut* leftOut) {
   const std::vector<GedcomNode> records = parseGedcomLines(text);
+  if (leftOut) *leftOut = countLeftOut(records);
   GenogramDocument doc = GenogramDocument::blank();
   const std::string map = doc.activeMap();
   std::unordered_map<std::string, KnownPerson> people;
@@ -174,6 +175,12 @@ GenogramDocument readGedcom(std::string_view text) {
 
   autoArrange(doc);
   return doc;
+}
+
+std::string importMessage(std::size_t people, std::size_t families, const GedcomLeftOut& leftOut) {
+  std::string message = "Imported " + std::to_string(people) + " people and " + std::to_string(families) + " families";
+  if (leftOut.any()) message += ". Not imported: " + describeLeftOut(leftOut) + ".";
+  return message;
 }
 
 }  // namespace rw

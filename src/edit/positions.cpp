@@ -84,13 +84,13 @@ void shiftPositions(XmlElement& element, double dx, double dy) {
 }
 
 void setMapAttribute(const GenogramDocument& doc, XmlElement& position, std::string_view map) {
-  if (map == firstGenoMapName(doc)) position.removeAttr("GenoMap");
+  if (map == doc.firstMapName()) position.removeAttr("GenoMap");
   else position.setAttr("GenoMap", map);
 }
 
 void placeOnMap(const GenogramDocument& doc, XmlElement& object, std::string_view map) {
   XmlElement* position = firstChild(&object, "Position");
-  if (!position && map == firstGenoMapName(doc)) return;
+  if (!position && map == doc.firstMapName()) return;
   setMapAttribute(doc, position ? *position : ensurePath(object, "Position"), map);
 }
 

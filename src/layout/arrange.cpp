@@ -2,17 +2,15 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <numeric>
 #include <unordered_set>
 #include <utility>
 
+#include "layout/arrange_chart.h"
 #include "model/values.h"
 #include "model/vocabulary.h"
 
 namespace rw {
 namespace {
-
-constexpr std::uint32_t kUnlisted = 4294967295u;
 
 // Rounding to the grid of 5: a remainder of 3 or more rounds away from zero.
 int grid(int v) { return static_cast<int>(snapToGrid(v)); }
@@ -39,94 +37,6 @@ void shiftRect(IntRect& r, int dx, int dy) {
 
 ArrangeItem* otherEnd(const ArrangeItem& item, const ArrangeLink& link) {
   return item.kind == ArrangeKind::ind ? link.fam : link.ind;
-}
-
-int genderRank(int gender) { return gender == 1 ? 1 : gender == 2 ? 2 : 4; }
-
-// Appends `item` when it is not listed yet. Lists are short except for rare large families,
-// for which a set keeps the check linear.
-class DistinctList {
- public:
-  explicit DistinctList(std::vector<ArrangeItem*>& out) : out_(out) {}
-  void add(ArrangeItem* item) {
-    if (!item) return;
-    if (out_.size() < 16) {
-      if (std::find(out_.begin(), out_.end(), item) == out_.end()) out_.push_back(item);
-      return;
-    }
-    if (seen_.empty()) seen_.insert(out_.begin(), out_.end());
-    if (seen_.insert(item).second) out_.push_back(item);
-  }
-
- private:
-  std::vector<ArrangeItem*>& out_;
-  std::unordered_set<ArrangeItem*> seen_;
-};
-
-// A person's unions: the distinct families it is a parent of, in link order, then by the
-// person's preferred order of unions and by marriage date.
-std::vector<ArrangeItem*> sortedUnions(const ArrangeItem& person) {
-  std::vector<ArrangeItem*> fams;
-  DistinctList distinct(fams);
-  for (const ArrangeLink& link : person.links) {
-    if (link.type == 1) distinct.add(link.fam);
-  }
-  if (fams.size() > 1) {
-    struct Keyed {
-      std::uint32_t pos;
-      ArrangeItem* fam;
-    };
-    std::vector<Keyed> keyed;
-    keyed.reserve(fams.size());
-    for (ArrangeItem* f : fams) keyed.push_back({listPositionKey(person.spouseOrder, f->id), f});
-    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
-      if (a.pos != b.pos) return a.pos < b.pos;
-      return compareDateKeys(a.fam->marriageDate, b.fam->marriageDate) < 0;
-    });
-    for (std::size_t i = 0; i < keyed.size(); ++i) fams[i] = keyed[i].fam;
-  }
-  return fams;
-}
-
-// A family's parents: the distinct persons linked as parents, in link order, men first, then
-// women, then everybody else.
-std::vector<ArrangeItem*> sortedParents(const ArrangeItem& fam) {
-  std::vector<ArrangeItem*> parents;
-  DistinctList distinct(parents);
-  for (const ArrangeLink& link : fam.links) {
-    if (link.type == 1) distinct.add(link.ind);
-  }
-  std::stable_sort(parents.begin(), parents.end(), [](const ArrangeItem* a, const ArrangeItem* b) {
-    return genderRank(a->gender) < genderRank(b->gender);
-  });
-  return parents;
-}
-
-// A family's children: the distinct persons linked as children, in link order, then by the
-// family's preferred order, by birth and by current x.
-std::vector<ArrangeItem*> sortedChildren(const ArrangeItem& fam) {
-  std::vector<ArrangeItem*> kids;
-  DistinctList distinct(kids);
-  for (const ArrangeLink& link : fam.links) {
-    if (link.type != 1) distinct.add(link.ind);
-  }
-  if (kids.size() > 1) {
-    struct Keyed {
-      std::uint32_t pos;
-      ArrangeItem* kid;
-    };
-    std::vector<Keyed> keyed;
-    keyed.reserve(kids.size());
-    for (ArrangeItem* k : kids) keyed.push_back({listPositionKey(fam.childOrder, k->id), k});
-    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
-      if (a.pos != b.pos) return a.pos < b.pos;
-      int byBirth = compareDateKeys(a.kid->birth, b.kid->birth);
-      if (byBirth != 0) return byBirth < 0;
-      return a.kid->x < b.kid->x;
-    });
-    for (std::size_t i = 0; i < keyed.size(); ++i) kids[i] = keyed[i].kid;
-  }
-  return kids;
 }
 
 // Gap between the couple line and the family's display text.
@@ -162,6 +72,11 @@ int nearSnap(int v, int t) { return std::abs(v - t) < 6 ? t : v; }
 // ---------------------------------------------------------------------------------------------
 // Family geometry
 
+IntRect drawnRect(const ArrangeItem& person) {
+  const IntRect& r = person.rect;
+  return {r.left + person.margin, r.top + person.margin, r.right - person.margin, r.bottom - person.margin};
+}
+
 bool hasBottomLine(const ArrangeItem& fam) { return fam.by > fam.y; }
 
 IntRect familyBox(const ArrangeItem& fam) {
@@ -182,8 +97,10 @@ IntRect familyTextRect(const ArrangeItem& fam) {
   return {cx - hw, fam.y - g - fam.textH, cx + hw, fam.y - g};
 }
 
+int resetLineWidth(const ArrangeItem& fam) { return std::max(fam.textW + 30, 60); }
+
 void resetFamilyLines(ArrangeItem& fam) {
-  const int width = std::max(fam.textW + 30, 60);
+  const int width = resetLineWidth(fam);
   fam.tr = width / 2;
   fam.tl = width / 2 - width;
   fam.bx = fam.x;
@@ -242,20 +159,6 @@ void snapItem(ArrangeItem& item) {
   item.br = grid(b0 + item.br) - item.bx;
 }
 
-int compareDateKeys(const std::string& a, const std::string& b) {
-  if (a == b) return 0;
-  if (a.empty()) return 1;
-  if (b.empty()) return -1;
-  return a < b ? -1 : 1;
-}
-
-std::uint32_t listPositionKey(const std::vector<std::string>& list, const std::string& id) {
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    if (list[i] == id) return static_cast<std::uint32_t>(i + 1);
-  }
-  return kUnlisted;
-}
-
 // ---------------------------------------------------------------------------------------------
 // The run
 
@@ -306,41 +209,6 @@ ArrangeRun::ArrangeRun(const std::vector<ArrangeItem*>& arranged) : items_(arran
 
 ArrangeRun::~ArrangeRun() {
   for (ArrangeItem* item : items_) item->node = nullptr;
-}
-
-std::vector<std::vector<ArrangeItem*>> ArrangeRun::components() const {
-  const std::size_t count = nodes_.size();
-  std::vector<std::size_t> parent(count);
-  std::iota(parent.begin(), parent.end(), std::size_t{0});
-  auto find = [&parent](std::size_t i) {
-    while (parent[i] != i) {
-      parent[i] = parent[parent[i]];
-      i = parent[i];
-    }
-    return i;
-  };
-  for (const ArrangeNode& n : nodes_) {
-    for (const ArrangeLink& link : n.obj->links) {
-      ArrangeItem* other = otherEnd(*n.obj, link);
-      if (!other || !other->node) continue;
-      std::size_t a = find(n.index);
-      std::size_t b = find(other->node->index);
-      if (a != b) parent[std::max(a, b)] = std::min(a, b);
-    }
-  }
-  // Each root is the smallest index of its component, so numbering roots in index order gives
-  // the components in the order of their first items.
-  std::vector<std::size_t> slot(count, count);
-  std::vector<std::vector<ArrangeItem*>> out;
-  for (std::size_t i = 0; i < count; ++i) {
-    std::size_t root = find(i);
-    if (slot[root] == count) {
-      slot[root] = out.size();
-      out.emplace_back();
-    }
-    out[slot[root]].push_back(nodes_[i].obj);
-  }
-  return out;
 }
 
 void ArrangeRun::settleComponent(const std::vector<ArrangeItem*>& component) {
@@ -510,7 +378,7 @@ void ArrangeRun::placeParents(ArrangeNode& f, ArrangeNode* busyParent) {
       x = single ? rx : lx;
     } else {
       x = prev->rect.right + prev->half + n->half + (q->x - n->rect.left);
-      if (i == 1) x = std::max(x, lx + std::max(fam.textW + 30, 60));
+      if (i == 1) x = std::max(x, lx + resetLineWidth(fam));
     }
     const int need = n->rect.bottom - q->y + f.half + (y - fam.rect.top);
     const int dist = std::max(8 * halfOf(q->size), need);
@@ -785,34 +653,47 @@ IntRect ArrangeRun::groupRect(ArrangeGroup* group) const {
 
 // ---------------------------------------------------------------------------------------------
 
-void arrangeItems(const std::vector<ArrangeItem*>& arranged, const std::vector<ArrangeItem*>& all) {
-  // Each item takes part once, in the order of its first mention.
+namespace {
+
+// Each item takes part once, in the order of its first mention.
+std::vector<ArrangeItem*> distinctItems(const std::vector<ArrangeItem*>& arranged) {
   std::vector<ArrangeItem*> items;
   items.reserve(arranged.size());
-  {
-    std::unordered_set<const ArrangeItem*> seen;
-    seen.reserve(arranged.size());
-    for (ArrangeItem* item : arranged) {
-      if (item && seen.insert(item).second) items.push_back(item);
-    }
+  std::unordered_set<const ArrangeItem*> seen;
+  seen.reserve(arranged.size());
+  for (ArrangeItem* item : arranged) {
+    if (item && seen.insert(item).second) items.push_back(item);
   }
-  if (items.size() < 2) return;
+  return items;
+}
 
+// The engine's run over one linked group: settle it, snap it to the grid, fit its lines.
+void settleByEngine(const std::vector<ArrangeItem*>& group) {
+  ArrangeRun run(group);
+  run.settleComponent(group);
+  for (ArrangeItem* item : group) snapItem(*item);
+  for (ArrangeItem* item : group) {
+    if (item->kind == ArrangeKind::fam) run.fitLines(*item->node);
+  }
+}
+
+}  // namespace
+
+void arrangeItems(const std::vector<ArrangeItem*>& arranged, const std::vector<ArrangeItem*>& all) {
+  const std::vector<ArrangeItem*> items = distinctItems(arranged);
+  if (items.size() < 2) return;
   for (ArrangeItem* item : items) {
     if (item->kind == ArrangeKind::fam) resetFamilyLines(*item);
   }
   for (ArrangeItem* item : all) {
     if (item) item->node = nullptr;
   }
-
-  ArrangeRun run(items);
-  for (const std::vector<ArrangeItem*>& component : run.components()) run.settleComponent(component);
+  ChartArrangement chart(items);
+  for (const std::vector<ArrangeItem*>& group : chart.engineGroups()) settleByEngine(group);
   for (ArrangeItem* item : all) {
-    if (item) snapItem(*item);
+    if (item && !chart.settledByEngine(item)) snapItem(*item);
   }
-  for (ArrangeItem* item : items) {
-    if (item->kind == ArrangeKind::fam) run.fitLines(*item->node);
-  }
+  chart.finish();
 }
 
 }  // namespace rw

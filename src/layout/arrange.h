@@ -28,6 +28,10 @@ struct ArrangeGroup;
 
 enum class ArrangeKind { ind, fam };
 
+// Coordinates far beyond any drawing are held back to this size, so that integer layout
+// arithmetic cannot overflow on a damaged file.
+inline constexpr int kCoordinateLimit = 100000000;
+
 // One pedigree link between a person and a family.
 struct ArrangeLink {
   int type = 2;  // 1: the person is a parent; 2, 3, 4: a child (biological, adopted, foster)
@@ -51,6 +55,7 @@ struct ArrangeItem {
   int gender = 0;                        // 1 male, 2 female, 0 anything else
   std::string birth;                     // date sort key of the birth date
   std::vector<std::string> spouseOrder;  // preferred order of the person's unions (family ids)
+  int margin = 7;                        // room `rect` leaves around the symbol and texts
 
   // Family. The couple line runs from x + tl to x + tr at height y. The children's line runs
   // from bx + bl to bx + br at height by; a family has one exactly when by > y.
@@ -96,14 +101,22 @@ struct ArrangeGroup {
   bool rectKnown = false;
 };
 
-// Runs the engine. `arranged` (E) are the items to lay out, `all` (A) every item of the map; E
-// is A itself or a part of it, and links join only items of E. Items of A outside E are only
+// Arranges items. `arranged` (E) are the items to lay out, `all` (A) every item of the map; E is
+// A itself or a part of it, and links join only items of E. Items of A outside E are only
 // snapped to the grid. Fewer than two items in E change nothing at all.
+//
+// The engine settles each small linked group of E; the chart then keeps or replaces each group's
+// placement and sets the groups side by side (ChartArrangement, arrange_chart.h).
 void arrangeItems(const std::vector<ArrangeItem*>& arranged, const std::vector<ArrangeItem*>& all);
+
+// What a person's symbol and texts cover: its rectangle without the margin.
+IntRect drawnRect(const ArrangeItem& person);
 
 // Family geometry helpers, exposed for the document operations and for tests.
 bool hasBottomLine(const ArrangeItem& fam);
-// Resets a family to a couple line of width max(textW + 30, 60) centred on x, without a
+// The width of a family's couple line after a reset: max(textW + 30, 60).
+int resetLineWidth(const ArrangeItem& fam);
+// Resets a family to a couple line of width resetLineWidth centred on x, without a
 // children's line, and sets its rectangle to the family box joined with its text rectangle.
 void resetFamilyLines(ArrangeItem& fam);
 IntRect familyBox(const ArrangeItem& fam);
@@ -117,6 +130,17 @@ void makeBottomLine(ArrangeItem& fam, int w, int d);
 void moveItem(ArrangeItem& item, int dx, int dy);
 // Puts an item on the grid of 5 (a family's centre, couple line and children's line).
 void snapItem(ArrangeItem& item);
+
+// The orders the arrangement takes things in. A person's unions: the distinct families it is a
+// parent of, by the person's preferred order, then by marriage date. A family's parents: the
+// distinct persons linked as parents, men first, then women, then everybody else. A family's
+// children: the distinct persons linked as children, by the family's preferred order, then by
+// birth, then by current x (the engine) or not (the row layout, so that arranging its result
+// again changes nothing). Every sort is stable over link order.
+enum class ChildTies { byX, byLinks };
+std::vector<ArrangeItem*> sortedUnions(const ArrangeItem& person);
+std::vector<ArrangeItem*> sortedParents(const ArrangeItem& fam);
+std::vector<ArrangeItem*> sortedChildren(const ArrangeItem& fam, ChildTies ties = ChildTies::byX);
 
 // Date sort keys compare as texts, except that an empty key sorts after any other.
 int compareDateKeys(const std::string& a, const std::string& b);
@@ -133,9 +157,6 @@ class ArrangeRun {
   ~ArrangeRun();
   ArrangeRun(const ArrangeRun&) = delete;
   ArrangeRun& operator=(const ArrangeRun&) = delete;
-
-  // Connected components (through links), each in the items' order, ordered by first item.
-  std::vector<std::vector<ArrangeItem*>> components() const;
 
   void settleComponent(const std::vector<ArrangeItem*>& component);
   void stepFamily(ArrangeNode& f, int level);

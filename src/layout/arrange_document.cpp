@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cmath>
 #include <deque>
 #include <string_view>
@@ -10,6 +11,8 @@
 #include <utility>
 
 #include "layout/arrange.h"
+#include "layout/arrange_chart.h"
+#include "layout/arrange_records.h"
 #include "layout/metrics.h"
 #include "model/values.h"
 #include "model/vocabulary.h"
@@ -17,142 +20,10 @@
 namespace rw {
 namespace {
 
-// Coordinates far beyond any drawing are held back so that integer layout arithmetic cannot
-// overflow on a damaged file.
-constexpr double kCoordinateLimit = 100000000.0;
-
-int toInt(double v) {
-  if (std::isnan(v)) return 0;
-  return static_cast<int>(std::clamp(std::trunc(v), -kCoordinateLimit, kCoordinateLimit));
-}
-
 int gridInt(int v) { return static_cast<int>(snapToGrid(v)); }
 
 std::string mapName(const GenogramDocument& doc, const std::optional<std::string>& map) {
   return map ? *map : doc.activeMap();
-}
-
-// Whether objects lie on one GenoMap, as the document's onMap tells, with the name of the first
-// GenoMap (the map of objects that name none) looked up once instead of once per object.
-class OnMap {
- public:
-  OnMap(const GenogramDocument& doc, std::string map) : map_(std::move(map)) {
-    const XmlElement* maps = doc.root ? firstChild(doc.root.get(), "GenoMaps") : nullptr;
-    const XmlElement* first = firstChild(maps, "GenoMap");
-    const std::string_view name = first ? first->attr("Name") : std::string_view();
-    firstIsMap_ = (name.empty() ? std::string_view("GenoMap1") : name) == map_;
-  }
-  bool operator()(const XmlElement* object) const {
-    const XmlElement* position = firstChild(object, "Position");
-    const std::string_view name = position ? position->attr("GenoMap") : std::string_view();
-    return name.empty() ? firstIsMap_ : name == map_;
-  }
-
- private:
-  std::string map_;
-  bool firstIsMap_ = false;
-};
-
-// The arrangement records of one GenoMap: persons then families, in document order, with an
-// index from identifier to record (the first record of an identifier wins).
-struct MapRecords {
-  std::deque<ArrangeItem> items;  // stable addresses: links point into it
-  std::vector<XmlElement*> elements;  // the element of each record, same order
-  std::size_t personCount = 0;
-  std::unordered_map<std::string_view, ArrangeItem*> byId;
-
-  ArrangeItem* find(std::string_view id) const {
-    auto at = byId.find(id);
-    return at == byId.end() ? nullptr : at->second;
-  }
-};
-
-// Identifier index of the root's grandchildren, as byId finds them (first one wins).
-class IdIndex {
- public:
-  explicit IdIndex(const GenogramDocument& doc) : doc_(doc) {}
-  XmlElement* find(std::string_view id) {
-    if (id.empty() || !doc_.root) return nullptr;
-    if (!built_) {
-      built_ = true;
-      for (XmlElement* collection : childElements(doc_.root.get())) {
-        for (XmlElement* object : childElements(collection)) {
-          std::string_view oid = object->attr("ID");
-          if (!oid.empty()) index_.emplace(oid, object);
-        }
-      }
-    }
-    auto at = index_.find(id);
-    return at == index_.end() ? nullptr : at->second;
-  }
-
- private:
-  const GenogramDocument& doc_;
-  bool built_ = false;
-  std::unordered_map<std::string_view, XmlElement*> index_;
-};
-
-int genderNumber(const std::string& gender) {
-  if (gender == "M") return 1;
-  if (gender == "F") return 2;
-  return 0;
-}
-
-MapRecords buildRecords(const GenogramDocument& doc, const std::string& map) {
-  MapRecords records;
-  const OnMap onMap(doc, map);
-  for (XmlElement* ind : doc.individuals()) {
-    if (!onMap(ind)) continue;
-    ArrangeItem& item = records.items.emplace_back();
-    records.elements.push_back(ind);
-    item.kind = ArrangeKind::ind;
-    item.id = std::string(ind->attr("ID"));
-    const Point p = doc.pos(ind);
-    item.x = toInt(p.x);
-    item.y = -toInt(p.y);
-    const IntRect r = layoutRect(doc, ind);
-    item.rect = {item.x + r.left, item.y + r.top, item.x + r.right, item.y + r.bottom};
-    item.size = doc.sizeOf(ind);
-    item.gender = genderNumber(doc.gender(ind));
-    item.birth = dateSortKey(pathText(ind, "Birth/Date"));
-    item.spouseOrder = parseIdList(pathText(ind, "Mates"));
-  }
-  records.personCount = records.items.size();
-
-  IdIndex ids(doc);
-  for (XmlElement* fam : doc.families()) {
-    if (!onMap(fam)) continue;
-    ArrangeItem& item = records.items.emplace_back();
-    records.elements.push_back(fam);
-    item.kind = ArrangeKind::fam;
-    item.id = std::string(fam->attr("ID"));
-    const FamGeom g = doc.famGeom(fam);
-    item.x = toInt(g.c.x);
-    item.y = -toInt(g.c.y);
-    item.tl = toInt(g.tl.x) - item.x;
-    item.tr = toInt(g.tr.x) - item.x;
-    item.bx = item.x;
-    item.by = item.y;
-    item.size = doc.sizeOf(fam);
-    const std::string text = pathText(fam, "DisplayText");
-    if (!text.empty()) {
-      const int key = fontKeyFor(item.size);
-      item.textW = textWidth(text, key);
-      item.textH = lineHeight(key);
-    }
-    item.relation = relationNumber(pathText(fam, "Relation"));
-    if (const XmlElement* children = firstChild(fam, "Children")) {
-      item.childOrder = parseIdList(children->attr("Order"));
-    }
-    const std::vector<std::string> unions = parseIdList(pathText(fam, "Unions"));
-    const XmlElement* unionElement = unions.empty() ? nullptr : ids.find(unions.front());
-    item.marriageDate = dateSortKey(unionElement ? pathText(unionElement, "Date") : pathText(fam, "Date"));
-  }
-
-  for (ArrangeItem& item : records.items) {
-    if (!item.id.empty()) records.byId.emplace(item.id, &item);
-  }
-  return records;
 }
 
 // The point that must stay put when a selection is anchored: a person's centre, or the middle of
@@ -160,6 +31,96 @@ MapRecords buildRecords(const GenogramDocument& doc, const std::string& map) {
 std::array<int, 2> referencePoint(const ArrangeItem& item) {
   if (item.kind == ArrangeKind::ind) return {item.x, item.y};
   return {item.x + (item.tr + item.tl) / 2, item.y};
+}
+
+// The records to arrange: the whole map, or the distinct named records in the given order.
+struct ArrangedSet {
+  std::vector<ArrangeItem*> items;
+  bool wholeMap = true;
+  std::unordered_set<const ArrangeItem*> chosen;  // only for a selection
+  bool has(const ArrangeItem* item) const { return wholeMap || chosen.count(item) != 0; }
+};
+
+ArrangedSet arrangedSet(const MapRecords& records, const std::vector<ArrangeItem*>& all,
+                        const std::optional<std::vector<std::string>>& ids) {
+  ArrangedSet set;
+  if (!ids) {
+    set.items = all;
+    return set;
+  }
+  set.wholeMap = false;
+  for (const std::string& id : *ids) {
+    ArrangeItem* item = records.find(id);
+    if (item && set.chosen.insert(item).second) set.items.push_back(item);
+  }
+  return set;
+}
+
+// Links join only records of the arranged set. For a selection, the one selected record that
+// links to the rest of the map (if there is exactly one) is the anchor, returned.
+ArrangeItem* linkArrangedSet(const GenogramDocument& doc, const MapRecords& records, const ArrangedSet& arranged) {
+  ArrangeItem* anchor = nullptr;
+  bool ambiguous = false;
+  for (XmlElement* element : doc.links()) {
+    const std::optional<ArrangeLink> link = recordLink(records, *element);
+    if (!link) continue;
+    const bool indIn = arranged.has(link->ind);
+    const bool famIn = arranged.has(link->fam);
+    if (indIn && famIn) {
+      link->ind->links.push_back(*link);
+      link->fam->links.push_back(*link);
+    } else if (indIn != famIn) {
+      ArrangeItem* candidate = indIn ? link->ind : link->fam;
+      if (anchor && anchor != candidate) ambiguous = true;
+      anchor = candidate;
+    }
+  }
+  return ambiguous ? nullptr : anchor;
+}
+
+// Runs the arrangement; with an anchor, moves the arranged records back so that the anchor keeps
+// its place (to the grid of 5), within the coordinate limit.
+void arrangeKeepingAnchor(const std::vector<ArrangeItem*>& arranged, const std::vector<ArrangeItem*>& all,
+                          const ArrangeItem* anchor) {
+  if (!anchor) {
+    arrangeItems(arranged, all);
+    return;
+  }
+  const std::array<int, 2> before = referencePoint(*anchor);
+  arrangeItems(arranged, all);
+  const std::array<int, 2> after = referencePoint(*anchor);
+  const int dx = gridInt(before[0] - after[0]);
+  const int dy = gridInt(before[1] - after[1]);
+  if (dx == 0 && dy == 0) return;
+  for (ArrangeItem* item : arranged) moveItem(*item, dx, dy);
+  keepWithinCoordinateLimit(arranged);
+}
+
+// Positions and family lines into the element tree. Only a run of the arrangement gives the
+// arranged families their children's lines; when it does not run, every family keeps its lines.
+void writeBack(GenogramDocument& doc, const MapRecords& records, const ArrangedSet& arranged) {
+  const bool arrangementRan = arranged.items.size() >= 2;
+  for (std::size_t i = 0; i < records.items.size(); ++i) {
+    const ArrangeItem& item = records.items[i];
+    XmlElement& element = *records.elements[i];
+    if (item.kind == ArrangeKind::ind) {
+      doc.setPos(element, {static_cast<double>(item.x), static_cast<double>(-item.y)});
+      continue;
+    }
+    // An arranged family's lines are all new; any other keeps its children's line.
+    const bool linesNew = arrangementRan && arranged.has(&item);
+    FamGeom g = linesNew ? FamGeom{} : doc.famGeom(&element);
+    g.c = {static_cast<double>(item.x), static_cast<double>(-item.y)};
+    g.tl = {static_cast<double>(item.x + item.tl), static_cast<double>(-item.y)};
+    g.tr = {static_cast<double>(item.x + item.tr), static_cast<double>(-item.y)};
+    if (linesNew) {
+      if (hasBottomLine(item)) {
+        g.bl = Point{static_cast<double>(item.bx + item.bl), static_cast<double>(-item.by)};
+        g.br = Point{static_cast<double>(item.bx + item.br), static_cast<double>(-item.by)};
+      }
+    }
+    doc.setFamGeom(element, g);
+  }
 }
 
 // Maps individuals on the map by identifier (first one wins), for the twin markers.
@@ -172,10 +133,9 @@ std::unordered_map<std::string_view, XmlElement*> individualsById(const Genogram
   return out;
 }
 
-}  // namespace
-
-int objectCount(const GenogramDocument& doc, const std::optional<std::string>& map) {
-  const OnMap onMap(doc, mapName(doc, map));
+// The objects objectCount counts, the count given as soon as it reaches `enough`.
+int countObjects(const GenogramDocument& doc, const std::string& map, int enough) {
+  const OnMap onMap(doc, map);
   int count = 0;
   std::unordered_set<std::string_view> people;
   for (XmlElement* ind : doc.individuals()) {
@@ -186,6 +146,7 @@ int objectCount(const GenogramDocument& doc, const std::optional<std::string>& m
   for (XmlElement* fam : doc.families()) {
     if (onMap(fam)) ++count;
   }
+  if (count >= enough) return count;
   for (XmlElement* link : doc.links()) {
     if (people.count(link->attr("Individual"))) ++count;
   }
@@ -197,96 +158,28 @@ int objectCount(const GenogramDocument& doc, const std::optional<std::string>& m
   return count;
 }
 
+}  // namespace
+
+int objectCount(const GenogramDocument& doc, const std::optional<std::string>& map) {
+  return countObjects(doc, mapName(doc, map), INT_MAX);
+}
+
 void autoArrange(GenogramDocument& doc, const std::optional<std::string>& map,
                  const std::optional<std::vector<std::string>>& ids) {
   const std::string m = mapName(doc, map);
-  if (!ids && objectCount(doc, m) < 3) return;
-
-  MapRecords records = buildRecords(doc, m);
-  std::vector<ArrangeItem*> all;
-  all.reserve(records.items.size());
-  for (ArrangeItem& item : records.items) all.push_back(&item);
-
-  // The arranged set: the whole map, or the distinct named records in the given order.
-  std::vector<ArrangeItem*> arranged;
-  std::unordered_set<const ArrangeItem*> inSet;
-  if (ids) {
-    for (const std::string& id : *ids) {
-      ArrangeItem* item = records.find(id);
-      if (item && inSet.insert(item).second) arranged.push_back(item);
-    }
-  } else {
-    arranged = all;
-    inSet.insert(all.begin(), all.end());
-  }
-
-  // Links join only records of the arranged set. For a selection, the one selected record that
-  // links to the rest of the map (if there is exactly one) is the anchor.
-  ArrangeItem* anchor = nullptr;
-  bool anchorAmbiguous = false;
-  for (XmlElement* link : doc.links()) {
-    ArrangeItem* ind = records.find(link->attr("Individual"));
-    ArrangeItem* fam = records.find(link->attr("Family"));
-    if (!ind || !fam || ind->kind != ArrangeKind::ind || fam->kind != ArrangeKind::fam) continue;
-    const bool indIn = inSet.count(ind) != 0;
-    const bool famIn = inSet.count(fam) != 0;
-    if (indIn && famIn) {
-      const ArrangeLink l{linkTypeNumber(link->attr("PedigreeLink")), ind, fam};
-      ind->links.push_back(l);
-      fam->links.push_back(l);
-    } else if (ids && indIn != famIn) {
-      ArrangeItem* candidate = indIn ? ind : fam;
-      if (anchor && anchor != candidate) anchorAmbiguous = true;
-      anchor = candidate;
-    }
-  }
-  if (anchorAmbiguous) anchor = nullptr;
-
-  // Only a run of the engine gives the arranged families their children's lines; when it does
-  // not run, every family keeps the lines it had.
-  const bool engineRuns = arranged.size() >= 2;
-  if (anchor) {
-    const std::array<int, 2> before = referencePoint(*anchor);
-    arrangeItems(arranged, all);
-    const std::array<int, 2> after = referencePoint(*anchor);
-    const int dx = gridInt(before[0] - after[0]);
-    const int dy = gridInt(before[1] - after[1]);
-    if (dx != 0 || dy != 0) {
-      for (ArrangeItem* item : arranged) moveItem(*item, dx, dy);
-    }
-  } else {
-    arrangeItems(arranged, all);
-  }
-
-  for (std::size_t i = 0; i < records.items.size(); ++i) {
-    const ArrangeItem& item = records.items[i];
-    XmlElement& element = *records.elements[i];
-    if (item.kind == ArrangeKind::ind) {
-      doc.setPos(element, {static_cast<double>(item.x), static_cast<double>(-item.y)});
-      continue;
-    }
-    FamGeom g = doc.famGeom(&element);
-    g.c = {static_cast<double>(item.x), static_cast<double>(-item.y)};
-    g.tl = {static_cast<double>(item.x + item.tl), static_cast<double>(-item.y)};
-    g.tr = {static_cast<double>(item.x + item.tr), static_cast<double>(-item.y)};
-    if (engineRuns && inSet.count(&item)) {
-      g.bottom.reset();
-      g.bl.reset();
-      g.br.reset();
-      if (hasBottomLine(item)) {
-        g.bl = Point{static_cast<double>(item.bx + item.bl), static_cast<double>(-item.by)};
-        g.br = Point{static_cast<double>(item.bx + item.br), static_cast<double>(-item.by)};
-      }
-    }
-    doc.setFamGeom(element, g);
-  }
-
+  if (!ids && countObjects(doc, m, 3) < 3) return;
+  MapRecords records = mapRecords(doc, m);
+  const std::vector<ArrangeItem*> all = records.all();
+  const ArrangedSet arranged = arrangedSet(records, all, ids);
+  ArrangeItem* anchor = linkArrangedSet(doc, records, arranged);
+  arrangeKeepingAnchor(arranged.items, all, anchor);
+  writeBack(doc, records, arranged);
   updateTwins(doc, m);
 }
 
 void trivialArrange(GenogramDocument& doc, const std::optional<std::string>& map) {
   const std::string m = mapName(doc, map);
-  if (objectCount(doc, m) < 3) return;
+  if (countObjects(doc, m, 3) < 3) return;
 
   const OnMap onMap(doc, m);
   std::vector<XmlElement*> people;
@@ -349,7 +242,7 @@ void updateTwins(GenogramDocument& doc, const std::optional<std::string>& map) {
     if (group == extents.end()) continue;
     auto ind = individuals.find(link->attr("Individual"));
     if (ind == individuals.end() || !onMap(ind->second)) continue;
-    const long long x = toInt(doc.pos(ind->second).x);
+    const long long x = clampedCoordinate(doc.pos(ind->second).x);
     Extent& e = group->second;
     if (!e.any) {
       e.lo = e.hi = x;

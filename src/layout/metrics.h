@@ -92,6 +92,9 @@ std::vector<IntRect> labelRects(const LabelRecord& label);
 // person it stands for), grown by 9 on every side for an index person and by 7 otherwise.
 IntRect layoutRect(const GenogramDocument& doc, const XmlElement* person);
 
+// The room layoutRect adds around a person's symbol and texts: 9 for an index person, else 7.
+int occupiedMargin(const XmlElement* person);
+
 // A GenoMap's extent in drawing space (y down), with 40 units of margin on every side.
 struct MapExtent {
   int x = 0;

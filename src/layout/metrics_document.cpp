@@ -51,7 +51,7 @@ IntRect occupiedRect(const GenogramDocument& doc, const XmlElement* person, int 
     r.right = std::max(r.right, t.right);
     r.bottom = std::max(r.bottom, t.bottom);
   }
-  const int grow = isIndexPerson(person) ? 9 : 7;
+  const int grow = occupiedMargin(person);
   return {r.left - grow, r.top - grow, r.right + grow, r.bottom + grow};
 }
 
@@ -124,6 +124,8 @@ long long boxSide(const XmlElement* position, std::string_view name) {
 }
 
 }  // namespace
+
+int occupiedMargin(const XmlElement* person) { return isIndexPerson(person) ? 9 : 7; }
 
 IntRect layoutRect(const GenogramDocument& doc, const XmlElement* person) {
   return occupiedRect(doc, person, doc.sizeOf(person), doc.real(person), doc.displayName(person));

@@ -41,6 +41,14 @@ void put32(Bytes& out, std::uint32_t v) {
 // Whether [at, at + size) lies inside a file of length total (no overflow).
 bool inside(std::uint64_t at, std::uint64_t size, std::uint64_t total) { return at <= total && size <= total - at; }
 
+// The text of an archive entry, checked against the CRC-32 of its directory record.
+ContainerText checkedText(const Bytes& data, std::uint32_t expectedCrc) {
+  ContainerText text;
+  text.checksumMismatch = crc32(data) != expectedCrc;
+  text.xml = decodeUtf8(data.data(), data.size());
+  return text;
+}
+
 }  // namespace
 
 std::uint32_t crc32(const std::uint8_t* data, std::size_t size) {
@@ -101,13 +109,17 @@ std::string decodeUtf8(const std::uint8_t* d, std::size_t n, bool dropBom) {
   return out;
 }
 
-void readContainer(Bytes bytes, Completion<std::string> done) {
+std::string checksumMismatchMessage(std::string_view fileName) {
+  return std::string(fileName) + " is damaged: its contents do not match their checksum. Check it before saving.";
+}
+
+void readContainer(Bytes bytes, Completion<ContainerText> done) {
   const std::size_t size = bytes.size();
   if (size > 0 && (bytes[0] == 0x3C || bytes[0] == 0xEF)) {
-    done(Outcome<std::string>::success(decodeUtf8(bytes.data(), size)));
+    done(Outcome<ContainerText>::success({decodeUtf8(bytes.data(), size), false}));
     return;
   }
-  auto fail = [&done](std::string_view message) { done(Outcome<std::string>::failure(std::string(message))); };
+  auto fail = [&done](std::string_view message) { done(Outcome<ContainerText>::failure(std::string(message))); };
   if (size < 22) return fail(kNotZipMessage);
   std::size_t end = size - 22 + 1;
   bool found = false;
@@ -123,6 +135,7 @@ void readContainer(Bytes bytes, Completion<std::string> done) {
   for (std::uint64_t i = 0; i < entries; ++i) {
     if (!inside(at, 46, size)) return fail(kOutOfRangeMessage);
     std::uint32_t method = u16(bytes, at + 10);
+    std::uint32_t crc = u32(bytes, at + 16);
     std::uint64_t compressed = u32(bytes, at + 20);
     std::uint64_t nameLength = u16(bytes, at + 28);
     std::uint64_t extraLength = u16(bytes, at + 30);
@@ -139,16 +152,16 @@ void readContainer(Bytes bytes, Completion<std::string> done) {
     auto first = bytes.begin() + static_cast<std::ptrdiff_t>(data);
     Bytes payload(first, first + static_cast<std::ptrdiff_t>(compressed));
     if (method == 0) {
-      done(Outcome<std::string>::success(decodeUtf8(payload.data(), payload.size())));
+      done(Outcome<ContainerText>::success(checkedText(payload, crc)));
       return;
     }
     if (!platform::services().deflate) {
-      done(Outcome<std::string>::failure("No decompressor is installed"));
+      done(Outcome<ContainerText>::failure("No decompressor is installed"));
       return;
     }
-    platform::services().deflate->inflateRaw(std::move(payload), [done = std::move(done)](Outcome<Bytes> r) {
-      if (!r.ok) done(Outcome<std::string>::failure(std::move(r.error)));
-      else done(Outcome<std::string>::success(decodeUtf8(r.value.data(), r.value.size())));
+    platform::services().deflate->inflateRaw(std::move(payload), [done = std::move(done), crc](Outcome<Bytes> r) {
+      if (!r.ok) done(Outcome<ContainerText>::failure(std::move(r.error)));
+      else done(Outcome<ContainerText>::success(checkedText(r.value, crc)));
     });
     return;
   }

@@ -12,9 +12,20 @@
 
 namespace rw {
 
+// The text read from an opened file.
+struct ContainerText {
+  std::string xml;
+  // The archive's document entry does not match the CRC-32 its directory record gives: the file
+  // was damaged after it was written, and the text may differ from what was saved.
+  bool checksumMismatch = false;
+};
+
 // Bytes of an opened file to XML text. Fails with "Not a .gno/zip file", "No Data.xml inside
 // .gno", a message for records that point outside the file, or the decompressor's message.
-void readContainer(platform::Bytes bytes, platform::Completion<std::string> done);
+void readContainer(platform::Bytes bytes, platform::Completion<ContainerText> done);
+
+// What the open flows say about a file whose checksum does not match (checksumMismatch).
+std::string checksumMismatchMessage(std::string_view fileName);
 
 // XML text to the bytes of a .gno file, stamped with the local date and time.
 void writeContainer(std::string_view xml, platform::Completion<platform::Bytes> done);

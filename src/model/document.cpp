@@ -46,7 +46,9 @@ std::string incrementDecimal(std::string n) {
 
 }  // namespace
 
-GenogramDocument GenogramDocument::parse(std::string_view xml) { return GenogramDocument(parseXml(xml)); }
+GenogramDocument GenogramDocument::parse(std::string_view xml, XmlRepairs* repairs) {
+  return GenogramDocument(parseXml(xml, repairs));
+}
 
 GenogramDocument GenogramDocument::blank() { return parse(kBlankDocumentXml); }
 
@@ -193,11 +195,11 @@ std::vector<std::string> GenogramDocument::childrenOf(std::string_view familyId)
   return out;
 }
 
-XmlElement* GenogramDocument::real(const XmlElement* individual) const {
+XmlElement* GenogramDocument::real(const XmlElement* individual, const IdIndex* index) const {
   if (!individual) return nullptr;
   std::string_view target = individual->attr("IndividualInternalHyperlink");
   if (!target.empty()) {
-    if (XmlElement* r = byId(target)) return r;
+    if (XmlElement* r = index ? index->byId(target) : byId(target)) return r;
   }
   return const_cast<XmlElement*>(individual);
 }
@@ -213,15 +215,24 @@ std::vector<XmlElement*> GenogramDocument::people() const {
   return out;
 }
 
-std::string GenogramDocument::gender(const XmlElement* individual) const {
-  const XmlElement* r = real(individual);
+std::vector<XmlElement*> GenogramDocument::familiesNotLabels() const {
+  std::vector<XmlElement*> out;
+  for (XmlElement* family : families())
+    if (!isFlag(family->attr("IsLabel"))) out.push_back(family);
+  return out;
+}
+
+std::string GenogramDocument::gender(const XmlElement* individual, const IdIndex* index) const {
+  const XmlElement* r = real(individual, index);
   if (pathText(r, "GenderIdentity") == "NonBinary") return "N";
   return pathText(r, "Gender");
 }
 
-std::string GenogramDocument::displayName(const XmlElement* individual) const { return displayNameAt(individual, 0); }
+std::string GenogramDocument::displayName(const XmlElement* individual, const IdIndex* index) const {
+  return displayNameAt(individual, 0, index);
+}
 
-std::string GenogramDocument::displayNameAt(const XmlElement* individual, int depth) const {
+std::string GenogramDocument::displayNameAt(const XmlElement* individual, int depth, const IdIndex* index) const {
   if (!individual) return {};
   const XmlElement* name = firstChild(individual, "Name");
   const XmlElement* d = firstChild(name, "Display");
@@ -229,8 +240,8 @@ std::string GenogramDocument::displayNameAt(const XmlElement* individual, int de
   if (!shown.empty()) return shown;
   // A chain of hyperlinks is followed a bounded number of steps, so a cycle cannot loop.
   if (isHyperlink(individual) && depth < kMaxHyperlinkDepth) {
-    const XmlElement* r = real(individual);
-    if (r != individual) return displayNameAt(r, depth + 1);
+    const XmlElement* r = real(individual, index);
+    if (r != individual) return displayNameAt(r, depth + 1, index);
   }
   std::string_view format = d ? d->attr("Format") : std::string_view();
   if (format.empty()) {
@@ -410,6 +421,36 @@ std::vector<FoundObject> findObjects(const GenogramDocument& doc, const std::vec
     if (found && seen.insert(found.object).second) out.push_back(found);
   }
   return out;
+}
+
+IdIndex::IdIndex(const GenogramDocument& doc) {
+  if (!doc.root) return;
+  for (const XmlNode& collection : doc.root->kids) {
+    if (!collection.element) continue;
+    for (const XmlNode& kid : collection.element->kids) {
+      if (!kid.element) continue;
+      const std::string* id = kid.element->attrs.find("ID");
+      if (!id || id->empty()) continue;
+      const int number = numbers_.add(*id);
+      if (static_cast<std::size_t>(number) == objects_.size()) objects_.push_back(kid.element.get());
+    }
+  }
+}
+
+XmlElement* IdIndex::byId(std::string_view id) const {
+  if (id.empty()) return nullptr;
+  const int number = numbers_.find(id);
+  return number < 0 ? nullptr : objects_[static_cast<std::size_t>(number)];
+}
+
+OnMap::OnMap(const GenogramDocument& doc, std::string map) : map_(std::move(map)) {
+  firstIsMap_ = doc.firstMapName() == map_;
+}
+
+bool OnMap::operator()(const XmlElement* object) const {
+  const XmlElement* position = firstChild(object, "Position");
+  const std::string_view name = position ? position->attr("GenoMap") : std::string_view();
+  return name.empty() ? firstIsMap_ : name == map_;
 }
 
 }  // namespace rw

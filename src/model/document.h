@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "model/id_table.h"
 #include "model/values.h"
 #include "model/vocabulary.h"
 #include "model/xml.h"
@@ -31,6 +32,8 @@ struct FoundObject {
   explicit operator bool() const { return object != nullptr; }
 };
 
+class IdIndex;
+
 // The text of the document a new file starts from.
 extern const std::string_view kBlankDocumentXml;
 
@@ -41,8 +44,8 @@ class GenogramDocument {
   GenogramDocument() = default;
   explicit GenogramDocument(std::unique_ptr<XmlElement> r) : root(std::move(r)) {}
 
-  // Reads XML text; throws XmlError as parseXml does.
-  static GenogramDocument parse(std::string_view xml);
+  // Reads XML text; throws XmlError as parseXml does, and counts its repairs in repairs.
+  static GenogramDocument parse(std::string_view xml, XmlRepairs* repairs = nullptr);
   static GenogramDocument blank();
   std::string toXml() const;
   GenogramDocument clone() const;
@@ -66,6 +69,9 @@ class GenogramDocument {
   std::vector<XmlElement*> secrets() const { return list("Secrets", "Secret"); }
   std::vector<XmlElement*> genoMaps() const { return list("GenoMaps", "GenoMap"); }
 
+  // The first GenoMap's name, "GenoMap1" when it has none or there is no GenoMap; objects
+  // without a GenoMap attribute lie on it.
+  std::string firstMapName() const;
   // The name of the GenoMap shown: Global/ActiveGenoMap, else the first GenoMap's name, else
   // "GenoMap1".
   std::string activeMap() const;
@@ -100,20 +106,27 @@ class GenogramDocument {
   // Individual identifiers of the family's other links, in link order.
   std::vector<std::string> childrenOf(std::string_view familyId) const;
 
+  // The queries below that follow identifiers take an optional IdIndex of this document: an
+  // operation that asks many of them builds one first instead of scanning per lookup.
+
   // The person a hyperlink stands for, or the individual itself.
-  XmlElement* real(const XmlElement* individual) const;
+  XmlElement* real(const XmlElement* individual, const IdIndex* index = nullptr) const;
   bool isHyperlink(const XmlElement* individual) const;
   // Individuals that are neither label-persons nor hyperlinks.
   std::vector<XmlElement*> people() const;
+  // The families that are not labels (IsLabel is not "Y"), and their number.
+  std::vector<XmlElement*> familiesNotLabels() const;
+  std::size_t familyCount() const { return familiesNotLabels().size(); }
   // "N" for a non-binary person, else the Gender text of the real person.
-  std::string gender(const XmlElement* individual) const;
-  std::string displayName(const XmlElement* individual) const;
+  std::string gender(const XmlElement* individual, const IdIndex* index = nullptr) const;
+  // Name/Display when set; for a hyperlink, the name shown for the person it stands for; else
+  // the name formatted by its own or the document's display format.
+  std::string displayName(const XmlElement* individual, const IdIndex* index = nullptr) const;
   // Maximum lines of the displayed name; 0 means automatic.
   int displayLines(const XmlElement* individual) const;
 
  private:
-  std::string firstMapName() const;
-  std::string displayNameAt(const XmlElement* individual, int depth) const;
+  std::string displayNameAt(const XmlElement* individual, int depth, const IdIndex* index) const;
 };
 
 // The object's ID, else its collection's tag, "#" and its index among the collection's element
@@ -128,6 +141,32 @@ class ObjectKeys {
 
  private:
   std::vector<std::pair<const XmlElement*, std::string>> keys_;  // sorted by element address
+};
+
+// The document's objects by ID (the root's grandchildren; the first of a repeated ID wins), built
+// in one pass. Valid until the document changes.
+class IdIndex {
+ public:
+  explicit IdIndex(const GenogramDocument& doc);
+  // Null for none or an empty id.
+  XmlElement* byId(std::string_view id) const;
+
+ private:
+  IdTable numbers_;
+  std::vector<XmlElement*> objects_;  // by number
+};
+
+// Whether objects lie on one GenoMap, with the name of the first GenoMap (the map of objects that
+// name none) looked up once instead of once per object.
+class OnMap {
+ public:
+  OnMap(const GenogramDocument& doc, std::string map);
+  bool operator()(const XmlElement* object) const;
+  const std::string& map() const { return map_; }
+
+ private:
+  std::string map_;
+  bool firstIsMap_ = false;
 };
 
 // Resolves a key made by objectKey.

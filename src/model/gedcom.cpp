@@ -6,6 +6,7 @@
 
 #include "model/values.h"
 #include "model/vocabulary.h"
+#include "platform/utf8.h"
 
 namespace rw {
 
@@ -52,6 +53,43 @@ int utf8SequenceAt(std::string_view s, std::size_t i) {
     upper = 0xBF;
   }
   return need + 1;
+}
+
+// Whether the text is UTF-16, and in which byte order: by its byte-order mark, or by the level
+// "0" that begins every GEDCOM file, written as two bytes.
+enum class Utf16 { none, littleEndian, bigEndian };
+Utf16 utf16Order(std::string_view raw) {
+  if (raw.size() < 2) return Utf16::none;
+  const auto b0 = static_cast<unsigned char>(raw[0]), b1 = static_cast<unsigned char>(raw[1]);
+  if ((b0 == 0xFF && b1 == 0xFE) || (b0 == '0' && b1 == 0)) return Utf16::littleEndian;
+  if ((b0 == 0xFE && b1 == 0xFF) || (b0 == 0 && b1 == '0')) return Utf16::bigEndian;
+  return Utf16::none;
+}
+
+// UTF-16 text as UTF-8. Unpaired surrogates and a final odd byte become U+FFFD; a byte-order
+// mark becomes U+FEFF, which the line parser drops.
+std::string utf16ToUtf8(std::string_view raw, Utf16 order) {
+  std::string out;
+  out.reserve(raw.size());
+  auto unit = [&](std::size_t i) {
+    const auto a = static_cast<unsigned char>(raw[i]), b = static_cast<unsigned char>(raw[i + 1]);
+    return order == Utf16::bigEndian ? static_cast<std::uint32_t>(a << 8 | b) : static_cast<std::uint32_t>(b << 8 | a);
+  };
+  std::size_t i = 0;
+  for (; i + 1 < raw.size(); i += 2) {
+    std::uint32_t u = unit(i);
+    if (u >= 0xD800 && u <= 0xDBFF && i + 3 < raw.size()) {
+      std::uint32_t low = unit(i + 2);
+      if (low >= 0xDC00 && low <= 0xDFFF) {
+        appendUtf8(out, 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00));
+        i += 2;
+        continue;
+      }
+    }
+    appendUtf8(out, u);
+  }
+  if (i < raw.size()) out.append(kReplacement);
+  return out;
 }
 
 bool isAsciiDigit(char c) { return c >= '0' && c <= '9'; }
@@ -143,7 +181,9 @@ std::string cleanGedcomText(std::string_view s) {
 }
 
 std::vector<GedcomNode> parseGedcomLines(std::string_view raw) {
-  std::string cleaned = cleanGedcomText(raw);
+  const Utf16 order = utf16Order(raw);
+  const std::string decoded = order == Utf16::none ? std::string() : utf16ToUtf8(raw, order);
+  std::string cleaned = cleanGedcomText(order == Utf16::none ? raw : std::string_view(decoded));
   std::string_view text = cleaned;
   if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
 
@@ -291,7 +331,7 @@ void appendOneLine(std::string& out, std::string_view value) {
 
 class GedcomWriter {
  public:
-  explicit GedcomWriter(const GenogramDocument& doc) : doc_(doc) {}
+  explicit GedcomWriter(const GenogramDocument& doc) : doc_(doc), ids_(doc) {}
 
   std::string run() {
     index();
@@ -310,25 +350,13 @@ class GedcomWriter {
 
  private:
   void index() {
-    // Everything byId can find, first occurrence winning as byId's scan does.
-    if (doc_.root) {
-      for (const XmlNode& c : doc_.root->kids) {
-        if (!c.element) continue;
-        for (const XmlNode& k : c.element->kids) {
-          if (!k.element) continue;
-          const std::string* id = k.element->attrs.find("ID");
-          if (id && !id->empty()) byId_.emplace(*id, k.element.get());
-        }
-      }
-    }
     for (XmlElement* i : doc_.individuals()) {
       std::string_view target = i->attr("IndividualInternalHyperlink");
       std::string_view id = i->attr("ID");
       if (!target.empty() && !id.empty()) hyperlinks_[std::string(target)].emplace_back(id);
     }
     people_ = doc_.people();
-    for (XmlElement* f : doc_.families())
-      if (!isFlag(f->attr("IsLabel"))) families_.push_back(f);
+    families_ = doc_.familiesNotLabels();
     links_ = doc_.links();
     for (std::size_t n = 0; n < links_.size(); ++n) {
       const XmlElement* l = links_[n];
@@ -339,20 +367,9 @@ class GedcomWriter {
     }
   }
 
-  const XmlElement* find(std::string_view id) const {
-    if (id.empty()) return nullptr;
-    auto it = byId_.find(std::string(id));
-    return it == byId_.end() ? nullptr : it->second;
-  }
-  const XmlElement* real(const XmlElement* ind) const {
-    const XmlElement* r = find(ind->attr("IndividualInternalHyperlink"));
-    return r ? r : ind;
-  }
-  std::string gender(const XmlElement* ind) const {
-    const XmlElement* r = real(ind);
-    if (pathText(r, "GenderIdentity") == "NonBinary") return "N";
-    return pathText(r, "Gender");
-  }
+  const XmlElement* find(std::string_view id) const { return ids_.byId(id); }
+  const XmlElement* real(const XmlElement* ind) const { return doc_.real(ind, &ids_); }
+  std::string gender(const XmlElement* ind) const { return doc_.gender(ind, &ids_); }
 
   void line(int level, std::string_view tag, std::string_view value = {}) {
     out_.push_back(static_cast<char>('0' + level));
@@ -403,7 +420,7 @@ class GedcomWriter {
     std::string middle = pathText(name, "Middle");
     if (!middle.empty()) given = given.empty() ? middle : given + " " + middle;
     std::string surname = pathText(name, "Last");
-    std::string value = given.empty() && surname.empty() ? doc_.displayName(&p) : given;
+    std::string value = given.empty() && surname.empty() ? doc_.displayName(&p, &ids_) : given;
     value += " /" + surname + "/";
     // The first run of white space in front of a "/" shrinks to one blank, so an empty given
     // part leaves "1 NAME /surname/" rather than two blanks.
@@ -499,9 +516,9 @@ class GedcomWriter {
   }
 
   const GenogramDocument& doc_;
+  const IdIndex ids_;
   std::string out_;
   XrefTable xrefs_;
-  std::unordered_map<std::string, const XmlElement*> byId_;
   std::unordered_map<std::string, std::vector<std::string>> hyperlinks_;
   std::unordered_map<std::string, std::vector<std::size_t>> linksByInd_, linksByFam_;
   std::vector<XmlElement*> people_, families_, links_;

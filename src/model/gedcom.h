@@ -26,9 +26,10 @@ struct GedcomNode {
 // sibling of the deepest open line, so no walk over the tree can exhaust the stack.
 inline constexpr std::size_t kMaxGedcomDepth = 64;
 
-// The level-0 records of a GEDCOM text. Never fails: a leading byte-order mark is dropped, lines
-// end at CR LF, LF or a lone CR, malformed lines are skipped, and a line that skips levels is
-// attached to the nearest open line of lower level. Bytes that are not UTF-8 and control
+// The level-0 records of a GEDCOM file's bytes. Never fails: UTF-16 (recognised by its byte-order
+// mark or by its first "0" taking two bytes) is decoded, a leading byte-order mark is dropped,
+// lines end at CR LF, LF or a lone CR, malformed lines are skipped, and a line that skips levels
+// is attached to the nearest open line of lower level. Bytes that are not UTF-8 and control
 // characters other than tab become U+FFFD.
 std::vector<GedcomNode> parseGedcomLines(std::string_view text);
 

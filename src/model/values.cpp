@@ -1,11 +1,13 @@
 #include "model/values.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
 #include "model/xml.h"
 #include "platform/services.h"
+#include "platform/utf8.h"
 
 namespace rw {
 
@@ -18,6 +20,12 @@ bool isWordChar(char c) {
 
 std::string formatInteger(double v) {
   if (!std::isfinite(v) || v == 0) return "0";
+  if (std::fabs(v) < 1e15 && v == std::trunc(v)) {
+    // Whole numbers (every coordinate an arrangement writes) without the cost of printf.
+    char digits[24];
+    const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, static_cast<long long>(v));
+    return std::string(digits, end.ptr);
+  }
   char buf[32];
   std::snprintf(buf, sizeof buf, "%.0f", v);
   return buf;
@@ -347,6 +355,82 @@ std::string asciiLower(std::string_view s) {
 bool endsWithNoCase(std::string_view s, std::string_view suffix) {
   if (s.size() < suffix.size()) return false;
   return asciiLower(s.substr(s.size() - suffix.size())) == asciiLower(suffix);
+}
+
+}  // namespace rw
+
+namespace rw {
+
+namespace {
+
+// A run of capitals and how each becomes lower case: by adding `delta` to every code point of
+// the run, or (alternating) only to those whose parity is `parity`.
+struct CaseRange {
+  char32_t first, last;
+  int delta;
+  int parity;  // -1: every code point; 0 or 1: only even or odd ones
+};
+
+constexpr CaseRange kCaseRanges[] = {
+    {0x41, 0x5A, 32, -1},      {0xC0, 0xD6, 32, -1},      {0xD8, 0xDE, 32, -1},      {0x100, 0x12F, 1, 0},
+    {0x130, 0x130, -199, -1},  {0x132, 0x137, 1, 0},      {0x139, 0x148, 1, 1},      {0x14A, 0x177, 1, 0},
+    {0x178, 0x178, -121, -1},  {0x179, 0x17E, 1, 1},      {0x1C4, 0x1C4, 2, -1},     {0x1C5, 0x1C5, 1, -1},
+    {0x1C7, 0x1C7, 2, -1},     {0x1C8, 0x1C8, 1, -1},     {0x1CA, 0x1CA, 2, -1},     {0x1CB, 0x1CB, 1, -1},
+    {0x1CD, 0x1DC, 1, 1},      {0x1DE, 0x1EF, 1, 0},
+    {0x1F8, 0x21F, 1, 0},      {0x222, 0x233, 1, 0},      {0x386, 0x386, 38, -1},    {0x388, 0x38A, 37, -1},
+    {0x38C, 0x38C, 64, -1},    {0x38E, 0x38F, 63, -1},    {0x391, 0x3A1, 32, -1},    {0x3A3, 0x3AB, 32, -1},
+    {0x400, 0x40F, 80, -1},    {0x410, 0x42F, 32, -1},    {0x460, 0x481, 1, 0},      {0x48A, 0x4BF, 1, 0},
+    {0x4C0, 0x4C0, 15, -1},    {0x4C1, 0x4CE, 1, 1},      {0x4D0, 0x52F, 1, 0},      {0x531, 0x556, 48, -1},
+    {0x1E00, 0x1E95, 1, 0},    {0x1EA0, 0x1EFF, 1, 0},
+};
+
+char32_t lowerCodePoint(char32_t c) {
+  for (const CaseRange& r : kCaseRanges) {
+    if (c < r.first) return c;
+    if (c > r.last) continue;
+    if (r.parity >= 0 && static_cast<int>(c & 1) != r.parity) return c;
+    return static_cast<char32_t>(static_cast<int>(c) + r.delta);
+  }
+  return c;
+}
+
+}  // namespace
+
+std::string lowerCase(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  for (std::size_t i = 0; i < s.size();) {
+    const auto lead = static_cast<unsigned char>(s[i]);
+    if (lead < 0x80) {
+      out.push_back(lead >= 'A' && lead <= 'Z' ? static_cast<char>(lead + 32) : static_cast<char>(lead));
+      ++i;
+      continue;
+    }
+    // Two- and three-byte sequences cover every letter with a case mapping here; anything else
+    // (longer or invalid sequences) is copied byte by byte.
+    const std::size_t length = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3 : 1;
+    bool valid = length > 1 && i + length <= s.size();
+    for (std::size_t k = 1; valid && k < length; ++k) valid = (static_cast<unsigned char>(s[i + k]) & 0xC0) == 0x80;
+    if (!valid) {
+      out.push_back(s[i++]);
+      continue;
+    }
+    char32_t c = length == 2 ? lead & 0x1F : lead & 0x0F;
+    for (std::size_t k = 1; k < length; ++k) c = (c << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+    const char32_t lower = lowerCodePoint(c);
+    if (lower == c)
+      out.append(s.substr(i, length));
+    else
+      appendUtf8(out, lower);
+    i += length;
+  }
+  return out;
+}
+
+std::string firstLine(std::string_view s) {
+  std::string_view line = s.substr(0, s.find('\n'));
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  return std::string(line);
 }
 
 }  // namespace rw

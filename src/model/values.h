@@ -61,6 +61,11 @@ std::vector<int> compareTextRanks(const std::vector<std::string>& texts);
 
 // ASCII lower case.
 std::string asciiLower(std::string_view s);
+// Lower case for the letters of the Latin, Greek, Cyrillic and Armenian alphabets (one code point
+// to one, without regard to language); other characters and invalid UTF-8 stay as they are.
+std::string lowerCase(std::string_view s);
+// The text up to its first line feed, without a carriage return before it.
+std::string firstLine(std::string_view s);
 bool endsWithNoCase(std::string_view s, std::string_view suffix);
 
 }  // namespace rw

@@ -130,7 +130,6 @@ class Reader {
       : text_(text), piEnd_(text, "?>"), commentEnd_(text, "-->"), dquote_(text, "\""), squote_(text, "'") {}
 
   XmlParseResult run() {
-    XmlParseResult result;
     XmlElement pseudoRoot("#root");
     open(&pseudoRoot);
     const char* const base = text_.data();
@@ -140,22 +139,7 @@ class Reader {
       if (*p != '<') {
         const char* q = static_cast<const char*>(std::memchr(p, '<', static_cast<std::size_t>(end - p)));
         if (!q) q = end;
-        if (stack_.empty()) return fail(kStrayEnd);
-        if (stack_.size() == 1) {
-          // Text outside the root element is dropped, but it is still decoded so that a
-          // malformed reference fails the same way wherever it is.
-          discarded_.clear();
-          if (!decodeInto(discarded_, p, q)) return fail(kRangeError);
-        } else {
-          std::vector<XmlNode>& kids = scratch_[stack_.size() - 1];
-          kids.emplace_back();
-          std::string& t = kids.back().text;
-          if (std::memchr(p, '&', static_cast<std::size_t>(q - p))) {
-            if (!decodeInto(t, p, q)) return fail(kRangeError);
-          } else {
-            t.assign(p, q);
-          }
-        }
+        if (!textRun(p, q)) return fail(kRangeError);
         p = q;
         continue;
       }
@@ -174,19 +158,25 @@ class Reader {
         }
       } else {
         const char* after = nullptr;
-        std::string error;
+        const char* error = nullptr;
         if (tag(p, end, after, error)) {
-          if (!error.empty()) return fail(error.c_str());
+          if (error) return fail(error);
           p = after;
           continue;
         }
       }
-      ++p;  // a "<" that starts no token is dropped; what follows is read as text
+      // A "<" that starts no token is dropped; what follows is read as text.
+      if (stack_.size() > 1) repairs_.note(XmlRepair::unreadableMarkup);
+      ++p;
     }
+    if (stack_.size() > 1) repairs_.note(XmlRepair::unclosedAtEnd, stack_.size() - 1);
     while (!stack_.empty()) close();
+    XmlParseResult result;
     for (auto& kid : pseudoRoot.kids) {
       if (kid.element) {
         result.root = std::move(kid.element);
+        result.repairs = repairs_;
+        result.elements = elements_;
         return result;
       }
     }
@@ -195,7 +185,8 @@ class Reader {
   }
 
  private:
-  static constexpr const char* kStrayEnd = "Malformed XML: content follows an end tag that closes no element";
+  static constexpr const char* kAfterDocument =
+      "Damaged XML: elements follow the end of the document element and cannot be kept";
   static constexpr const char* kTooDeep = "Malformed XML: elements are nested too deeply";
 
   static XmlParseResult fail(const char* message) {
@@ -204,65 +195,63 @@ class Reader {
     return r;
   }
 
-  // Tries to read a tag at p ("<" ...). Returns false when the text there is no tag. On success
-  // sets after; error is set when the tag is well formed but cannot be applied.
-  bool tag(const char* p, const char* end, const char*& after, std::string& error) {
-    const char* q = p + 1;
-    bool endTag = false;
-    if (q < end && *q == '/') {
-      endTag = true;
-      ++q;
+  // Appends the text run [p, q) to the innermost open element. Outside the document element it
+  // is dropped, but still decoded so that a malformed reference fails wherever it is.
+  bool textRun(const char* p, const char* q) {
+    if (stack_.size() > 1) {
+      std::vector<XmlNode>& kids = scratch_[stack_.size() - 1];
+      kids.emplace_back();
+      std::string& t = kids.back().text;
+      if (!std::memchr(p, '&', static_cast<std::size_t>(q - p))) {
+        t.assign(p, q);
+        return true;
+      }
+      return decodeInto(t, p, q);
     }
+    discarded_.clear();
+    if (!decodeInto(discarded_, p, q)) return false;
+    if (documentSeen_ && !trimWhiteSpace(discarded_).empty()) repairs_.note(XmlRepair::textAfterDocument);
+    return true;
+  }
+
+  // Reads the tag at p ("<" ...) and applies it. Returns false when the text there is no tag;
+  // otherwise sets after, and error when the tag is read but cannot be applied.
+  bool tag(const char* p, const char* end, const char*& after, const char*& error) {
+    const char* q = p + 1;
+    const bool endTag = q < end && *q == '/';
+    if (endTag) ++q;
     const char* name = q;
     while (q < end && is(*q, kName)) ++q;
-    if (q == name) return false;
     std::string_view tagName(name, static_cast<std::size_t>(q - name));
-    attrs_.clear();
-    for (;;) {
-      const char* r = q;
-      std::size_t n;
-      bool space = false;
-      while ((n = whiteSpaceAt(r, end)) != 0) {
-        r += n;
-        space = true;
-      }
-      if (!space || r >= end || !is(*r, kName)) break;
-      const char* an = r;
-      while (r < end && is(*r, kName)) ++r;
-      std::string_view attrName(an, static_cast<std::size_t>(r - an));
-      while ((n = whiteSpaceAt(r, end)) != 0) r += n;
-      if (r >= end || *r != '=') return false;
-      ++r;
-      while ((n = whiteSpaceAt(r, end)) != 0) r += n;
-      if (r >= end || (*r != '"' && *r != '\'')) return false;
-      std::size_t valueStart = static_cast<std::size_t>(r - text_.data()) + 1;
-      std::size_t close = (*r == '"' ? dquote_ : squote_).next(valueStart);
-      if (close == std::string_view::npos) return false;
-      attrs_.push_back({attrName, text_.substr(valueStart, close - valueStart)});
-      q = text_.data() + close + 1;
-    }
-    std::size_t n;
-    while ((n = whiteSpaceAt(q, end)) != 0) q += n;
+    std::size_t damaged = 0;
     bool selfClosing = false;
-    if (q < end && *q == '/') {
-      selfClosing = true;
-      ++q;
-    }
-    if (q >= end || *q != '>') return false;
-    after = q + 1;
-
-    if (endTag) {
-      if (!stack_.empty()) close();
+    if (tagName.empty() || !attributes(q, end, after, damaged, selfClosing)) {
+      if (!endTag || !(after = damagedEndTagEnd(p, end))) return false;
+      // An end tag damaged beyond reading most likely ends the innermost element.
+      repairs_.note(XmlRepair::damagedEndTag);
+      if (stack_.size() > 1) close();
       return true;
     }
-    if (stack_.empty()) {
-      error = kStrayEnd;
+    if (endTag) {
+      if (damaged) repairs_.note(XmlRepair::damagedEndTag);
+      closeNamed(tagName);
+      return true;
+    }
+    if (isMistypedDeclaration(tagName)) {
+      repairs_.note(XmlRepair::mistypedDeclaration);
+      return true;
+    }
+    if (documentSeen_ && stack_.size() == 1) {
+      error = kAfterDocument;
       return true;
     }
     if (!selfClosing && stack_.size() > kMaxXmlDepth) {
       error = kTooDeep;
       return true;
     }
+    if (damaged) repairs_.note(XmlRepair::damagedAttribute, damaged);
+    documentSeen_ = true;
+    ++elements_;
     std::vector<XmlNode>& siblings = scratch_[stack_.size() - 1];
     siblings.emplace_back(std::make_unique<XmlElement>(std::string(tagName)));
     XmlElement* el = siblings.back().element.get();
@@ -274,17 +263,127 @@ class Reader {
     return true;
   }
 
+  // Reads the attributes after a tag's name up to and including ">" or "/>" into attrs_, and sets
+  // after behind them. An attribute that cannot be read (no "=", no quoted value, no white space
+  // before it) is skipped up to the next white space and counted in damaged. Returns false (no
+  // tag) when something other than white space or the tag's end follows the name directly, or
+  // when a "<" or the end of the text comes before the tag's end.
+  bool attributes(const char* q, const char* end, const char*& after, std::size_t& damaged, bool& selfClosing) {
+    attrs_.clear();
+    const char* const nameEnd = q;
+    for (;;) {
+      const char* r = q;
+      std::size_t n;
+      bool space = false;
+      while ((n = whiteSpaceAt(r, end)) != 0) {
+        r += n;
+        space = true;
+      }
+      if (r >= end || *r == '<') return false;
+      if (*r == '>') {
+        after = r + 1;
+        return true;
+      }
+      if (*r == '/' && r + 1 < end && r[1] == '>') {
+        selfClosing = true;
+        after = r + 2;
+        return true;
+      }
+      if (!space && q == nameEnd) return false;
+      if (space && is(*r, kName)) {
+        if (const char* next = attribute(r, end)) {
+          q = next;
+          continue;
+        }
+      }
+      ++damaged;
+      while (r < end && *r != '>' && *r != '<' && !(*r == '/' && r + 1 < end && r[1] == '>') && !whiteSpaceAt(r, end))
+        ++r;
+      q = r;
+    }
+  }
+
+  // Reads one attribute (name, "=", quoted value) at r into attrs_; the position after its
+  // closing quote, or null when there is no such attribute.
+  const char* attribute(const char* r, const char* end) {
+    const char* name = r;
+    while (r < end && is(*r, kName)) ++r;
+    std::string_view attrName(name, static_cast<std::size_t>(r - name));
+    std::size_t n;
+    while ((n = whiteSpaceAt(r, end)) != 0) r += n;
+    if (r >= end || *r != '=') return nullptr;
+    ++r;
+    while ((n = whiteSpaceAt(r, end)) != 0) r += n;
+    if (r >= end || (*r != '"' && *r != '\'')) return nullptr;
+    std::size_t valueStart = static_cast<std::size_t>(r - text_.data()) + 1;
+    std::size_t close = (*r == '"' ? dquote_ : squote_).next(valueStart);
+    if (close == std::string_view::npos) return nullptr;
+    attrs_.push_back({attrName, text_.substr(valueStart, close - valueStart)});
+    return text_.data() + close + 1;
+  }
+
+  // The end of a damaged end tag at p: "</" and text up to the next ">" on the same line, with no
+  // "<" between. Null when there is none.
+  static const char* damagedEndTagEnd(const char* p, const char* end) {
+    for (const char* r = p + 2; r < end; ++r) {
+      if (*r == '>') return r + 1;
+      if (*r == '<' || *r == '\n' || *r == '\r') return nullptr;
+    }
+    return nullptr;
+  }
+
+  // A tag named "xml" (any letter case) with a version attribute, where the document element
+  // should begin, is a declaration that lost its first "?" (its last "?" reads as a damaged
+  // attribute and goes with it).
+  bool isMistypedDeclaration(std::string_view tagName) const {
+    if (documentSeen_ || tagName.size() != 3 || (tagName[0] | 0x20) != 'x' || (tagName[1] | 0x20) != 'm' ||
+        (tagName[2] | 0x20) != 'l')
+      return false;
+    for (const RawAttr& a : attrs_)
+      if (a.name == "version") return true;
+    return false;
+  }
+
+  // An end tag closes the nearest open element of its name and every element opened inside it;
+  // with no open element of that name it is ignored.
+  void closeNamed(std::string_view name) {
+    if (stack_.size() > 1 && stack_.back()->tag == name) {
+      close();
+      return;
+    }
+    // From the first mismatch on, the names of the open elements are counted, so that a stray end
+    // tag costs one lookup rather than a walk down the stack, and the walk below only ever passes
+    // elements that it then closes.
+    if (!countingNames_) {
+      countingNames_ = true;
+      for (std::size_t i = 1; i < stack_.size(); ++i) ++openNames_[stack_[i]->tag];
+    }
+    if (!openNames_.count(name)) {
+      repairs_.note(XmlRepair::strayEndTag);
+      return;
+    }
+    std::size_t i = stack_.size() - 1;
+    while (stack_[i]->tag != name) --i;
+    repairs_.note(XmlRepair::unclosedElement, stack_.size() - 1 - i);
+    while (stack_.size() > i) close();
+  }
+
   // The content of an open element is gathered in a list kept per depth and reused, then moved
   // into the element at once when it closes: one allocation of the right size per element.
   void open(XmlElement* el) {
     if (scratch_.size() <= stack_.size()) scratch_.emplace_back();
     scratch_[stack_.size()].clear();
     stack_.push_back(el);
+    if (countingNames_) ++openNames_[el->tag];
   }
 
   void close() {
     std::vector<XmlNode>& kids = scratch_[stack_.size() - 1];
     XmlElement* el = stack_.back();
+    if (countingNames_ && stack_.size() > 1) {
+      auto it = openNames_.find(el->tag);
+      if (--it->second == 0) openNames_.erase(it);
+    }
     el->kids.reserve(kids.size());
     for (XmlNode& k : kids) el->kids.push_back(std::move(k));
     kids.clear();
@@ -332,6 +431,13 @@ class Reader {
   std::vector<std::vector<XmlNode>> scratch_;  // content of the open elements, by depth
   std::vector<RawAttr> attrs_;
   std::string discarded_;
+  XmlRepairs repairs_;
+  std::size_t elements_ = 0;
+  bool documentSeen_ = false;  // an element was read: the document element
+  // How many open elements (the pseudo-root aside) have each name; kept once an end tag has not
+  // matched the innermost element. The names point into the elements, which outlive the reader.
+  std::unordered_map<std::string_view, std::size_t> openNames_;
+  bool countingNames_ = false;
 };
 
 // Bytes that need escaping: 1 in element content, 2 in attribute values.
@@ -490,10 +596,45 @@ XmlElement& XmlElement::append(std::unique_ptr<XmlElement> child) {
 
 XmlParseResult tryParseXml(std::string_view text) { return Reader(text).run(); }
 
-std::unique_ptr<XmlElement> parseXml(std::string_view text) {
+std::unique_ptr<XmlElement> parseXml(std::string_view text, XmlRepairs* repairs) {
   XmlParseResult r = tryParseXml(text);
   if (!r.root) throw XmlError(r.error);
+  if (repairs) *repairs = r.repairs;
   return std::move(r.root);
+}
+
+bool XmlRepairs::any() const {
+  for (std::size_t n : counts)
+    if (n) return true;
+  return false;
+}
+
+std::string describeXmlRepair(XmlRepair kind, std::size_t count) {
+  const bool one = count == 1;
+  auto counted = [&](const char* singular, const char* plural) {
+    return std::to_string(count) + " " + (one ? singular : plural);
+  };
+  switch (kind) {
+    case XmlRepair::mistypedDeclaration:
+      return "the XML declaration at the start was mistyped and was read as a declaration";
+    case XmlRepair::damagedAttribute:
+      return counted("damaged attribute was", "damaged attributes were") + " dropped";
+    case XmlRepair::damagedEndTag:
+      return counted("damaged end tag was", "damaged end tags were") + " read as the end of the innermost element";
+    case XmlRepair::strayEndTag:
+      return counted("end tag that matches", "end tags that match") + " no open element " + (one ? "was" : "were") +
+             " ignored";
+    case XmlRepair::unclosedElement:
+      return counted("element without its end tag was", "elements without their end tags were") +
+             " closed with the element around " + (one ? "it" : "them");
+    case XmlRepair::unclosedAtEnd:
+      return "the text ends while " + counted("element is", "elements are") + " still open: it may be cut short";
+    case XmlRepair::unreadableMarkup:
+      return counted("piece of unreadable markup was", "pieces of unreadable markup were") + " kept as text";
+    case XmlRepair::textAfterDocument:
+      return "text after the end of the document was dropped";
+  }
+  return {};
 }
 
 std::string serializeXml(const XmlElement& root) {

@@ -6,7 +6,9 @@
 // element order, attribute order and the white space between elements survive a read and a write.
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -97,14 +99,44 @@ struct XmlElement {
 // of every recursive walk over the tree.
 inline constexpr std::size_t kMaxXmlDepth = 1000;
 
+// Damage the reader mends rather than lose what the text holds. A well-formed text needs none.
+enum class XmlRepair : std::uint8_t {
+  mistypedDeclaration,  // "<xml version=...?>" before the document element, read as the declaration
+  damagedAttribute,     // an attribute without name, "=", quotes or white space before it: dropped
+  damagedEndTag,        // "</" and a line's worth of text that is no end tag: closes the innermost element
+  strayEndTag,          // an end tag naming no open element: ignored
+  unclosedElement,      // an element without end tag, closed by the end tag of an element around it
+  unclosedAtEnd,        // an element still open where the text ends (the file may be cut short)
+  unreadableMarkup,     // a "<" inside the document that starts no tag, comment or instruction: text
+  textAfterDocument,    // text other than white space after the document element: dropped
+};
+inline constexpr std::size_t kXmlRepairKinds = 8;
+
+// How often the reader made each repair.
+struct XmlRepairs {
+  std::array<std::size_t, kXmlRepairKinds> counts{};
+
+  void note(XmlRepair kind, std::size_t times = 1) { counts[static_cast<std::size_t>(kind)] += times; }
+  std::size_t count(XmlRepair kind) const { return counts[static_cast<std::size_t>(kind)]; }
+  bool any() const;
+};
+
+// One English sentence for the repairs of one kind, for example "2 end tags that match no open
+// element were ignored".
+std::string describeXmlRepair(XmlRepair kind, std::size_t count);
+
 // Reads XML text. Fails with "Empty XML" when the text holds no element, and with a message for a
-// numeric reference beyond U+10FFFF or content after a stray end tag.
-std::unique_ptr<XmlElement> parseXml(std::string_view text);
+// numeric reference beyond U+10FFFF, nesting deeper than kMaxXmlDepth, or elements after the end
+// of the document element (which the tree could not keep). Other damage is repaired and, when
+// repairs is given, counted there.
+std::unique_ptr<XmlElement> parseXml(std::string_view text, XmlRepairs* repairs = nullptr);
 
 // The same without exceptions: a null root and the message on failure.
 struct XmlParseResult {
   std::unique_ptr<XmlElement> root;
   std::string error;
+  XmlRepairs repairs;
+  std::size_t elements = 0;  // elements read; on success every one of them is in root
 };
 XmlParseResult tryParseXml(std::string_view text);
 
@@ -158,6 +190,8 @@ XmlElement* firstChild(const XmlElement* e, std::string_view tag);
 // All text children joined, white space (Unicode, no-break space and byte-order mark included)
 // trimmed from both ends.
 std::string textOf(const XmlElement* e);
+// The value of an attribute of an element that may be null; empty for none.
+inline std::string_view attrOf(const XmlElement* e, std::string_view name) { return e ? e->attr(name) : std::string_view(); }
 // Follows a path of tags joined by "/"; each step takes the first element child with that tag
 // (an empty step takes the first element child whatever its tag).
 XmlElement* getPath(const XmlElement* e, std::string_view path);

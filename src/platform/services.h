@@ -94,12 +94,38 @@ class ObjectDatabase {
   virtual void remove(std::string id, Completion<bool> done) = 0;
 };
 
+// Decoded pixels: w x h, four bytes red, green, blue, alpha per pixel, rows from the top, not
+// premultiplied.
+struct Pixels {
+  int w = 0;
+  int h = 0;
+  Bytes rgba;
+};
+
+// Image decoding, in-memory image references and SVG rasterising.
+class Images {
+ public:
+  virtual ~Images() = default;
+  // An address the drawing can use as an image source for these bytes (the page: an object URL);
+  // it stays valid until released.
+  virtual std::string makeReference(const Bytes& bytes, const std::string& mediaType) = 0;
+  virtual void releaseReference(const std::string& reference) = 0;
+  // Decodes PNG, JPEG, GIF (its first frame), BMP or WebP. An image wider than maxWidth comes out
+  // maxWidth wide and round(maxWidth x height / width) high; fails with a message when the bytes
+  // are not a complete image of those types.
+  virtual void decode(Bytes bytes, int maxWidth, Completion<Pixels> done) = 0;
+  // Rasterises a stand-alone SVG document onto a transparent canvas of width x
+  // height pixels, the whole picture stretched to it, and encodes it as PNG.
+  virtual void svgToPng(std::string svg, int width, int height, Completion<Bytes> done) = 0;
+};
+
 struct Services {
   std::shared_ptr<Deflate> deflate;
   std::shared_ptr<Collation> collation;
   std::shared_ptr<Crypto> crypto;
   std::shared_ptr<KeyValueStore> store;
   std::shared_ptr<ObjectDatabase> library;
+  std::shared_ptr<Images> images;
 };
 
 // The installed set. Product code calls services().deflate->... ; a missing service is a

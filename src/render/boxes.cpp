@@ -17,7 +17,6 @@ namespace {
 constexpr int kBoxFont = 11;
 constexpr double kBoxLineHeight = 14;  // lineHeight(11)
 
-std::string_view attrOf(const XmlElement* e, std::string_view name) { return e ? e->attr(name) : std::string_view(); }
 
 // A wrap width in the range wrapText takes.
 int wrapWidth(double v) {

@@ -2,6 +2,9 @@
 #include "render/export_picture.h"
 
 #include <array>
+#include <memory>
+#include <optional>
+#include <unordered_map>
 
 #include "layout/metrics.h"
 
@@ -34,37 +37,75 @@ std::string removeHitAreas(std::string_view markup) {
   return out;
 }
 
-ExportedPicture exportPicture(const GenogramDocument& doc, std::string_view map, const RenderOptions& opts) {
+void appendSvgOpening(std::string& out, double x, double y, double w, double h, double width, double height,
+                      std::string_view preserveAspectRatio) {
+  MarkupWriter m(out);
+  m.open("svg").raw("xmlns", "http://www.w3.org/2000/svg").raw("xmlns:xlink", "http://www.w3.org/1999/xlink");
+  out.append(" viewBox=\"");
+  appendNumber(out, x);
+  out.push_back(' ');
+  appendNumber(out, y);
+  out.push_back(' ');
+  appendNumber(out, w);
+  out.push_back(' ');
+  appendNumber(out, h);
+  out.push_back('"');
+  if (width > 0 && height > 0) m.num("width", width).num("height", height);
+  if (!preserveAspectRatio.empty()) m.raw("preserveAspectRatio", preserveAspectRatio);
+  m.content();
+}
+
+namespace {
+
+// The options' resolver with its references turned into data URLs, each made once.
+PictureResolver inliningResolver(const PictureResolver& resolve, const PhotoLinks& photos) {
+  if (!resolve) return {};
+  auto made = std::make_shared<std::unordered_map<std::string, std::optional<std::string>>>();
+  return [resolve, &photos, made](std::string_view pictureId) -> std::optional<std::string> {
+    std::optional<std::string> reference = resolve(pictureId);
+    if (!reference) return std::nullopt;
+    auto [it, added] = made->try_emplace(*reference);
+    if (added) {
+      if (const LinkedPhoto* photo = photos.byReference(*reference)) it->second = dataUrl(photo->mediaType, *photo->bytes);
+      else if (isImageDataUrl(*reference)) it->second = *reference;
+    }
+    return it->second;
+  };
+}
+
+}  // namespace
+
+ExportedPicture exportPicture(const GenogramDocument& doc, std::string_view map, const RenderOptions& opts,
+                              const PhotoLinks& photos) {
   const MapExtent e = mapExtent(doc, map);
-  SvgRenderer renderer(doc, std::string(map), {}, opts);
+  RenderOptions inlined = opts;
+  inlined.pictures = inliningResolver(opts.pictures, photos);
+  inlined.cullTo.reset();
+  SvgRenderer renderer(doc, std::string(map), {}, std::move(inlined));
   const std::string title(notationTitle(renderer.notation()));
   const std::string markup = removeHitAreas(renderer.render());
 
   ExportedPicture pic;
+  pic.x = e.x;
+  pic.y = e.y;
   pic.w = e.w;
   pic.h = e.h;
   std::string& s = pic.svg;
   s.reserve(markup.size() + 512);
-  MarkupWriter w(s);
-  w.open("svg").raw("xmlns", "http://www.w3.org/2000/svg").raw("xmlns:xlink", "http://www.w3.org/1999/xlink");
-  s.append(" viewBox=\"");
-  appendNumber(s, e.x);
-  s.push_back(' ');
-  appendNumber(s, e.y);
-  s.push_back(' ');
-  appendNumber(s, e.w);
-  s.push_back(' ');
-  appendNumber(s, e.h);
-  s.push_back('"');
-  w.num("width", e.w).num("height", e.h).content();
+  appendSvgOpening(s, e.x, e.y, e.w, e.h, e.w, e.h);
   s.append("<desc>");
   appendEscaped(s, title);
   s.append(". Emotional extensions follow the named legend. Clinical fills require a document key.</desc>");
   s.append("<style>text{font-family:Arial,Helvetica,sans-serif}</style>");
+  MarkupWriter w(s);
   w.open("rect").num("x", e.x).num("y", e.y).num("width", e.w).num("height", e.h).raw("fill", "#fff").end();
   s.append(markup);
   w.close("svg");
   return pic;
+}
+
+ExportedPicture exportPicture(const GenogramDocument& doc, std::string_view map, const RenderOptions& opts) {
+  return exportPicture(doc, map, opts, photoLinks());
 }
 
 }  // namespace rw

@@ -1,25 +1,41 @@
 #pragma once
 
 // The stand-alone SVG picture of a GenoMap that the picture exports start from: the renderer's
-// markup without selection and without hit areas, framed by the map's extent on a white ground.
+// markup without selection and without hit areas, framed by the map's extent on a white ground,
+// with every linked photo embedded as a data URL so that the picture stands alone.
 
 #include <string>
 #include <string_view>
 
 #include "model/document.h"
+#include "model/pictures.h"
 #include "render/renderer.h"
 
 namespace rw {
 
 struct ExportedPicture {
   std::string svg;
-  int w = 0;  // the extent's width and height in drawing units
+  int x = 0;  // the extent in drawing units (y down)
+  int y = 0;
+  int w = 0;
   int h = 0;
 };
 
+// Pictures the options' resolver hands out are carried into the markup only as data URLs of the
+// image types photos come in: a reference to a photo of `photos` becomes a data URL of its bytes,
+// a data URL of those types stays, anything else is left out.
+ExportedPicture exportPicture(const GenogramDocument& doc, std::string_view map, const RenderOptions& opts,
+                              const PhotoLinks& photos);
+// With the process's linked photos.
 ExportedPicture exportPicture(const GenogramDocument& doc, std::string_view map, const RenderOptions& opts);
 
 // The markup without its rect, path and polygon elements of class "hit".
 std::string removeHitAreas(std::string_view markup);
+
+// The opening svg tag of a picture: the namespaces, the viewBox (x y w h by the number rule),
+// and width and height when given (not positive: left out), and preserveAspectRatio when not
+// empty.
+void appendSvgOpening(std::string& out, double x, double y, double w, double h, double width, double height,
+                      std::string_view preserveAspectRatio = {});
 
 }  // namespace rw

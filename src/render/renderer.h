@@ -120,13 +120,12 @@ class SvgRenderer {
   // The object id: its ID, else its collection's tag, "#" and its index there.
   std::string idOf(const XmlElement* element) const;
   bool selected(std::string_view id) const { return sel_.count(std::string(id)) != 0; }
-  // The element with that ID (the document's byId), through the renderer's index.
-  const XmlElement* byId(std::string_view id) const;
-  // The person a hyperlink stands for, or the individual itself.
-  const XmlElement* real(const XmlElement* individual) const;
-  bool onMap(const XmlElement* object) const;
-  // The document's display name of a person, hyperlink targets found through the index.
-  std::string displayName(const XmlElement* person) const;
+  // The document's queries, identifiers looked up through the renderer's index.
+  const XmlElement* byId(std::string_view id) const { return ids_.byId(id); }
+  const XmlElement* real(const XmlElement* individual) const { return doc_.real(individual, &ids_); }
+  std::string gender(const XmlElement* individual) const { return doc_.gender(individual, &ids_); }
+  std::string displayName(const XmlElement* person) const { return doc_.displayName(person, &ids_); }
+  bool onMap(const XmlElement* object) const { return onMap_(object); }
   // Today as YYYYMMDD (UTC), taken once per renderer; ages are counted to it.
   const std::string& today() const { return today_; }
   void setToday(std::string key) { today_ = std::move(key); }
@@ -154,19 +153,20 @@ class SvgRenderer {
   // Whether a person or family may show inside the cull rectangle (always, without one).
   bool mayShow(const IndRecord& person) const;
   bool mayShow(const XmlElement& family) const;
-  void appendShape(PersonKind kind, double n, double r, double e);
-  void drawSymbol(const XmlElement& person, const IndRecord& rec);
+  void appendShape(PersonKind kind, double x, double y, double half);
+  friend class PersonDrawing;  // renderer_person.cpp: the steps of one person's drawing
+  friend class FamilyDrawing;  // renderer_family.cpp: the steps of one family's drawing
 
   const GenogramDocument& doc_;
   std::string map_;
-  std::string firstMap_;
+  OnMap onMap_;
   std::unordered_set<std::string> sel_;
   RenderOptions opts_;
   Notation notation_;
   ObjectKeys keys_;
   std::string today_;
 
-  std::unordered_map<std::string_view, const XmlElement*> ids_;                   // byId
+  IdIndex ids_;
   std::unordered_map<std::string_view, std::vector<const XmlElement*>> famLinks_;  // family id -> links
   std::unordered_set<std::string_view> adopted_;  // individuals with an Adopted link
   std::vector<const XmlElement*> people_;          // individuals on the map, document order

@@ -20,7 +20,6 @@ constexpr double kPi = 3.141592653589793;
 constexpr double kPairSpacing = 9;   // between parallel relationships of one pair
 constexpr double kPullBack = 14;     // GenoPro-compatible ends stop this far from the centres
 
-std::string_view attrOf(const XmlElement* e, std::string_view name) { return e ? e->attr(name) : std::string_view(); }
 
 // The outline of an entity: a person's symbol or a box's rectangle.
 struct Outline {

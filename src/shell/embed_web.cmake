@@ -1,6 +1,7 @@
 # Bundles the page's files into OUT_DIR/web.gresource (GResource, prefix /app).
 # Arguments: WEB_DIR, PLACEHOLDER_DIR, OUT_DIR, COMPILER (glib-compile-resources).
 # The bundle is only replaced when its contents changed, so an unchanged page relinks nothing.
+# OUT_DIR/bundled-from names the folder the bundle was made from (the install checks it).
 if(EXISTS "${WEB_DIR}/index.html")
   set(source "${WEB_DIR}")
 else()
@@ -28,3 +29,4 @@ if(NOT result EQUAL 0)
 endif()
 file(COPY_FILE "${OUT_DIR}/web.gresource.new" "${OUT_DIR}/web.gresource" ONLY_IF_DIFFERENT)
 file(REMOVE "${OUT_DIR}/web.gresource.new")
+file(WRITE "${OUT_DIR}/bundled-from" "${source}")

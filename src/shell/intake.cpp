@@ -85,12 +85,33 @@ bool isDocumentArgument(std::string_view argument) {
   return lower.size() >= 4 && (endsWith(lower, ".gno") || endsWith(lower, ".xml"));
 }
 
+namespace {
+
+// The index of the --open argument, or argc.
+int openOptionIndex(int argc, const char* const* argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (argv[i] && argv[i] == kOpenOption) return i;
+  }
+  return argc;
+}
+
+}  // namespace
+
 std::vector<std::string> documentArguments(int argc, const char* const* argv) {
   std::vector<std::string> kept;
-  for (int i = 1; i < argc; ++i) {
+  const int end = openOptionIndex(argc, argv);
+  for (int i = 1; i < end; ++i) {
     if (argv[i] && isDocumentArgument(argv[i])) kept.emplace_back(argv[i]);
   }
   return kept;
+}
+
+std::vector<std::string> openRequestArguments(int argc, const char* const* argv) {
+  std::vector<std::string> files;
+  for (int i = openOptionIndex(argc, argv) + 1; i < argc; ++i) {
+    if (argv[i]) files.emplace_back(argv[i]);
+  }
+  return files;
 }
 
 std::optional<std::string> fileNameOf(std::string_view path) {

@@ -31,8 +31,17 @@ std::string lowerCase(std::string_view text);
 // least 4 bytes long and ends with ".gno" or ".xml".
 bool isDocumentArgument(std::string_view argument);
 
-// The arguments after the program's own path that name documents, unchanged and in order.
+// The option that the desktop entry's command line ends with: every argument after it is a file
+// the desktop asks the program to open (any type), handled like a request sent to the running
+// window rather than as a command-line document.
+inline constexpr std::string_view kOpenOption = "--open";
+
+// The arguments after the program's own path and before --open that name documents, unchanged
+// and in order.
 std::vector<std::string> documentArguments(int argc, const char* const* argv);
+
+// The arguments after --open, unchanged and in order; none without --open.
+std::vector<std::string> openRequestArguments(int argc, const char* const* argv);
 
 // The last component of a path as text, or nothing when the path is empty, ends in a separator,
 // or ends in "." or "..".

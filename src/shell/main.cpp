@@ -6,8 +6,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "rootweaver_version.h"
 #include "shell/intake.h"
 #include "shell/window.h"
 
@@ -18,13 +20,52 @@ namespace {
   std::exit(1);
 }
 
+constexpr const char* kHelp =
+    "Usage: rootweaver [DOCUMENT...]\n"
+    "       rootweaver --open FILE...\n"
+    "Opens the Rootweaver window, an editor for genograms and family trees.\n"
+    "\n"
+    "DOCUMENTs whose names end in .gno or .xml open at start; other arguments are ignored.\n"
+    "While a window runs, starting the program again hands its documents to that window.\n"
+    "\n"
+    "  --open FILE...  open every FILE as the desktop asks it to (the desktop entry does so),\n"
+    "                  GEDCOM files and encrypted copies too; every argument after it is a FILE\n"
+    "  --help          show this help and exit\n"
+    "  --version       show the version and exit\n";
+
+enum class Information { none, help, version };
+
+// Whether --help or --version comes before --open.
+Information informationAsked(int argc, char** argv) {
+  for (int i = 1; i < argc && argv[i] != rw::shell::kOpenOption; ++i) {
+    const std::string_view argument = argv[i];
+    if (argument == "--help" || argument == "-h") return Information::help;
+    if (argument == "--version") return Information::version;
+  }
+  return Information::none;
+}
+
+// The addresses of files named on a command line; arguments that look like options are not
+// files.
+std::vector<std::string> fileUris(const std::vector<std::string>& arguments) {
+  std::vector<std::string> uris;
+  for (const std::string& argument : arguments) {
+    if (argument.empty() || argument[0] == '-') continue;
+    GFile* file = g_file_new_for_commandline_arg(argument.c_str());
+    char* uri = g_file_get_uri(file);
+    if (uri) uris.emplace_back(uri);
+    g_free(uri);
+    g_object_unref(file);
+  }
+  return uris;
+}
+
 // A second launch hands its documents to the running window. No extension test is made on this
-// road; arguments that look like options are not documents.
+// road.
 void forwardToRunningWindow(GApplication* app, int argc, char** argv) {
   std::vector<GFile*> files;
-  for (int i = 1; i < argc; ++i) {
-    if (argv[i][0] == '-' || argv[i][0] == '\0') continue;
-    files.push_back(g_file_new_for_commandline_arg(argv[i]));
+  for (const std::string& uri : fileUris(std::vector<std::string>(argv + 1, argv + argc))) {
+    files.push_back(g_file_new_for_uri(uri.c_str()));
   }
   if (files.empty()) {
     g_application_activate(app);
@@ -56,8 +97,20 @@ void onOpen(GApplication*, GFile** files, int count, const char*, gpointer data)
 }  // namespace
 
 int main(int argc, char** argv) {
+  // --help and --version answer without a display.
+  switch (informationAsked(argc, argv)) {
+    case Information::help:
+      std::fputs(kHelp, stdout);
+      return 0;
+    case Information::version:
+      std::printf("rootweaver %s\n", rw::kVersion);
+      return 0;
+    case Information::none:
+      break;
+  }
   // The command-line documents are taken before anything else looks at the arguments.
   std::vector<std::string> documents = rw::shell::documentArguments(argc, argv);
+  const std::vector<std::string> requested = rw::shell::openRequestArguments(argc, argv);
   const char* report = std::getenv("ROOTWEAVER_TEST_REPORT");
 
   g_set_prgname("rootweaver");
@@ -79,6 +132,9 @@ int main(int argc, char** argv) {
   int status = 0;
   {
     rw::shell::Shell shell(app, std::move(documents), report ? report : "");
+    // The desktop's request that started the program takes the road of a request sent to a
+    // running window: the files wait for the page, which asks for them once it has drawn.
+    if (!requested.empty()) shell.openRequest(fileUris(requested));
     g_signal_connect(app, "activate", G_CALLBACK(onActivate), &shell);
     g_signal_connect(app, "open", G_CALLBACK(onOpen), &shell);
     // The arguments have been dealt with; the application only starts its window.

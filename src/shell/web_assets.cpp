@@ -23,7 +23,7 @@ bool startsWith(std::string_view text, std::string_view head) {
 }  // namespace
 
 std::string_view mimeTypeFor(std::string_view path) {
-  static constexpr std::array<std::pair<std::string_view, std::string_view>, 21> kTypes{{
+  static constexpr std::array<std::pair<std::string_view, std::string_view>, 22> kTypes{{
       {"html", "text/html"},        {"htm", "text/html"},
       {"js", "text/javascript"},    {"mjs", "text/javascript"},
       {"css", "text/css"},          {"wasm", "application/wasm"},
@@ -34,7 +34,7 @@ std::string_view mimeTypeFor(std::string_view path) {
       {"ico", "image/x-icon"},      {"woff", "font/woff"},
       {"woff2", "font/woff2"},      {"ttf", "font/ttf"},
       {"otf", "font/otf"},          {"txt", "text/plain"},
-      {"xml", "application/xml"},
+      {"xml", "application/xml"},   {"webmanifest", "application/manifest+json"},
   }};
   const std::string_view name = path.substr(path.rfind('/') + 1);
   const std::size_t dot = name.rfind('.');

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "rootweaver_version.h"
 #include "shell/embedded.h"
 #include "shell/web_assets.h"
 
@@ -254,7 +255,7 @@ bool Shell::build() {
   webkit_settings_set_enable_back_forward_navigation_gestures(settings, FALSE);
   webkit_settings_set_enable_write_console_messages_to_stdout(settings, bridge_.testMode());
   // The page can tell the shell's version from its user agent ("Rootweaver/0.1.1").
-  webkit_settings_set_user_agent_with_application_details(settings, kProductName, kVersion);
+  webkit_settings_set_user_agent_with_application_details(settings, kProductName, rw::kVersion);
 
   view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context,
                                        "network-session", session, "user-content-manager", content,

@@ -16,7 +16,6 @@ namespace rw::shell {
 
 inline constexpr const char* kApplicationId = "app.rootweaver.Rootweaver";
 inline constexpr const char* kProductName = "Rootweaver";
-inline constexpr const char* kVersion = "0.1.1";
 inline constexpr int kWidth = 1280;
 inline constexpr int kHeight = 820;
 inline constexpr int kMinWidth = 900;

@@ -2,8 +2,6 @@
 // selection with a live preview drawn from a scratch copy of the document.
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <unordered_set>
 
 #include "edit/move.h"
 #include "model/values.h"
@@ -13,12 +11,10 @@ namespace rw::ui {
 
 namespace {
 
-constexpr double kMoveThreshold = 3;  // screen pixels, |dx| + |dy|
-
-std::string numText(double v) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.10g", v);
-  return buf;
+// The drawing rectangle spanned by the gesture's pointer-down point and a drawing point.
+DrawingRect spanned(const Gesture& gesture, WorldPoint to) {
+  return DrawingRect{std::min(gesture.wx, to.x), std::min(gesture.wy, to.y), std::max(gesture.wx, to.x),
+                     std::max(gesture.wy, to.y)};
 }
 
 }  // namespace
@@ -28,130 +24,142 @@ void App::onWheel(double deltaY, double x, double y) {
   zoomAbout(deltaY < 0 ? 1.12 : 1 / 1.12, std::make_pair(x, y));
 }
 
-void App::onPointer(const PointerInput& p) {
-  AppState& st = state_;
-  if (p.type == "down") {
-    pointers_[p.id] = {p.x, p.y};
-    if (p.kind != "mouse" && touchMode_) setPanel(false, true);
-    if (p.button != 0) return;  // the context menu follows a secondary press
-    if (!p.obj.empty() && findObject(st.doc, p.obj)) {
-      if (p.shift || p.ctrl || p.meta || multiSelect_) {
-        toggleSelected(p.obj);
-        redraw();
-        return;
-      }
-      if (std::find(st.selection.begin(), st.selection.end(), p.obj) == st.selection.end()) {
-        st.selection = {p.obj};
-        redraw();
-      }
-      WorldPoint w = screenToWorld(p.x, p.y);
-      gesture_ = Gesture{"move", p.x, p.y, st.view.x, st.view.y, w.x, w.y, false, ""};
+void App::onPointer(const PointerInput& input) {
+  switch (input.phase) {
+    case PointerPhase::down: pointerDown(input); break;
+    case PointerPhase::move: pointerMove(input); break;
+    case PointerPhase::up: pointerUp(input); break;
+    case PointerPhase::cancel: pointerCancel(input); break;
+  }
+}
+
+void App::pointerDown(const PointerInput& input) {
+  pointers_.down[input.id] = {input.x, input.y};
+  if (input.type != PointerType::mouse && touchMode_) setPanel(false, true);
+  if (input.button != 0) return;  // the context menu follows a secondary press
+  const WorldPoint at = screenToWorld(input.x, input.y);
+  const View& view = viewport_.view;
+  if (!input.obj.empty() && findObject(document(), input.obj)) {
+    if (input.shift || input.ctrl || input.meta || display_.multiSelect) {
+      selection_.toggle(input.obj);
+      redraw();
       return;
     }
-    WorldPoint w = screenToWorld(p.x, p.y);
-    bool box = p.shift || multiSelect_;
-    gesture_ = Gesture{box ? "box" : "pan", p.x, p.y, st.view.x, st.view.y, w.x, w.y, false, ""};
-    if (!box) host_.setClass("canvas", "grabbing", true);
-    return;
-  }
-
-  if (p.type == "move") {
-    if (pointers_.count(p.id)) pointers_[p.id] = {p.x, p.y};
-    if (!gesture_) return;
-    Gesture& g = *gesture_;
-    double dx = p.x - g.x0, dy = p.y - g.y0;
-    if (std::abs(dx) + std::abs(dy) > kMoveThreshold) g.moved = true;
-    if (g.kind == "pan") {
-      st.view.x = g.vx - dx / st.view.s;
-      st.view.y = g.vy - dy / st.view.s;
-      applyView();
-    } else if (g.kind == "move") {
-      double ox = snapToGrid(dx / st.view.s), oy = snapToGrid(dy / st.view.s);
-      std::string offset = numText(ox) + "," + numText(oy);
-      if (offset == g.last) return;
-      g.last = offset;
-      // The document does not change during the gesture: each step moves a fresh copy of it.
-      GenogramDocument scratch = st.doc.clone();
-      moveObjects(scratch, st.selection, ox, -oy);
-      drawWorld(scratch);
-    } else if (g.kind == "box") {
-      WorldPoint w = screenToWorld(p.x, p.y);
-      double x0 = std::min(g.wx, w.x), x1 = std::max(g.wx, w.x);
-      double y0 = std::min(g.wy, w.y), y1 = std::max(g.wy, w.y);
-      host_.setAttr("marquee", "x", numText((x0 - st.view.x) * st.view.s));
-      host_.setAttr("marquee", "y", numText((y0 - st.view.y) * st.view.s));
-      host_.setAttr("marquee", "width", numText((x1 - x0) * st.view.s));
-      host_.setAttr("marquee", "height", numText((y1 - y0) * st.view.s));
-      host_.removeAttr("marquee", "visibility");
-    }
-    return;
-  }
-
-  if (p.type == "cancel") {
-    pointers_.erase(p.id);
-    bool preview = gesture_ && gesture_->kind == "move";
-    gesture_.reset();
-    host_.setClass("canvas", "grabbing", false);
-    host_.setAttr("marquee", "visibility", "hidden");
-    if (preview) redraw();
-    return;
-  }
-
-  if (p.type != "up") return;
-  pointers_.erase(p.id);
-  if (!gesture_) return;
-  Gesture g = std::move(*gesture_);
-  gesture_.reset();
-  host_.setClass("canvas", "grabbing", false);
-  if (g.kind == "pan") {
-    if (!g.moved) {
-      st.selection.clear();
-      if (touchMode_) setPanel(true, true);
+    if (!selection_.contains(input.obj)) {
+      selection_.replace({input.obj});
       redraw();
     }
+    pointers_.gesture = Gesture{GestureKind::move, input.x, input.y, view.x, view.y, at.x, at.y, false, ""};
     return;
   }
-  if (g.kind == "move") {
-    if (!g.moved) {
-      if (touchMode_) {
-        setPanel(true, false);
-        redraw();
+  const bool box = input.shift || display_.multiSelect;
+  pointers_.gesture =
+      Gesture{box ? GestureKind::box : GestureKind::pan, input.x, input.y, view.x, view.y, at.x, at.y, false, ""};
+  if (!box) host_.setClass("canvas", "grabbing", true);
+}
+
+void App::pointerMove(const PointerInput& input) {
+  if (pointers_.down.count(input.id)) pointers_.down[input.id] = {input.x, input.y};
+  if (!pointers_.gesture) return;
+  Gesture& gesture = *pointers_.gesture;
+  const double dx = input.x - gesture.x0, dy = input.y - gesture.y0;
+  if (std::abs(dx) + std::abs(dy) > PointerState::moveThreshold) gesture.moved = true;
+  switch (gesture.kind) {
+    case GestureKind::pan:
+      viewport_.view.x = gesture.vx - dx / viewport_.view.s;
+      viewport_.view.y = gesture.vy - dy / viewport_.view.s;
+      applyView();
+      break;
+    case GestureKind::move: previewMove(gesture, input); break;
+    case GestureKind::box: showMarquee(gesture, input); break;
+  }
+}
+
+void App::previewMove(Gesture& gesture, const PointerInput& input) {
+  const double scale = viewport_.view.s;
+  const double ox = snapToGrid((input.x - gesture.x0) / scale), oy = snapToGrid((input.y - gesture.y0) / scale);
+  std::string offset = attributeNumber(ox) + "," + attributeNumber(oy);
+  if (offset == gesture.last) return;
+  gesture.last = std::move(offset);
+  // The document does not change during the gesture: each step moves a fresh copy of it.
+  GenogramDocument scratch = document().clone();
+  moveObjects(scratch, selection_.keys(), ox, -oy);
+  drawing_.draw(scratch, selection_.keys(), renderOptions(), viewport_.visibleRect(), host_);
+}
+
+void App::showMarquee(const Gesture& gesture, const PointerInput& input) {
+  const DrawingRect box = spanned(gesture, screenToWorld(input.x, input.y));
+  const View& view = viewport_.view;
+  host_.setAttr("marquee", "x", attributeNumber((box.left - view.x) * view.s));
+  host_.setAttr("marquee", "y", attributeNumber((box.top - view.y) * view.s));
+  host_.setAttr("marquee", "width", attributeNumber((box.right - box.left) * view.s));
+  host_.setAttr("marquee", "height", attributeNumber((box.bottom - box.top) * view.s));
+  host_.removeAttr("marquee", "visibility");
+}
+
+void App::pointerCancel(const PointerInput& input) {
+  pointers_.down.erase(input.id);
+  const bool preview = pointers_.gesture && pointers_.gesture->kind == GestureKind::move;
+  pointers_.gesture.reset();
+  host_.setClass("canvas", "grabbing", false);
+  host_.setAttr("marquee", "visibility", "hidden");
+  if (preview) redraw();
+}
+
+void App::pointerUp(const PointerInput& input) {
+  pointers_.down.erase(input.id);
+  if (!pointers_.gesture) return;
+  const Gesture gesture = std::move(*pointers_.gesture);
+  pointers_.gesture.reset();
+  host_.setClass("canvas", "grabbing", false);
+  switch (gesture.kind) {
+    case GestureKind::pan:
+      if (gesture.moved) return;
+      // A click on the background.
+      selection_.clear();
+      if (touchMode_) setPanel(true, true);
+      redraw();
+      return;
+    case GestureKind::move: {
+      if (!gesture.moved) {
+        // A tap on an object shows its details in touch mode.
+        if (touchMode_) {
+          setPanel(true, false);
+          redraw();
+        }
+        return;
       }
+      const double scale = viewport_.view.s;
+      const double ox = snapToGrid((input.x - gesture.x0) / scale), oy = snapToGrid((input.y - gesture.y0) / scale);
+      if (ox == 0 && oy == 0) {
+        redraw();  // drops the preview
+        return;
+      }
+      const std::vector<std::string> keys = selection_.keys();
+      change([this, &keys, ox, oy] { moveObjects(editableDocument(), keys, ox, -oy); });
       return;
     }
-    double ox = snapToGrid((p.x - g.x0) / st.view.s), oy = snapToGrid((p.y - g.y0) / st.view.s);
-    if (ox != 0 || oy != 0) {
-      std::vector<std::string> keys = st.selection;
-      change([&st, keys, ox, oy] { moveObjects(st.doc, keys, ox, -oy); });
-    } else {
-      redraw();  // drops the preview
-    }
-    return;
+    case GestureKind::box: finishBox(gesture, input); return;
   }
-  if (g.kind == "box") {
-    host_.setAttr("marquee", "visibility", "hidden");
-    WorldPoint w = screenToWorld(p.x, p.y);
-    double x0 = std::min(g.wx, w.x), x1 = std::max(g.wx, w.x);
-    double y0 = std::min(g.wy, w.y), y1 = std::max(g.wy, w.y);
-    auto inside = [&](double x, double y) { return x >= x0 && x <= x1 && y >= y0 && y <= y1; };
-    const std::string map = st.doc.activeMap();
-    std::vector<std::string> ids = st.selection;
-    auto add = [&ids](std::string id) {
-      if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(std::move(id));
-    };
-    for (auto* person : st.doc.individuals()) {
-      if (st.doc.mapOf(person) != map) continue;
-      Point pt = st.doc.pos(person);
-      if (inside(pt.x, -pt.y)) add(objectKey(st.doc, person));
-    }
-    for (auto* family : st.doc.families()) {
-      if (st.doc.mapOf(family) != map) continue;
-      FamGeom geom = st.doc.famGeom(family);
-      if (inside((geom.tl.x + geom.tr.x) / 2, -geom.c.y)) add(objectKey(st.doc, family));
-    }
-    st.selection = std::move(ids);
-    redraw();
+}
+
+void App::finishBox(const Gesture& gesture, const PointerInput& input) {
+  host_.setAttr("marquee", "visibility", "hidden");
+  const DrawingRect box = spanned(gesture, screenToWorld(input.x, input.y));
+  const GenogramDocument& doc = document();
+  const OnMap onMap(doc, doc.activeMap());
+  // People by their position, families by the middle of their couple line (y up in the document).
+  for (const XmlElement* person : doc.individuals()) {
+    if (!onMap(person)) continue;
+    const Point at = doc.pos(person);
+    if (box.contains(at.x, -at.y)) selection_.add(objectKey(doc, person));
   }
+  for (const XmlElement* family : doc.families()) {
+    if (!onMap(family)) continue;
+    const FamGeom geometry = doc.famGeom(family);
+    if (box.contains((geometry.tl.x + geometry.tr.x) / 2, -geometry.c.y)) selection_.add(objectKey(doc, family));
+  }
+  redraw();
 }
 
 }  // namespace rw::ui

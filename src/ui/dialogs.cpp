@@ -1,9 +1,6 @@
-// The modal dialog service: one dialog at a time over a backdrop in the region `modalRoot`.
-// The page reports a pressed button (data-dialog="value"), the close button, Escape and presses on
-// the backdrop through onDialog; dismissing answers the empty value.
-#include <string>
+#include "ui/dialogs.h"
 
-#include "ui/app.h"
+#include "render/markup.h"
 #include "ui/markup.h"
 
 namespace rw::ui {
@@ -12,9 +9,7 @@ namespace {
 
 constexpr std::string_view kFocusable = "input:not([type=hidden]), select, textarea, button.primary";
 
-}  // namespace
-
-void App::showDialog(Dialog dialog, std::function<void(DialogAnswer)> done) {
+std::string dialogMarkup(const Dialog& dialog) {
   std::string m;
   m += "<div class=\"modal-back\" data-dialog-back=\"1\"><div class=\"modal";
   if (dialog.wide) m += " wide";
@@ -26,58 +21,74 @@ void App::showDialog(Dialog dialog, std::function<void(DialogAnswer)> done) {
   m += dialog.bodyMarkup;
   m += "</div><div class=\"modal-foot\">";
   bool first = true;
-  for (const auto& b : dialog.buttons) {
+  for (const auto& button : dialog.buttons) {
     m += "<button class=\"btn";
-    if (first && !b.value.empty()) m += " primary";
+    if (first && !button.value.empty()) m += " primary";
     m += "\" data-dialog=\"";
-    appendEscaped(m, b.value);
+    appendEscaped(m, button.value);
     m += "\">";
-    appendEscaped(m, b.label);
+    appendEscaped(m, button.label);
     m += "</button>";
     first = false;
   }
   m += "</div></div></div>";
-  dialogDone_ = std::move(done);
-  host_.setHtml("modalRoot", m);
+  return m;
+}
+
+// Why a password entry is not accepted, or nothing.
+std::string_view passwordError(const std::string& password, const std::string& repetition, bool repeat) {
+  if (repeat && password != repetition) return "The passwords don't match.";
+  if (repeat && utf16Length(password) < 8) return "Use at least 8 characters.";
+  if (password.empty()) return "Enter the password.";
+  return {};
+}
+
+}  // namespace
+
+void Dialogs::show(Dialog dialog, std::function<void(DialogAnswer)> done) {
+  done_ = std::move(done);
+  host_.setHtml("modalRoot", dialogMarkup(dialog));
   host_.removeAttr("modalRoot", "hidden");
   host_.focusFirst("modalRoot", kFocusable);
 }
 
-void App::onDialog(DialogAnswer answer) {
-  if (!dialogDone_) return;
-  auto done = dialogDone_;
+void Dialogs::close() {
+  done_ = nullptr;
+  host_.setHtml("modalRoot", "");
+  host_.setAttr("modalRoot", "hidden", "");
+}
+
+void Dialogs::answer(DialogAnswer answer) {
+  if (!done_) return;
+  auto done = done_;  // the callback may close the dialog, and with it done_
   done(std::move(answer));
 }
 
-void App::askText(std::string_view title, std::string_view defaultText,
-                  std::function<void(std::optional<std::string>)> done) {
+void Dialogs::askText(std::string_view title, std::string_view defaultText,
+                      std::function<void(std::optional<std::string>)> done) {
   std::string body = "<input class=\"field full\" type=\"text\" name=\"text\" data-enter=\"1\" value=\"";
   appendEscaped(body, defaultText);
   body += "\">";
-  showDialog(Dialog{std::string(title), body, {{"OK", "ok"}, {"Cancel", "cancel"}}, false},
-             [this, done](DialogAnswer a) {
-               dialogDone_ = nullptr;
-               host_.setHtml("modalRoot", "");
-               host_.setAttr("modalRoot", "hidden", "");
-               if (a.value == "ok") done(a.fields["text"]);
-               else done(std::nullopt);
-             });
+  show(Dialog{std::string(title), body, {{"OK", "ok"}, {"Cancel", "cancel"}}, false}, [this, done](DialogAnswer a) {
+    close();
+    if (a.value == "ok") done(a.fields["text"]);
+    else done(std::nullopt);
+  });
 }
 
-void App::askConfirm(std::string_view title, std::string_view text, std::string_view confirmLabel,
-                     std::function<void(bool)> done) {
-  std::string body = "<p>" + escaped(text) + "</p>";
-  showDialog(Dialog{std::string(title), body, {{std::string(confirmLabel), "yes"}, {"Cancel", "cancel"}}, false},
-             [this, done](DialogAnswer a) {
-               dialogDone_ = nullptr;
-               host_.setHtml("modalRoot", "");
-               host_.setAttr("modalRoot", "hidden", "");
-               done(a.value == "yes");
-             });
+void Dialogs::askConfirm(std::string_view title, std::string_view text, std::string_view confirmLabel,
+                         std::function<void(bool)> done) {
+  std::string body = "<p>" + escapeMarkup(text) + "</p>";
+  show(Dialog{std::string(title), body, {{std::string(confirmLabel), "yes"}, {"Cancel", "cancel"}}, false},
+       [this, done](DialogAnswer a) {
+         close();
+         done(a.value == "yes");
+       });
 }
 
-void App::askPassword(std::string_view title, std::string_view hint, bool repeat, std::function<void(std::string)> done) {
-  std::string body = "<p>" + escaped(hint) + "</p>";
+void Dialogs::askPassword(std::string_view title, std::string_view hint, bool repeat,
+                          std::function<void(std::string)> done) {
+  std::string body = "<p>" + escapeMarkup(hint) + "</p>";
   body += "<input class=\"field full\" type=\"password\" name=\"password\" placeholder=\"Password\" "
           "autocomplete=\"new-password\" data-enter=\"1\">";
   if (repeat)
@@ -86,24 +97,24 @@ void App::askPassword(std::string_view title, std::string_view hint, bool repeat
   body += "<p id=\"modalError\" class=\"error\" role=\"alert\"></p>";
   // The same dialog, fields and error line kept, stays until it is answered: an unacceptable
   // entry only updates the error line.
-  showDialog(Dialog{std::string(title), body, {{"OK", "ok"}, {"Cancel", "cancel"}}, false},
-             [this, repeat, done](DialogAnswer a) {
-               std::string error;
-               if (a.value == "ok") {
-                 const std::string& pw = a.fields["password"];
-                 if (repeat && pw != a.fields["repeat"]) error = "The passwords don't match.";
-                 else if (repeat && utf16Length(pw) < 8) error = "Use at least 8 characters.";
-                 else if (pw.empty()) error = "Enter the password.";
-                 if (!error.empty()) {
-                   host_.setText("modalError", error);
-                   return;
-                 }
-               }
-               dialogDone_ = nullptr;
-               host_.setHtml("modalRoot", "");
-               host_.setAttr("modalRoot", "hidden", "");
-               done(a.value == "ok" ? a.fields["password"] : std::string());
-             });
+  show(Dialog{std::string(title), body, {{"OK", "ok"}, {"Cancel", "cancel"}}, false},
+       [this, repeat, done](DialogAnswer a) {
+         if (a.value == "ok") {
+           std::string_view error = passwordError(a.fields["password"], a.fields["repeat"], repeat);
+           if (!error.empty()) {
+             host_.setText("modalError", error);
+             return;
+           }
+         }
+         close();
+         done(a.value == "ok" ? a.fields["password"] : std::string());
+       });
+}
+
+void Dialogs::toast(std::string_view message) {
+  host_.setText("toast", message);
+  host_.removeAttr("toast", "hidden");
+  host_.startTimer(Timer::toast, toastMilliseconds);
 }
 
 }  // namespace rw::ui

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,22 @@
 #include "ui/keyed_markup.h"
 
 namespace rw::ui {
+
+// The app's one-shot timers; the page knows them by name.
+enum class Timer {
+  toast,     // hides the transient message
+  recovery,  // writes the pending recovery copy
+  warmUp,    // runs the document paths once on a sample (see warm_up.h)
+  fit,       // fits the view at the first display frame
+};
+std::string_view timerName(Timer timer);
+std::optional<Timer> timerNamed(std::string_view name);
+
+// Where files handed to the app come from: the hidden pickers by their element id, a drop on
+// the window, or the document named by the page address (`open`).
+enum class FileSource { open, file, drop, photoFile, photoFolder, photoPick };
+std::string_view fileSourceName(FileSource source);
+std::optional<FileSource> fileSourceNamed(std::string_view name);
 
 class Host {
  public:
@@ -40,17 +57,17 @@ class Host {
 
   // One-shot timers by name; starting a running timer restarts it. The page reports expiry
   // through the app's onTimer.
-  virtual void startTimer(std::string_view name, int milliseconds) = 0;
-  virtual void cancelTimer(std::string_view name) = 0;
-  // Reports `name` through onTimer at the next display frame.
-  virtual void nextFrame(std::string_view name) = 0;
+  virtual void startTimer(Timer timer, int milliseconds) = 0;
+  virtual void cancelTimer(Timer timer) = 0;
+  // Reports the timer through onTimer at the next display frame.
+  virtual void nextFrame(Timer timer) = 0;
 
   // Starts a browser download of the bytes under the name (the address is released 2000 ms
   // later).
   virtual void download(std::string_view name, const std::vector<std::uint8_t>& bytes, std::string_view mime) = 0;
   // Fetches a file of the page's own origin; it arrives through the app's onFiles with `source`
   // and `name`, or, on any failure, through onFiles with no files.
-  virtual void fetchFile(std::string_view source, std::string_view url, std::string_view name) = 0;
+  virtual void fetchFile(FileSource source, std::string_view url, std::string_view name) = 0;
   // A warning on the platform's console.
   virtual void warn(std::string_view message) = 0;
 

@@ -30,25 +30,22 @@ std::vector<std::uint8_t> recordBytes(const json::Value& rec) {
 void App::newDocument() {
   auto start = [this] {
     change([this] {
-      state_.doc = GenogramDocument::blank();
-      state_.docName = "Untitled.gno";
-      state_.selection.clear();
+      editableDocument() = GenogramDocument::blank();
+      session_.rename(std::string(DocumentSession::untitledName));
+      selection_.clear();
     });
   };
-  if (state_.doc.individuals().empty()) {
+  if (document().individuals().empty()) {
     start();
     return;
   }
-  askConfirm("New Document", "Start a new document? Unsaved changes are lost.", "New Document",
+  dialogs_.askConfirm("New Document", "Start a new document? Unsaved changes are lost.", "New Document",
              [start](bool yes) { if (yes) start(); });
 }
 
-void App::replaceDocument(GenogramDocument doc, std::string name) {
-  state_.undoStack.push(state_.doc.toXml(), undoLimit);
-  state_.redoStack.clear();
-  state_.doc = std::move(doc);
-  state_.docName = std::move(name);
-  state_.selection.clear();
+void App::openDocument(GenogramDocument doc, std::string name) {
+  session_.replace(std::move(doc), std::move(name));
+  selection_.clear();
   saveRecoveryCopy();
   // The fitted view is set before the drawing, which is made around it and applies it: the new
   // document is drawn once.
@@ -58,6 +55,12 @@ void App::replaceDocument(GenogramDocument doc, std::string name) {
   reportDrawn();
 }
 
+void App::switchMap(std::string_view name) {
+  session_.document().activeMap(name);
+  saveRecoveryCopy();
+  redraw();
+}
+
 void App::openFile(std::string name, std::vector<std::uint8_t> bytes) {
   if (isGedcomName(name)) {
     importGedcomFile(std::move(name), std::move(bytes));
@@ -65,28 +68,38 @@ void App::openFile(std::string name, std::vector<std::uint8_t> bytes) {
   }
   auto fail = [this, name](const std::string& message) { toast("Could not open " + name + ": " + message); };
   auto fromBytes = [this, fail](std::string fileName, platform::Bytes data) {
-    readContainer(std::move(data), [this, fail, fileName](platform::Outcome<std::string> xml) {
-      if (!xml.ok) {
-        fail(xml.error);
+    readContainer(std::move(data), [this, fail, fileName](platform::Outcome<ContainerText> read) {
+      if (!read.ok) {
+        fail(read.error);
         return;
       }
       GenogramDocument doc;
+      XmlRepairs repairs;
       try {
-        doc = GenogramDocument::parse(xml.value);
+        doc = GenogramDocument::parse(read.value.xml, &repairs);
       } catch (const std::exception& e) {
         fail(e.what());
         return;
       }
       std::string docName = fileName;
       if (endsWithNoCase(docName, ".xml")) docName = docName.substr(0, docName.size() - 4) + ".gno";
-      replaceDocument(std::move(doc), docName);
-      std::size_t pictures = pictureCount(state_.doc);
+      openDocument(std::move(doc), docName);
+      // Damage outweighs the note about photos: the user should look before saving.
+      if (read.value.checksumMismatch) {
+        toast(checksumMismatchMessage(fileName));
+        return;
+      }
+      if (repairs.any()) {
+        toast(fileName + " was damaged and has been repaired. Check it before saving.");
+        return;
+      }
+      std::size_t pictures = pictureCount(document());
       if (pictures > 0)
         toast(std::to_string(pictures) + " photos referenced. Use File \xE2\x80\xBA Link photo folder\xE2\x80\xA6 to show them.");
     });
   };
   if (isEncrypted(bytes)) {
-    askPassword("Open " + name, "This file is encrypted. Enter the password it was saved with.", false,
+    dialogs_.askPassword("Open " + name, "This file is encrypted. Enter the password it was saved with.", false,
                 [name, bytes = std::move(bytes), fromBytes, fail](std::string password) mutable {
                   if (password.empty()) return;
                   decryptBytes(std::move(bytes), std::move(password),
@@ -108,33 +121,30 @@ void App::openFile(std::string name, std::vector<std::uint8_t> bytes) {
 void App::importGedcomFile(std::string name, std::vector<std::uint8_t> bytes) {
   auto run = [this, name, bytes = std::move(bytes)] {
     GenogramDocument doc;
+    GedcomLeftOut leftOut;
     try {
-      doc = readGedcom(decodeUtf8(bytes.data(), bytes.size()));
+      doc = readGedcom(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), &leftOut);
     } catch (const std::exception& e) {
       toast("Could not import " + name + ": " + e.what());
       return;
     }
     std::string docName = name;
     if (endsWithNoCase(docName, ".ged")) docName = docName.substr(0, docName.size() - 4) + ".gno";
-    replaceDocument(std::move(doc), docName);
-    int families = 0;
-    for (auto* f : state_.doc.families())
-      if (f->attr("IsLabel") != "Y") ++families;
-    toast("Imported " + std::to_string(state_.doc.people().size()) + " people and " + std::to_string(families) +
-          " families");
+    openDocument(std::move(doc), docName);
+    toast(importMessage(document().people().size(), document().familyCount(), leftOut));
   };
-  if (state_.doc.individuals().empty()) {
+  if (document().individuals().empty()) {
     run();
     return;
   }
-  askConfirm("Import GEDCOM", "Importing opens the GEDCOM file as a new document. Unsaved changes to this one are lost.",
+  dialogs_.askConfirm("Import GEDCOM", "Importing opens the GEDCOM file as a new document. Unsaved changes to this one are lost.",
              "Import", [run](bool yes) { if (yes) run(); });
 }
 
 void App::saveDocument(bool asXml) {
-  std::string target = state_.docName;
+  std::string target = session_.name();
   if (!endsWithNoCase(target, ".gno")) target += ".gno";
-  std::string xml = state_.doc.toXml();
+  std::string xml = document().toXml();
   auto saved = [this](bool written) { if (written) toast("Saved"); };
   if (asXml) {
     target = target.substr(0, target.size() - 4) + ".xml";
@@ -202,26 +212,66 @@ void App::saveFile(std::string suggestedName, std::vector<std::uint8_t> bytes, s
   });
 }
 
+void App::chooseDocument(bool gedcom) {
+  if (!facts_.shellPresent) {
+    host_.click("file");
+    return;
+  }
+  const char* filter = gedcom ? R"({"name":"GEDCOM","extensions":["ged"]})"
+                              : R"({"name":"GenoPro document","extensions":["gno","xml"]})";
+  host_.shellInvoke("open_dialog",
+                    std::string(R"({"multiple":false,"directory":false,"filters":[)") + filter + "]}",
+                    [this, gedcom](bool ok, std::string result) { pickedByShell(ok, result, gedcom); });
+}
+
+void App::pickedByShell(bool ok, const std::string& result, bool gedcom) {
+  if (!ok) return;
+  json::Value paths;
+  try {
+    paths = json::parse(result);
+  } catch (const std::exception&) {
+    return;
+  }
+  if (!paths.isArray() || paths.items().empty() || !paths.items()[0].isString()) return;  // cancelled
+  std::string path = paths.items()[0].asString();
+  std::string args = "{\"path\":";
+  json::appendQuoted(args, path);
+  args += "}";
+  host_.shellInvoke("read_file", args, [this, path, gedcom](bool read, std::string bytesJson) {
+    if (!read) return;  // read failures propagate unreported
+    std::vector<std::uint8_t> bytes;
+    try {
+      const json::Value list = json::parse(bytesJson);  // kept alive for the loop
+      for (const auto& b : list.items()) bytes.push_back(static_cast<std::uint8_t>(b.asNumber()));
+    } catch (const std::exception&) {
+      return;
+    }
+    std::string name = path.substr(path.find_last_of("/\\") == std::string::npos ? 0 : path.find_last_of("/\\") + 1);
+    if (gedcom) importGedcomFile(std::move(name), std::move(bytes));
+    else openFile(std::move(name), std::move(bytes));
+  });
+}
+
 void App::onField(std::string_view id, std::string_view value) {
   if (id != "docName") return;
   std::string_view trimmed = trimWhiteSpace(value);
-  state_.docName = (trimmed.empty() ? std::string("Untitled") : std::string(trimmed)) + ".gno";
+  session_.rename((trimmed.empty() ? std::string("Untitled") : std::string(trimmed)) + ".gno");
   saveRecoveryCopy();
   redraw();
 }
 
-void App::onFiles(std::string_view source, std::vector<std::pair<std::string, std::vector<std::uint8_t>>> files) {
-  if (source == "open") {
+void App::onFiles(FileSource source, std::vector<std::pair<std::string, std::vector<std::uint8_t>>> files) {
+  if (source == FileSource::open) {
     if (files.empty()) toast("Could not load the linked file");
     else openFile(std::move(files[0].first), std::move(files[0].second));
     return;
   }
-  if (source == "file") {
+  if (source == FileSource::file) {
     host_.setValue("file", "");
     if (!files.empty()) openFile(std::move(files[0].first), std::move(files[0].second));
     return;
   }
-  if (source == "drop") {
+  if (source == FileSource::drop) {
     for (auto& [name, bytes] : files) {
       if (endsWithNoCase(name, ".gno") || endsWithNoCase(name, ".xml") || endsWithNoCase(name, ".ged")) {
         openFile(std::move(name), std::move(bytes));
@@ -231,7 +281,6 @@ void App::onFiles(std::string_view source, std::vector<std::pair<std::string, st
   }
 }
 
-void App::clickPicker(std::string_view id) { host_.click(id); }
 
 // ---------------------------------------------------------------------------------------------
 // Documents from outside
@@ -242,8 +291,7 @@ void App::deliverStartupDocuments() {
   // 2. Address parameters.
   auto theme = facts_.params.find("theme");
   if (theme != facts_.params.end() && (theme->second == "light" || theme->second == "dark")) {
-    state_.theme = theme->second;
-    host_.setAttr("", "data-theme", state_.theme);
+    setTheme(theme->second);
   }
   auto open = facts_.params.find("open");
   if (open != facts_.params.end()) {
@@ -252,7 +300,7 @@ void App::deliverStartupDocuments() {
       toast("Could not load the linked file");
       return;
     }
-    host_.fetchFile("open", address, linkedFileName(address));
+    host_.fetchFile(FileSource::open, address, linkedFileName(address));
   }
 }
 

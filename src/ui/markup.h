@@ -1,31 +1,11 @@
-// Markup helpers for the window's regions.
+// Text helpers for the window's markup. Texts from documents are escaped with the renderer's
+// escaper (render/markup.h: appendEscaped, escapeMarkup) on their way into any markup.
 #pragma once
 
-#include <string>
+#include <cstddef>
 #include <string_view>
 
 namespace rw::ui {
-
-// Escapes a text for use in element content or a double-quoted attribute: "&", "<", ">" and the
-// double quote become character entities.
-inline void appendEscaped(std::string& out, std::string_view text) {
-  for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
-    }
-  }
-}
-
-inline std::string escaped(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  appendEscaped(out, text);
-  return out;
-}
 
 // The length of a UTF-8 text in UTF-16 code units, as the page counts characters.
 inline std::size_t utf16Length(std::string_view text) {

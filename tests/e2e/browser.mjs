@@ -21,9 +21,14 @@ export async function startBrowser(options = {}) {
     browser,
     context,
     newContext: (contextOptions = {}) => browser.newContext(contextOptions),
+    // Stops serving the page at once, open connections included (the page then has only what
+    // its service worker keeps).
+    stopServer() {
+      return new Promise((resolve) => { server.close(resolve); server.closeAllConnections(); });
+    },
     async close() {
       await browser.close();
-      server.close();
+      if (server.listening) server.close();
     },
   };
 }

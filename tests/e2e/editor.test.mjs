@@ -68,7 +68,7 @@ test('import a GEDCOM fixture, confirming when people exist', async () => {
   await page.click('.modal button.primary');
   await page.waitForFunction(() => document.getElementById('docName').value === 'bronte');
   assert.equal(await peopleInDocument(page), 14);
-  assert.match(await page.textContent('#toast'), /^Imported 14 people and \d+ families$/);
+  assert.equal(await page.textContent('#toast'), 'Imported 14 people and 4 families. Not imported: 4 marriage dates, 1 other name.');
   assert.deepEqual(errors, []);
   await context.close();
 });
@@ -178,6 +178,34 @@ test('a damaged file reports why and keeps the document', async () => {
   await context.close();
 });
 
+test('a damaged document opens repaired or with its checksum failing, and says so', async () => {
+  const { page, errors, context } = await freshPage();
+  const report = path.join(tmp, 'Report.xml');
+  fs.writeFileSync(report, '<xml version="1.0" encoding="UTF-8"?>\n<GenoPro>\n<Individuals>\n' +
+    '<Individual ID="ind1"><Name>A</Name><Position>0,0</Position></Individual>\n' +
+    '<Name>B</Name><Position>100,0</Position></Individual>\n' +
+    '<Individual ID="ind3"><Name>C</Name><Position>200,0</Position></Individual>\n</Individuals>\n' +
+    '<Families><Family ID="fam1"><Position>50,0</Position></Family></Families>\n' +
+    '<PedigreeLinks><PedigreeLink PedigreeLink="Parent" Family="fam1" Individual="ind1"/></PedigreeLinks>\n</GenoPro>');
+  await page.setInputFiles('#file', report);
+  await page.waitForFunction(() => document.getElementById('docName').value === 'Report');
+  assert.equal(await page.textContent('#toast'), 'Report.xml was damaged and has been repaired. Check it before saving.');
+  assert.equal(await peopleInDocument(page), 2);
+  assert.match(await page.evaluate(() => window.rootweaver.xml()), /<PedigreeLink PedigreeLink="Parent" Family="fam1" Individual="ind1"\/>/);
+
+  // A bit changed inside the compressed data of a saved .gno: the text differs from what was saved.
+  const flipped = Buffer.from(fs.readFileSync(arpad));
+  flipped[138] ^= 0x02;
+  const file = path.join(tmp, 'Flipped.gno');
+  fs.writeFileSync(file, flipped);
+  await page.setInputFiles('#file', file);
+  await page.waitForFunction(() => document.getElementById('docName').value === 'Flipped');
+  assert.equal(await page.textContent('#toast'),
+    'Flipped.gno is damaged: its contents do not match their checksum. Check it before saving.');
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
 test('document texts reach the page escaped', async () => {
   const { page, errors, context } = await freshPage();
   const evil = path.join(tmp, 'evil.xml');
@@ -203,6 +231,10 @@ test('a large tree is drawn around the view, and edits, drags, undo and panning 
   });
   const drawnIds = () => page.evaluate(() => [...document.querySelectorAll('#world > .obj')].map((g) => g.dataset.id));
   assert.ok(await drawnAsTheAppDrewIt(), 'after the import');
+  // The import shows the whole arranged tree. Zoomed in far enough that the drawing is made
+  // again, most of it lies outside the view.
+  for (let i = 0; i < 11; i++) await page.keyboard.press('=');
+  assert.ok(await drawnAsTheAppDrewIt(), 'after zooming in');
   const first = await drawnIds();
   assert.ok(first.length > 0 && first.length < 1288 / 2, `only what is near the view is drawn (${first.length} groups)`);
 
@@ -230,6 +262,28 @@ test('a large tree is drawn around the view, and edits, drags, undo and panning 
   assert.ok(await drawnAsTheAppDrewIt(), 'after panning');
   const later = await drawnIds();
   assert.ok(later.some((id) => !first.includes(id)), 'people further along the tree are drawn after panning');
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('a key is suppressed only when its command ran', async () => {
+  const { page, errors, context } = await freshPage();
+  // Dispatches a key as the keyboard would and tells whether the page kept the platform's action.
+  const suppressed = (key, modifiers = {}) => page.evaluate(({ key, modifiers }) => {
+    const event = new KeyboardEvent('keydown', { key, ...modifiers, bubbles: true, cancelable: true });
+    document.body.dispatchEvent(event);
+    return event.defaultPrevented;
+  }, { key, modifiers });
+  assert.equal(await suppressed('z', { ctrlKey: true }), false, 'nothing to undo yet');
+  assert.equal(await suppressed('m'), true, 'M creates a man');
+  assert.equal(await peopleInDocument(page), 1);
+  assert.equal(await suppressed('z', { ctrlKey: true }), true, 'now it undoes');
+  const commandOf = { p: 'print', f: 'find', 1: 'bookmark:1', c: 'copy', v: 'paste' };
+  for (const [key, command] of Object.entries(commandOf)) {
+    const known = await page.evaluate((id) => window.rootweaver.ccall('rw_command_known', 'number', ['string'], [id]) === 1, command);
+    if (!known) assert.equal(await suppressed(key, { ctrlKey: true }), false, `Ctrl+${key}: ${command} does not exist`);
+  }
+  assert.equal(await suppressed('F5'), false);
   assert.deepEqual(errors, []);
   await context.close();
 });

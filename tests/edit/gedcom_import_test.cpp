@@ -245,6 +245,91 @@ TEST(GedcomImport, NonUtf8BytesBecomeReplacementCharacters) {
   EXPECT_EQ(pathText(p, "Birth/Place"), "K\xEF\xBF\xBDln\xEF\xBF\xBD");
 }
 
+// The bytes of a UTF-16 text in either byte order, with or without a byte-order mark.
+std::string utf16Bytes(std::u16string_view text, bool bigEndian, bool mark) {
+  std::string out;
+  auto put = [&](char16_t unit) {
+    const char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
+    out += bigEndian ? std::string{high, low} : std::string{low, high};
+  };
+  if (mark) put(0xFEFF);
+  for (char16_t unit : text) put(unit);
+  return out;
+}
+
+TEST(GedcomImport, Utf16FilesAreDecoded) {
+  const std::u16string text =
+      u"0 HEAD\r\n1 CHAR UNICODE\r\n0 @I1@ INDI\r\n1 NAME Zo\u00EB /\u00DCnal/\r\n1 SEX F\r\n"
+      u"0 @I2@ INDI\r\n1 NAME \U0001D504da /\u738B/\r\n1 NOTE lone \xD800 half\r\n0 TRLR\r\n";
+  const struct {
+    const char* what;
+    bool bigEndian, mark;
+  } cases[] = {
+      {"little-endian with its mark", false, true},
+      {"big-endian with its mark", true, true},
+      {"little-endian without a mark", false, false},
+      {"big-endian without a mark", true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    GenogramDocument doc = readGedcom(utf16Bytes(text, c.bigEndian, c.mark));
+    ASSERT_EQ(doc.individuals().size(), 2u);
+    const XmlElement* zoe = doc.individuals()[0];
+    EXPECT_EQ(pathText(zoe, "Name/First"), "Zo\xC3\xAB");
+    EXPECT_EQ(pathText(zoe, "Name/Last"), "\xC3\x9Cnal");
+    EXPECT_EQ(pathText(zoe, "Gender"), "F");
+    const XmlElement* second = doc.individuals()[1];
+    EXPECT_EQ(pathText(second, "Name/First"), "\xF0\x9D\x94\x84" "da");
+    EXPECT_EQ(pathText(second, "Name/Last"), "\xE7\x8E\x8B");
+    EXPECT_EQ(pathText(second, "Comment"), "lone \xEF\xBF\xBD half");  // an unpaired surrogate
+  }
+  // A final odd byte is a broken character, not a reason to lose the rest.
+  GenogramDocument odd = readGedcom(utf16Bytes(u"0 @I1@ INDI\n1 NAME Ann /Lee/\n", false, true) + "x");
+  EXPECT_EQ(pathText(odd.individuals().at(0), "Name/Last"), "Lee");
+}
+
+// One of each kind of line the import does not carry into the document, and what it says.
+TEST(GedcomImport, SaysWhatItLeftOut) {
+  const std::string text =
+      "0 HEAD\n1 SOUR Other\n1 CHAR UTF-8\n0 @SUB@ SUBM\n1 NAME Someone\n"
+      "0 @I1@ INDI\n1 NAME Henry /Tudor/\n2 GIVN Henry\n2 NSFX King Henry VII\n2 SOUR @S1@\n"
+      "1 NAME Harry /Tudor/\n1 SEX M\n1 TITL King of England\n1 OCCU King\n1 RELI Catholic\n"
+      "1 BIRT\n2 DATE 28 JAN 1457\n2 PLAC Pembroke\n2 NOTE born in the castle\n1 BURI\n2 DATE 1509\n2 PLAC Westminster\n"
+      "1 OBJE @M1@\n1 NOTE @N1@\n1 NOTE kept\n2 CONT as a comment\n1 _PPEXCLUDE Y\n1 CHAN\n2 DATE 1 JAN 2000\n"
+      "1 _UID 1234\n1 RIN 7\n1 FAMS @F1@\n"
+      "0 @I2@ INDI\n1 NAME Elizabeth /York/ Queen\n2 NSFX Queen\n1 SEX F\n1 FAMS @F1@\n"
+      "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 MARR\n2 DATE 18 JAN 1486\n2 PLAC Westminster\n1 DIV\n"
+      "0 @S1@ SOUR\n1 TITL A chronicle\n0 @N1@ NOTE A note\n0 @M1@ OBJE\n1 FILE portrait.jpg\n0 TRLR\n";
+  GedcomLeftOut leftOut;
+  GenogramDocument doc = readGedcom(text, &leftOut);
+  ASSERT_EQ(doc.people().size(), 2u);
+  EXPECT_EQ(pathText(doc.individuals()[0], "Comment"), "kept\nas a comment");
+  EXPECT_EQ(importMessage(doc.people().size(), doc.families().size(), leftOut),
+            "Imported 2 people and 1 families. Not imported: 1 title, 1 marriage date, 1 marriage place, "
+            "1 other event, 1 occupation, 1 other fact, 1 other name, 1 name prefix or suffix, 1 other detail, "
+            "1 source citation, 1 source, 1 note record, 1 media link, 1 other record, 1 program-specific line.");
+  // Only what was left out: the same people with nothing else say only how many were imported.
+  GedcomLeftOut none;
+  GenogramDocument plain = readGedcom(
+      "0 HEAD\n0 @I1@ INDI\n1 NAME Henry /Tudor/\n1 SEX M\n1 BIRT\n2 DATE 1457\n1 DEAT Y\n1 FAMS @F1@\n"
+      "0 @I2@ INDI\n1 NAME Elizabeth /York/ Queen\n2 NSFX Queen\n0 @F1@ FAM\n1 HUSB @I1@\n1 MARR\n0 TRLR\n",
+      &none);
+  EXPECT_FALSE(none.any()) << describeLeftOut(none);
+  EXPECT_EQ(importMessage(plain.people().size(), plain.families().size(), none), "Imported 2 people and 1 families");
+}
+
+TEST(GedcomImport, LeftOutOfARealFileByKind) {
+  // washington.ged: 52 titles, 68 marriage dates and 69 marriage places, counted by hand.
+  GedcomLeftOut leftOut;
+  readGedcom(fixture("washington.ged"), &leftOut);
+  EXPECT_EQ(leftOut.count(GedcomLeftOutKind::titles), 52u);
+  EXPECT_EQ(leftOut.count(GedcomLeftOutKind::marriageDates), 68u);
+  EXPECT_EQ(leftOut.count(GedcomLeftOutKind::marriagePlaces), 69u);
+  // The largest kinds come first.
+  const std::string said = describeLeftOut(leftOut);
+  EXPECT_LT(said.find("other events"), said.find("52 titles")) << said;
+}
+
 // ---- Export and import again ----
 
 TEST(GedcomRoundTrip, CommentsAndHyperlinks) {

@@ -187,7 +187,7 @@ TEST(AutoArrange, DocumentedLayoutsAndArrangingTwice) {
 
 TEST(AutoArrange, WritesTheFamilyLinesIntoPosition) {
   GenogramDocument doc = couple()
-                             .family("old", "<Position>5,5<Top><Left>0,5</Left><Right>9,5</Right></Top>"
+                             .family("old", "<Position>505,5<Top><Left>500,5</Left><Right>509,5</Right></Top>"
                                             "<Bottom>1,1<Left>0,0</Left><Right>9,0</Right></Bottom>"
                                             "<Points>1,2, 3,4</Points></Position>")
                              .doc();
@@ -202,8 +202,8 @@ TEST(AutoArrange, WritesTheFamilyLinesIntoPosition) {
   const XmlElement* old = getPath(doc.byId("old"), "Position");
   EXPECT_EQ(getPath(old, "Bottom"), nullptr);
   EXPECT_EQ(pathText(old, "Points"), "1,2, 3,4");
-  EXPECT_EQ(pathText(old, "Top/Left"), "-25,5");
-  EXPECT_EQ(pathText(old, "Top/Right"), "35,5");
+  EXPECT_EQ(pathText(old, "Top/Left"), "475,5");
+  EXPECT_EQ(pathText(old, "Top/Right"), "535,5");
 }
 
 TEST(AutoArrange, SmallMapsAndUnlinkedPersons) {
@@ -214,12 +214,22 @@ TEST(AutoArrange, SmallMapsAndUnlinkedPersons) {
   EXPECT_EQ(posOf(two, "a"), (Point{3, 7}));
   EXPECT_EQ(posOf(two, "b"), (Point{-8, 12}));
 
-  // Three unlinked individuals are arranged, which only snaps them to the grid.
-  GenogramDocument three = DocText().person("a", "M", "", "3,7").person("b", "F", "", "-8,12").person("c", "", "", "13,-13").doc();
+  // Three unlinked individuals apart from each other are arranged, which only snaps them to the grid.
+  GenogramDocument three = DocText().person("a", "M", "", "3,7").person("b", "F", "", "-208,12").person("c", "", "", "213,-13").doc();
   autoArrange(three);
   EXPECT_EQ(posOf(three, "a"), (Point{5, 5}));
-  EXPECT_EQ(posOf(three, "b"), (Point{-10, 10}));
-  EXPECT_EQ(posOf(three, "c"), (Point{15, -15}));
+  EXPECT_EQ(posOf(three, "b"), (Point{-210, 10}));
+  EXPECT_EQ(posOf(three, "c"), (Point{215, -15}));
+
+  // On top of each other (as a GEDCOM file's people without families are), they are set side by
+  // side: the first stays, the others follow to its right on the same row.
+  GenogramDocument stacked = DocText().person("a", "M").person("b", "F").person("c", "").doc();
+  autoArrange(stacked);
+  EXPECT_EQ(posOf(stacked, "a"), (Point{0, 0}));
+  EXPECT_EQ(posOf(stacked, "b").y, 0);
+  EXPECT_EQ(posOf(stacked, "c").y, 0);
+  EXPECT_GE(posOf(stacked, "b").x - posOf(stacked, "a").x, 52);
+  EXPECT_GE(posOf(stacked, "c").x - posOf(stacked, "b").x, 52);
 }
 
 struct CountCase {

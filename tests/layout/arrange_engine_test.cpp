@@ -2,77 +2,23 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "arrange_scene.h"
 #include "layout/arrange.h"
 
 namespace rw {
 namespace {
 
-// Records as the document operations build them for persons of size M without names or
-// dates (occupying [-26, -26, 26, 26] around their centre) and families without text.
-class Scene {
- public:
-  ArrangeItem& person(const std::string& id, int gender, const std::string& birth = "", int x = 0,
-                      int y = 0) {
-    ArrangeItem& item = items_.emplace_back();
-    item.kind = ArrangeKind::ind;
-    item.id = id;
-    item.gender = gender;
-    item.birth = birth;
-    item.x = x;
-    item.y = y;
-    item.rect = {x - 26, y - 26, x + 26, y + 26};
-    byId_[id] = &item;
-    return item;
-  }
-  ArrangeItem& family(const std::string& id, int x = 0, int y = 0) {
-    ArrangeItem& item = items_.emplace_back();
-    item.kind = ArrangeKind::fam;
-    item.id = id;
-    item.x = x;
-    item.y = y;
-    item.tl = -30;
-    item.tr = 30;
-    item.bx = x;
-    item.by = y;
-    byId_[id] = &item;
-    return item;
-  }
-  void link(const std::string& ind, const std::string& fam, int type) {
-    ArrangeLink l{type, byId_.at(ind), byId_.at(fam)};
-    byId_.at(ind)->links.push_back(l);
-    byId_.at(fam)->links.push_back(l);
-  }
-  ArrangeItem& operator[](const std::string& id) { return *byId_.at(id); }
-  std::vector<ArrangeItem*> all() {
-    std::vector<ArrangeItem*> out;
-    for (ArrangeItem& item : items_) out.push_back(&item);
-    return out;
-  }
-  void arrange() {
-    auto everything = all();
-    arrangeItems(everything, everything);
-  }
-
- private:
-  std::deque<ArrangeItem> items_;
-  std::map<std::string, ArrangeItem*> byId_;
-};
+using testing::LinkSpec;
+using testing::Scene;
 
 struct PersonSpec {
   const char* id;
   int gender;
   const char* birth;
-};
-struct LinkSpec {
-  const char* ind;
-  const char* fam;
-  int type;
 };
 struct PersonAt {
   const char* id;
@@ -215,21 +161,57 @@ TEST(ArrangeEngine, FewerThanTwoItemsChangeNothing) {
 TEST(ArrangeEngine, UnlinkedItemsAreOnlySnappedAndFamiliesReset) {
   Scene scene;
   ArrangeItem& a = scene.person("a", 1, "", 3, 7);
-  ArrangeItem& b = scene.person("b", 2, "", -8, 12);
-  ArrangeItem& fam = scene.family("f", 12, -3);
+  ArrangeItem& b = scene.person("b", 2, "", -208, 12);
+  ArrangeItem& fam = scene.family("f", 212, -3);
   fam.tl = -101;
   fam.tr = 7;
   scene.arrange();
   EXPECT_EQ(a.x, 5);
   EXPECT_EQ(a.y, 5);
-  EXPECT_EQ(b.x, -10);
+  EXPECT_EQ(b.x, -210);
   EXPECT_EQ(b.y, 10);
-  // Couple line of width 60 around x = 12, then snapped.
-  EXPECT_EQ(fam.x, 10);
+  // Couple line of width 60 around x = 212, then snapped.
+  EXPECT_EQ(fam.x, 210);
   EXPECT_EQ(fam.y, -5);
-  EXPECT_EQ(fam.x + fam.tl, -20);
-  EXPECT_EQ(fam.x + fam.tr, 40);
+  EXPECT_EQ(fam.x + fam.tl, 180);
+  EXPECT_EQ(fam.x + fam.tr, 240);
   EXPECT_FALSE(hasBottomLine(fam));
+}
+
+// Unlinked people and families on top of each other or of a family group: the first keeps its
+// place, the others stand in a row beside everything, top-aligned, none on another.
+TEST(ArrangeEngine, UnlinkedItemsOnTopOfOthersAreSetBeside) {
+  Scene scene;
+  scene.person("dad", 1);
+  scene.person("mum", 2);
+  scene.family("fam");
+  scene.link("dad", "fam", 1);
+  scene.link("mum", "fam", 1);
+  ArrangeItem& first = scene.person("first", 1, "", 400, 0);
+  ArrangeItem& onFirst = scene.person("on first", 2, "", 403, 5);
+  ArrangeItem& onCouple = scene.person("on the couple", 0, "", 0, -60);
+  ArrangeItem& lonelyFamily = scene.family("lonely family", 10, -65);
+  scene.arrange();
+  EXPECT_EQ(first.x, 400);
+  EXPECT_EQ(first.y, 0);
+  const std::vector<ArrangeItem*> all = scene.all();
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    for (std::size_t j = i + 1; j < all.size(); ++j) {
+      const IntRect& a = all[i]->rect;
+      const IntRect& b = all[j]->rect;
+      const bool meet = a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+      const bool family = all[i]->id == "fam" || all[j]->id == "fam";  // a couple's own line
+      EXPECT_FALSE(meet && !family) << all[i]->id << " and " << all[j]->id;
+    }
+  }
+  for (const ArrangeItem* moved : {&onFirst, &onCouple, &lonelyFamily}) {
+    EXPECT_GT(moved->rect.left, first.rect.right) << moved->id;
+    EXPECT_NEAR(moved->rect.top, onFirst.rect.top, 2) << moved->id;  // tops aligned, to the grid
+    EXPECT_EQ(moved->x % 5, 0) << moved->id;
+    EXPECT_EQ(moved->y % 5, 0) << moved->id;
+  }
+  EXPECT_LT(onFirst.x, onCouple.x);
+  EXPECT_LT(onCouple.x, lonelyFamily.x);
 }
 
 TEST(ArrangeEngine, ItemsOutsideTheSelectionAreOnlySnapped) {

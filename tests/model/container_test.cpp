@@ -19,10 +19,14 @@ Bytes readFile(const std::string& path) {
 
 Bytes bytesOf(std::string_view s) { return Bytes(s.begin(), s.end()); }
 
-// readContainer's result: the text, or "error: " and the message.
+// readContainer's result: the text (after "checksum mismatch: " when the checksum does not
+// match), or "error: " and the message.
 std::string read(Bytes bytes) {
   std::string result = "(no completion)";
-  readContainer(std::move(bytes), [&](platform::Outcome<std::string> o) { result = o.ok ? o.value : "error: " + o.error; });
+  readContainer(std::move(bytes), [&](platform::Outcome<ContainerText> o) {
+    if (!o.ok) result = "error: " + o.error;
+    else result = (o.value.checksumMismatch ? "checksum mismatch: " : "") + o.value.xml;
+  });
   return result;
 }
 
@@ -130,6 +134,32 @@ TEST(Container, ReadsArchivesOfOtherTools) {
   std::string fixture = read(readFile(std::string(RW_FIXTURES) + "/genopro/arpad.gno"));
   EXPECT_EQ(fixture.substr(0, 22), "<?xml version='1.0' en");
   EXPECT_EQ(crc32(std::string_view(fixture)), 0xf0670340u);  // as the archive records it
+}
+
+// Bytes changed after saving are read, but not as if whole: the entry no longer matches the
+// checksum its directory record gives.
+TEST(Container, NoticesDataThatDoesNotMatchItsChecksum) {
+  const Bytes fixture = readFile(std::string(RW_FIXTURES) + "/genopro/arpad.gno");
+  const std::string text = read(fixture);
+  ASSERT_EQ(text.substr(0, 5), "<?xml");
+  Bytes flipped = fixture;
+  flipped[138] ^= 0x02;  // inside the DEFLATE data; the stream stays valid but says something else
+  const std::string changed = read(flipped);
+  ASSERT_EQ(changed.substr(0, 19), "checksum mismatch: ");
+  EXPECT_NE(changed.substr(19), text);
+
+  Bytes stored = readFile(std::string(RW_TEST_DATA) + "/infozip-stored.gno");
+  ASSERT_EQ(read(stored), kSample);
+  const std::size_t dataAt = 30 + u16(stored, 26) + u16(stored, 28);
+  stored[dataAt + 10] ^= 0x20;  // one letter's case
+  EXPECT_EQ(read(stored).substr(0, 19), "checksum mismatch: ");
+  // The checksum itself damaged: the data is whole, but nothing says so any more.
+  Bytes wrongSum = write(kSample);
+  const std::size_t cd = 38 + u32(wrongSum, 18);
+  put32(wrongSum, cd + 16, u32(wrongSum, cd + 16) ^ 1);
+  EXPECT_EQ(read(wrongSum), "checksum mismatch: " + kSample);
+  EXPECT_EQ(checksumMismatchMessage("Family.gno"),
+            "Family.gno is damaged: its contents do not match their checksum. Check it before saving.");
 }
 
 TEST(Container, ReadsBareText) {

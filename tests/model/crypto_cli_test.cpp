@@ -74,7 +74,7 @@ TEST_F(CryptoCli, WritesAndReadsEncryptedCopiesWithThePasswordFromAFileOrTheEnvi
   EXPECT_EQ(std::search(sealed.begin(), sealed.end(), kPassword.begin(), kPassword.end()), sealed.end());
   // The library reads what the tool wrote: a .gno holding the same XML.
   Bytes gno = platform::await<Bytes>([&](auto done) { decryptBytes(sealed, std::string(kPassword), done); });
-  EXPECT_EQ(platform::await<std::string>([&](auto done) { readContainer(gno, done); }), expected);
+  EXPECT_EQ(platform::await<ContainerText>([&](auto done) { readContainer(gno, done); }).xml, expected);
 
   struct Case {
     const char* what;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "../common/markup_of.h"
+
 namespace rw {
 namespace {
 
@@ -35,11 +37,7 @@ constexpr std::string_view kFamily = R"(<GenoPro>
 <Labels><Label><Text>one</Text></Label><Label><Text>two</Text></Label><Label ID=""><Text>three</Text></Label></Labels>
 </GenoPro>)";
 
-std::string markupOf(const XmlElement* e) {
-  std::string s;
-  if (e) appendXml(s, *e);
-  return s;
-}
+using test::markupOf;
 
 class DocumentTest : public ::testing::Test {
  protected:

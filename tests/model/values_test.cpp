@@ -156,5 +156,31 @@ TEST(Values, CompareText) {
   EXPECT_EQ(ranks, (std::vector<int>{2, 4, 1, 0, 0, 3}));
 }
 
+TEST(Values, LowerCaseBeyondAscii) {
+  struct Case {
+    const char* text;
+    const char* lower;
+  } cases[] = {
+      {"HANNA Berg", "hanna berg"},
+      {"ÀÉÎÕÜ Ø ×", "àéîõü ø ×"},           // the multiplication sign is no letter
+      {"ŁÓDŹ ŽIŽKA ĞİŞ Ÿ", "łódź žižka ğiş ÿ"},
+      {"ǅ Ǆ Ș Ț", "ǆ ǆ ș ț"},
+      {"ΆΘΗΝΑ ΈΣΩ Ό", "άθηνα έσω ό"},
+      {"МОСКВА ЁЖ Ѣ Ґ Ӂ Ӏ", "москва ёж ѣ ґ ӂ ӏ"},
+      {"ԱՐԱՄ", "արամ"},
+      {"ẠẢ Ệ Ỹ", "ạả ệ ỹ"},
+      {"王 ß ῼ 𝐀", "王 ß ῼ 𝐀"},          // no case, or no simple one-to-one mapping here
+      {"A\xC3 B\xFF", "a\xC3 b\xFF"},  // invalid UTF-8 stays as it is
+  };
+  for (const Case& c : cases) EXPECT_EQ(lowerCase(c.text), c.lower) << c.text;
+}
+
+TEST(Values, FirstLine) {
+  EXPECT_EQ(firstLine("one\r\ntwo"), "one");
+  EXPECT_EQ(firstLine("one\ntwo\nthree"), "one");
+  EXPECT_EQ(firstLine("only"), "only");
+  EXPECT_EQ(firstLine("\nafter"), "");
+}
+
 }  // namespace
 }  // namespace rw

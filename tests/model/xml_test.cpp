@@ -4,8 +4,11 @@
 
 #include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "model/container.h"
+#include "model/document.h"
 #include "platform/services.h"
 
 namespace rw {
@@ -54,17 +57,21 @@ TEST(XmlReadWrite, WritesBackWhatItReads) {
        "\xEF\xBB\xBF<?xml version='1.0'?>\r\n<!-- c --><a/>\n  ", "<a/>"},
       {"processing instruction over lines and comment inside",
        "<a><?pi\nx?><!-- one\n -- two --></a>", "<a/>"},
-      {"texts outside the root and further roots dropped", "x<a/>y<b/>z", "<a/>"},
+      {"texts outside the root dropped", "x<a/>y", "<a/>"},
       {"unclosed elements accepted", "<a><b>x", "<a><b>x</b></a>"},
-      {"end tags close whatever is open", "<a><b></a>x</b>", "<a><b/>x</a>"},
+      {"an end tag closes its element and those left open inside it", "<a><b></a>x</b>", "<a><b/></a>"},
+      {"end tags naming no open element are ignored", "<a></b>x<c></d></c></a>", "<a>x<c/></a>"},
       {"end tag with attributes", "<a><b></b x='1'>y</a>", "<a><b/>y</a>"},
       {"CDATA is not recognised", "<a><![CDATA[x & y]]></a>", "<a>![CDATA[x &amp; y]]&gt;</a>"},
       {"document type is not recognised", "<a><!DOCTYPE a></a>", "<a>!DOCTYPE a&gt;</a>"},
       {"blank after <", "<a>< b></a>", "<a> b&gt;</a>"},
-      {"attribute without value", "<a><b c></a>", "<a>b c&gt;</a>"},
-      {"attribute without quotes", "<a><b c=1/></a>", "<a>b c=1/&gt;</a>"},
-      {"attributes without white space between", "<a><b c='1'd='2'/></a>", "<a>b c='1'd='2'/&gt;</a>"},
-      {"unclosed attribute value", "<a><b c='1/></a>", "<a>b c='1/&gt;</a>"},
+      {"attribute without value dropped", "<a><b c></b></a>", "<a><b/></a>"},
+      {"attribute without quotes dropped", "<a><b c=1/></a>", "<a><b/></a>"},
+      {"attribute without white space before it dropped", "<a><b c='1'd='2'/></a>", "<a><b c=\"1\"/></a>"},
+      {"unclosed attribute value dropped", "<a><b c='1/></a>", "<a><b/></a>"},
+      {"damaged attribute between sound ones", "<a x='1' y z='2'/>", "<a x=\"1\" z=\"2\"/>"},
+      {"name followed by junk is no tag", "<a><b\xFF x='1'/></a>", "<a>b\xFF x='1'/&gt;</a>"},
+      {"damaged attribute before a < is no tag", "<a><b c <d/></a>", "<a>b c <d/></a>"},
       {"unclosed comment", "<a><!-- x</a>", "<a>!-- x</a>"},
       {"comment closing needs its own dashes", "<a><!---></a>", "<a>!---&gt;</a>"},
       {"unclosed processing instruction", "<a><? x</a>", "<a>? x</a>"},
@@ -75,6 +82,8 @@ TEST(XmlReadWrite, WritesBackWhatItReads) {
       {"largest code point", "<a>&#x10FFFF;&#1114111;</a>", "<a>\xF4\x8F\xBF\xBF\xF4\x8F\xBF\xBF</a>"},
       {"non-ASCII text kept", "<a n='Árpád'>Ефросинья</a>", "<a n=\"Árpád\">Ефросинья</a>"},
       {"stray end tag at the very end", "<a/></b>", "<a/>"},
+      {"stray end tag followed by a line break", "<a/></b>\n", "<a/>"},
+      {"stray end tag before the root", "</x><a/>", "<a/>"},
       {"stray end tag then comments and more end tags", "<a/></b></c><!--x--><?y?>", "<a/>"},
   };
   for (const auto& c : cases) {
@@ -102,7 +111,7 @@ struct FailureCase {
 
 TEST(XmlReadWrite, FailsWithClearMessages) {
   const std::string range = "Invalid character reference: code point beyond U+10FFFF";
-  const std::string stray = "Malformed XML: content follows an end tag that closes no element";
+  const std::string afterDocument = "Damaged XML: elements follow the end of the document element and cannot be kept";
   const FailureCase cases[] = {
       {"empty text", "", "Empty XML"},
       {"only a comment", "<!-- nothing -->", "Empty XML"},
@@ -115,9 +124,9 @@ TEST(XmlReadWrite, FailsWithClearMessages) {
       {"huge reference", "<a>&#99999999999999999999999999;</a>", range},
       {"reference beyond U+10FFFF in an attribute", "<a b='&#x7FFFFFFF;'/>", range},
       {"reference beyond U+10FFFF outside the root", "&#x110000;<a/>", range},
-      {"stray end tag followed by a line break", "<a/></b>\n", stray},
-      {"stray end tag followed by an element", "<a/></b><c/>", stray},
-      {"stray end tag before the root", "</x><a/>", stray},
+      {"a second document element", "<a/><b/>", afterDocument},
+      {"stray end tag followed by an element", "<a/></b><c/>", afterDocument},
+      {"the root closed early by its own end tag", "<a><b/></a><c/></a>", afterDocument},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -131,6 +140,118 @@ TEST(XmlReadWrite, FailsWithClearMessages) {
       EXPECT_EQ(std::string(e.what()), c.message);
     }
   }
+}
+
+using Repairs = std::vector<std::pair<XmlRepair, std::size_t>>;
+
+std::string describe(const XmlRepairs& repairs) {
+  std::string out;
+  for (std::size_t k = 0; k < kXmlRepairKinds; ++k)
+    if (repairs.counts[k]) out += describeXmlRepair(static_cast<XmlRepair>(k), repairs.counts[k]) + "; ";
+  return out;
+}
+
+struct RepairCase {
+  const char* name;
+  std::string input;
+  std::string written;
+  Repairs repairs;
+};
+
+// Damaged text keeps every element it holds, and the reader counts what it mended.
+TEST(XmlRepairs, DamageIsMendedAndCounted) {
+  using enum XmlRepair;
+  const RepairCase cases[] = {
+      {"well-formed text needs no repair",
+       "<?xml version='1.0'?>\n<!-- c --><a x='1'>\n <b/>t<c>&amp;</c>\n</a>\n", "<a x=\"1\">\n <b/>t<c>&amp;</c>\n</a>",
+       {}},
+      {"mistyped declaration alone", "<xml version=\"1.0\" encoding=\"UTF-8\"?>\n<GenoPro><Individuals/></GenoPro>",
+       "<GenoPro><Individuals/></GenoPro>", {{mistypedDeclaration, 1}}},
+      {"mistyped declaration without its last question mark", "<XML version='1.0'>\n<a/>", "<a/>",
+       {{mistypedDeclaration, 1}}},
+      {"an element named xml inside the document stays", "<a><xml version='1'/></a>", "<a><xml version=\"1\"/></a>", {}},
+      {"missing end tag does not nest the next people",
+       "<Individuals><Individual ID='i1'><Name>A<Position>0,0</Position></Individual>"
+       "<Individual ID='i2'><Name>B</Name></Individual></Individuals>",
+       "<Individuals><Individual ID=\"i1\"><Name>A<Position>0,0</Position></Name></Individual>"
+       "<Individual ID=\"i2\"><Name>B</Name></Individual></Individuals>",
+       {{unclosedElement, 1}}},
+      {"end tags of names never opened", "</x><r></y><a/></z>t</r></w>", "<r><a/>t</r>", {{strayEndTag, 4}}},
+      {"end tag damaged by a blank", "<r><Death><Date>1</Date></ Death><Comment>c</Comment></r>",
+       "<r><Death><Date>1</Date></Death><Comment>c</Comment></r>", {{damagedEndTag, 1}}},
+      {"end tag damaged by an invalid byte", "<r><Date>1</Da\xFFte><Place>p</Place></r>",
+       "<r><Date>1</Date><Place>p</Place></r>", {{damagedEndTag, 1}}},
+      {"end tag damaged after its name", "<r><Date>1</Date\xEF\xBF\xBD><Place>p</Place></r>",
+       "<r><Date>1</Date><Place>p</Place></r>", {{damagedEndTag, 1}}},
+      {"damaged end tag that runs into the next line is text", "<r><Date>1</Date\n<Place>p</Place></r>",
+       "<r><Date>1/Date\n<Place>p</Place></Date></r>", {{unreadableMarkup, 1}, {unclosedElement, 1}}},
+      {"start tag with a damaged attribute", "<r><Individual ID=\"ind00009\" ID><Name>x</Name></Individual></r>",
+       "<r><Individual ID=\"ind00009\"><Name>x</Name></Individual></r>", {{damagedAttribute, 1}}},
+      {"text cut short", "<a><b>x", "<a><b>x</b></a>", {{unclosedAtEnd, 2}}},
+      {"markup the reader does not know", "<a><![CDATA[x]]><<b/></a>", "<a>![CDATA[x]]&gt;<b/></a>",
+       {{unreadableMarkup, 2}}},
+      {"text after the document", "<a/>\n</a>junk\n", "<a/>", {{strayEndTag, 1}, {textAfterDocument, 1}}},
+      {"white space and a document type around the document are no damage", "<!DOCTYPE a>\n<a/>\n\t", "<a/>", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    XmlParseResult r = tryParseXml(c.input);
+    ASSERT_NE(r.root, nullptr) << r.error;
+    EXPECT_EQ(serializeXml(*r.root).substr(kDecl.size()), c.written);
+    XmlRepairs expected;
+    for (auto [kind, count] : c.repairs) expected.note(kind, count);
+    EXPECT_EQ(describe(r.repairs), describe(expected));
+    EXPECT_EQ(r.repairs.any(), !c.repairs.empty());
+    // What was repaired is written as well-formed text that needs no repair.
+    EXPECT_FALSE(tryParseXml(serializeXml(*r.root)).repairs.any());
+  }
+}
+
+// The document of a user's report: a mistyped declaration, a person's start tag missing and no
+// line break at the end. Every person, family and link that is whole survives, and the fields of
+// the person without a start tag stay inside Individuals.
+TEST(XmlRepairs, ReportedDocumentKeepsFamiliesAndLinks) {
+  const std::string text =
+      "<xml version=\"1.0\" encoding=\"UTF-8\"?>\n<GenoPro>\n<Individuals>\n"
+      "<Individual ID=\"ind1\"><Name>A</Name><Position>0,0</Position></Individual>\n"
+      "<Name>B</Name><Position>100,0</Position></Individual>\n"
+      "<Individual ID=\"ind3\"><Name>C</Name><Position>200,0</Position></Individual>\n"
+      "</Individuals>\n<Families><Family ID=\"fam1\"><Position>50,0</Position></Family></Families>\n"
+      "<PedigreeLinks><PedigreeLink PedigreeLink=\"Parent\" Family=\"fam1\" Individual=\"ind1\"/></PedigreeLinks>\n"
+      "</GenoPro>";
+  XmlRepairs repairs;
+  GenogramDocument doc = GenogramDocument::parse(text, &repairs);
+  EXPECT_EQ(doc.root->tag, "GenoPro");
+  std::vector<std::string> ids;
+  for (XmlElement* person : doc.individuals()) ids.emplace_back(person->attr("ID"));
+  EXPECT_EQ(ids, (std::vector<std::string>{"ind1", "ind3"}));
+  ASSERT_EQ(doc.families().size(), 1u);
+  ASSERT_EQ(doc.links().size(), 1u);
+  EXPECT_EQ(doc.links()[0]->attr("Family"), "fam1");
+  std::vector<std::string> inIndividuals;
+  for (XmlElement* e : childElements(firstChild(doc.root.get(), "Individuals"))) inIndividuals.push_back(e->tag);
+  EXPECT_EQ(inIndividuals, (std::vector<std::string>{"Individual", "Name", "Position", "Individual"}));
+  EXPECT_EQ(describe(repairs), "the XML declaration at the start was mistyped and was read as a declaration; "
+                               "1 end tag that matches no open element was ignored; ");
+}
+
+TEST(XmlRepairs, Sentences) {
+  const struct {
+    XmlRepair kind;
+    std::size_t count;
+    const char* sentence;
+  } cases[] = {
+      {XmlRepair::damagedAttribute, 1, "1 damaged attribute was dropped"},
+      {XmlRepair::damagedAttribute, 3, "3 damaged attributes were dropped"},
+      {XmlRepair::damagedEndTag, 2, "2 damaged end tags were read as the end of the innermost element"},
+      {XmlRepair::strayEndTag, 1, "1 end tag that matches no open element was ignored"},
+      {XmlRepair::unclosedElement, 1, "1 element without its end tag was closed with the element around it"},
+      {XmlRepair::unclosedElement, 5, "5 elements without their end tags were closed with the element around them"},
+      {XmlRepair::unclosedAtEnd, 1, "the text ends while 1 element is still open: it may be cut short"},
+      {XmlRepair::unreadableMarkup, 2, "2 pieces of unreadable markup were kept as text"},
+      {XmlRepair::textAfterDocument, 1, "text after the end of the document was dropped"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(describeXmlRepair(c.kind, c.count), c.sentence);
 }
 
 TEST(XmlReadWrite, RefusesExcessiveNesting) {
@@ -157,6 +278,14 @@ TEST(XmlReadWrite, LinearOnUnclosedMarkup) {
   auto r = parseXml(s);
   EXPECT_EQ(r->tag, "r");
   EXPECT_FALSE(textOf(r.get()).empty());
+  // Stray end tags under the deepest nesting: looking for each name down the whole stack would
+  // make a million of them take minutes.
+  std::string deep;
+  for (std::size_t i = 0; i < kMaxXmlDepth; ++i) deep += "<a>";
+  for (int i = 0; i < 1000000; ++i) deep += "</b>";
+  XmlParseResult stray = tryParseXml(deep);
+  ASSERT_NE(stray.root, nullptr);
+  EXPECT_EQ(stray.repairs.count(XmlRepair::strayEndTag), 1000000u);
 }
 
 struct EntityCase {
@@ -268,6 +397,48 @@ TEST(XmlTree, MakeElementAndClone) {
   EXPECT_FALSE(e->hasAttr("GenoMap"));
 }
 
+std::string fixtureXml(const char* name) {
+  std::ifstream in(std::string(RW_FIXTURES) + "/genopro/" + name, std::ios::binary);
+  platform::Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_FALSE(bytes.empty()) << name;
+  return platform::await<ContainerText>([&](auto done) { readContainer(bytes, done); }).xml;
+}
+
+// One damaged byte in a real document used to hide all but a few of its people. Each damage here
+// is mended back to the very document that was saved.
+TEST(XmlRepairs, DamagedFixturesReadAsSaved) {
+  struct Damage {
+    const char* name;
+    const char* find;     // the first occurrence after <Individuals> is replaced
+    const char* replace;
+    XmlRepair repair;
+  } damages[] = {
+      {"a blank inside </Death>", "</Death>", "</ Death>", XmlRepair::damagedEndTag},
+      {"an invalid byte inside </Date>", "</Date>", "</Da\xFFe>", XmlRepair::damagedEndTag},
+      {"a damaged attribute in a person's start tag", "<Individual ID=\"", "<Individual  ID ID=\"",
+       XmlRepair::damagedAttribute},
+  };
+  for (const char* file : {"arpad.gno", "premysl.gno"}) {
+    const std::string xml = fixtureXml(file);
+    const GenogramDocument saved = GenogramDocument::parse(xml);
+    ASSERT_GT(saved.individuals().size(), 5u);
+    for (const auto& d : damages) {
+      SCOPED_TRACE(std::string(file) + ": " + d.name);
+      std::string damaged = xml;
+      std::size_t at = damaged.find(d.find, damaged.find("<Individuals>"));
+      ASSERT_NE(at, std::string::npos);
+      damaged.replace(at, std::string_view(d.find).size(), d.replace);
+      XmlRepairs repairs;
+      GenogramDocument doc = GenogramDocument::parse(damaged, &repairs);
+      EXPECT_EQ(doc.individuals().size(), saved.individuals().size());
+      EXPECT_EQ(doc.toXml(), saved.toXml());
+      XmlRepairs expected;
+      expected.note(d.repair);
+      EXPECT_EQ(describe(repairs), describe(expected));
+    }
+  }
+}
+
 // The GenoPro files read back as they were written, except for the ways the writer differs: the
 // declaration is its own, text outside the root is dropped and references are written the
 // writer's way (these files use only &#39; in content and &lt; &gt; in content).
@@ -277,14 +448,16 @@ TEST(XmlReadWrite, GenoProFixturesRoundTrip) {
     std::ifstream in(std::string(RW_FIXTURES) + "/genopro/" + name, std::ios::binary);
     platform::Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ASSERT_FALSE(bytes.empty());
-    std::string xml = platform::await<std::string>([&](auto done) { readContainer(bytes, done); });
+    std::string xml = platform::await<ContainerText>([&](auto done) { readContainer(bytes, done); }).xml;
     std::size_t start = xml.find("<GenoPro>");
     std::size_t end = xml.rfind("</GenoPro>");
     ASSERT_NE(start, std::string::npos);
     ASSERT_NE(end, std::string::npos);
     std::string expected = xml.substr(start, end + 10 - start);
     for (std::size_t at; (at = expected.find("&#39;")) != std::string::npos;) expected.replace(at, 5, "'");
-    std::string written = serializeXml(*parseXml(xml));
+    XmlRepairs repairs;
+    std::string written = serializeXml(*parseXml(xml, &repairs));
+    EXPECT_FALSE(repairs.any()) << describe(repairs);
     EXPECT_EQ(written, std::string(kDecl) + expected);
     EXPECT_EQ(serializeXml(*parseXml(written)), written);
   }

@@ -126,7 +126,7 @@ TEST(PictureInterop, DecoratedFixturesAreReadByLibrsvg) {
     std::ifstream in(std::string(RW_FIXTURES) + "/genopro/" + name + ".gno", std::ios::binary);
     platform::Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ASSERT_FALSE(bytes.empty()) << name;
-    GenogramDocument doc = GenogramDocument::parse(platform::await<std::string>([&](auto done) { readContainer(bytes, done); }));
+    GenogramDocument doc = GenogramDocument::parse(platform::await<ContainerText>([&](auto done) { readContainer(bytes, done); }).xml);
     decorate(doc);
     for (Notation n : {Notation::mcgoldrick, Notation::nsgc, Notation::genopro}) {
       for (bool smooth : {false, true}) {

@@ -54,6 +54,33 @@ TEST(DocumentArguments, KeepsGnoAndXmlInAnyLetterCase) {
 TEST(DocumentArguments, SkipsProgramPathAndKeepsOrderUnchanged) {
   const char* argv[] = {"/opt/rootweaver.gno", "b.XML", "--verbose", "a.gno", "c.ged", "sub/D.Gno"};
   EXPECT_EQ(documentArguments(6, argv), (std::vector<std::string>{"b.XML", "a.gno", "sub/D.Gno"}));
+  EXPECT_EQ(openRequestArguments(6, argv), std::vector<std::string>{});
+}
+
+// The desktop entry starts "rootweaver --open FILE...": the files after the option are the
+// desktop's open request, whatever their type; only the arguments before it can be command-line
+// documents.
+TEST(DocumentArguments, FilesAfterOpenAreTheDesktopsRequest) {
+  struct Case {
+    std::vector<const char*> argv;
+    std::vector<std::string> documents;
+    std::vector<std::string> requested;
+  };
+  const Case cases[] = {
+      {{"rootweaver", "--open", "/home/u/a.gno", "/home/u/Tree.GED", "/home/u/b.rootweaver"},
+       {},
+       {"/home/u/a.gno", "/home/u/Tree.GED", "/home/u/b.rootweaver"}},
+      {{"rootweaver", "first.gno", "notes.ged", "--open", "second.gno", "--verbose"},
+       {"first.gno"},
+       {"second.gno", "--verbose"}},
+      {{"rootweaver", "--open"}, {}, {}},
+      {{"rootweaver", "--opened.gno", "x.ged"}, {"--opened.gno"}, {}},
+  };
+  for (const Case& c : cases) {
+    const int argc = static_cast<int>(c.argv.size());
+    EXPECT_EQ(documentArguments(argc, c.argv.data()), c.documents) << c.argv[1];
+    EXPECT_EQ(openRequestArguments(argc, c.argv.data()), c.requested) << c.argv[1];
+  }
 }
 
 TEST(LowerCase, UsesFullUnicodeMapping) {

@@ -102,6 +102,7 @@ for line in \
   expect "$line"
 done
 grep -q '^missing error ' "$report" || fail "a missing asset was served"
+grep -q '^service-worker \(ok none$\|error \)' "$report" || fail "a service worker on the shell's scheme: $(grep '^service-worker' "$report")"
 grep -q '^remote error ' "$report" || fail "a remote address was fetched"
 grep -q '^inline-ran' "$report" && fail "an inline script ran despite the policy"
 [ -e /tmp/rw-probe-never ] && fail "a refused write created a file"

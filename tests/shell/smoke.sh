@@ -4,13 +4,17 @@
 #   1. rootweaver starts with a document, an option and a GEDCOM file on its command line; the page
 #      reports that initial_files delivered exactly the document;
 #   2. later launches hand their documents to the running window and exit; the page reports an
-#      open-file event for each readable one, whatever its extension.
+#      open-file event for each readable one, whatever its extension;
+#   3. closed and started again, the window opens the recovery copy; when DESKTOP_ENTRY is given,
+#      this start goes through the desktop entry (gio launch) with a GEDCOM file, which the entry
+#      hands over as the desktop's open request, so the page receives it.
 # The page reports through the shell's test_report command (ROOTWEAVER_TEST_REPORT).
-# Usage: smoke.sh ROOTWEAVER_BINARY FIXTURE_FOLDER. Exits 77 (skipped) when the tools or the
-# binary are missing.
+# Usage: smoke.sh ROOTWEAVER_BINARY FIXTURE_FOLDER [DESKTOP_ENTRY]. Exits 77 (skipped) when the
+# tools or the binary are missing.
 set -u
 binary=$1
 fixtures=$2
+entry=${3:-}
 
 if [ "${RW_SMOKE_INNER:-}" != 1 ]; then
   for tool in xvfb-run dbus-run-session timeout; do
@@ -26,6 +30,7 @@ if [ "${RW_SMOKE_INNER:-}" != 1 ]; then
   # The inner part changes folders.
   binary=$(cd "$(dirname "$binary")" && pwd)/$(basename "$binary")
   fixtures=$(cd "$fixtures" && pwd)
+  [ -z "$entry" ] || entry=$(cd "$(dirname "$entry")" && pwd)/$(basename "$entry")
   work=$(mktemp -d "${TMPDIR:-/tmp}/rw-smoke-XXXXXX")
   # The web view's helper processes may still be writing their caches for a moment.
   trap 'for i in 1 2 3 4 5 6 7 8 9 10; do rm -rf "$work" 2>/dev/null && break; sleep 0.5; done' EXIT
@@ -42,7 +47,7 @@ if [ "${RW_SMOKE_INNER:-}" != 1 ]; then
   RW_SMOKE_INNER=1 RW_SMOKE_WORK=$work HOME=$work/home XDG_DATA_HOME=$work/home/data \
     XDG_CACHE_HOME=$work/home/cache XDG_CONFIG_HOME=$work/home/config XDG_RUNTIME_DIR=$work/run \
     GTK_A11Y=none NO_AT_BRIDGE=1 \
-    timeout 200 dbus-run-session -- xvfb-run -a "$0" "$binary" "$fixtures"
+    timeout 200 dbus-run-session -- xvfb-run -a "$0" "$binary" "$fixtures" "$entry"
   exit $?
 fi
 
@@ -137,8 +142,24 @@ if [ -n "${window:-}" ]; then
   wait "$first"
   status=$?
   [ "$status" -eq 0 ] || fail "closing the window ended the program with $status"
-  "$binary" > "$work/third.log" 2>&1 &
-  first=$!
+  if [ -n "$entry" ] && command -v gio >/dev/null 2>&1; then
+    # As the desktop starts it: the entry's command line finds the program on the PATH.
+    PATH="$(dirname "$binary"):$PATH" GIO_USE_VFS=local gio launch "$entry" "$work/docs/notes.ged" \
+      > "$work/third.log" 2>&1 || fail "gio launch of $entry failed: $(cat "$work/third.log")"
+    tries=0
+    while ! grep -qxF "initial_files notes.ged" "$report"; do
+      tries=$((tries + 1))
+      [ "$tries" -gt 240 ] && fail "the desktop entry's GEDCOM file did not reach the page"
+      sleep 0.25
+    done
+    # The launched program is not this script's child: its window names its process.
+    window=$(xwininfo -root -tree | awk '/"Rootweaver": \("rootweaver"/ && / 1280x820\+/ {print $1; exit}')
+    first=$(xprop -id "$window" _NET_WM_PID 2>/dev/null | awk '{print $3}')
+    [ -n "$first" ] || fail "no window of the program started through the desktop entry"
+  else
+    "$binary" > "$work/third.log" 2>&1 &
+    first=$!
+  fi
   tries=0
   while [ "$(grep -c '^drawn premysl.gno 27 people on' "$report")" -lt 2 ]; do
     tries=$((tries + 1))
@@ -149,6 +170,11 @@ if [ -n "${window:-}" ]; then
 fi
 kill "$first"
 wait "$first" 2>/dev/null
+tries=0
+while kill -0 "$first" 2>/dev/null && [ "$tries" -lt 20 ]; do
+  tries=$((tries + 1))
+  sleep 0.25
+done
 echo "smoke: passed"
 cat "$report"
 exit 0

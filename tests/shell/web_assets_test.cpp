@@ -16,6 +16,7 @@ TEST(WebAssets, ContentTypesByExtension) {
       {"/app/icons/logo.svg", "image/svg+xml"},
       {"/app/font.woff2", "font/woff2"},
       {"/app/data.json", "application/json"},
+      {"/app/manifest.webmanifest", "application/manifest+json"},
       {"/app/archive.tar.gz", "application/octet-stream"},
       {"/app/README", "application/octet-stream"},
       {"/app/dir.css/file", "application/octet-stream"},  // a dot in a folder name is no extension

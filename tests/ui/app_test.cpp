@@ -1,4 +1,5 @@
 #include "ui/app.h"
+#include "ui/regions.h"
 
 #include <gtest/gtest.h>
 
@@ -89,12 +90,12 @@ TEST(Toast, NewerMessageReplacesAndRestartsTheTimer) {
   app.toast("First");
   EXPECT_EQ(host.text["toast"], "First");
   EXPECT_FALSE(host.hasAttr("toast", "hidden"));
-  EXPECT_EQ(host.timers["toast"], App::toastMilliseconds);
-  EXPECT_EQ(App::toastMilliseconds, 2600);
+  EXPECT_EQ(host.timers["toast"], Dialogs::toastMilliseconds);
+  EXPECT_EQ(Dialogs::toastMilliseconds, 2600);
   app.toast("Second");
   EXPECT_EQ(host.text["toast"], "Second");
   EXPECT_EQ(host.timerStarts, 2);
-  app.onTimer("toast");
+  app.onTimer(Timer::toast);
   EXPECT_TRUE(host.hasAttr("toast", "hidden"));
 }
 
@@ -154,9 +155,9 @@ TEST(Redraw, DrawsTheActiveMapWithTheSelection) {
   app.boot(StartFacts{});
   EXPECT_EQ(host.html["world"], "") << "nothing to draw on a blank document";
   app.runCommand("male");
-  ASSERT_EQ(app.state().selection.size(), 1u);
+  ASSERT_EQ(app.selection().keys().size(), 1u);
   const std::string& world = host.html["world"];
-  EXPECT_NE(world.find("data-id=\"" + app.state().selection[0] + "\""), std::string::npos);
+  EXPECT_NE(world.find("data-id=\"" + app.selection().keys()[0] + "\""), std::string::npos);
   EXPECT_NE(world.find(" sel"), std::string::npos) << "the new person is drawn selected";
   EXPECT_TRUE(host.hasAttr("empty", "hidden"));
 }

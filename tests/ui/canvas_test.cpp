@@ -8,7 +8,7 @@ using testing::AppTest;
 
 PointerInput ptr(const char* type, double x, double y, std::string obj = "", bool shift = false) {
   PointerInput p;
-  p.type = type;
+  p.phase = *pointerPhaseNamed(type);
   p.x = x;
   p.y = y;
   p.obj = std::move(obj);
@@ -23,17 +23,17 @@ struct Pair {
 };
 
 Pair twoPeople(App& a) {
-  a.mutableState().view = View{0, 0, 2};
+  a.viewport().view = View{0, 0, 2};
   a.runCommand("male");
-  std::string man = a.state().selection[0];
+  std::string man = a.selection().keys()[0];
   a.runCommand("female");
-  std::string woman = a.state().selection[0];
+  std::string woman = a.selection().keys()[0];
   a.change([&a, man, woman] {
-    auto& doc = a.mutableState().doc;
+    auto& doc = a.editableDocument();
     doc.setPos(*findObject(doc, man).object, Point{0, 0});
     doc.setPos(*findObject(doc, woman).object, Point{100, 0});
   });
-  a.mutableState().selection.clear();
+  a.selection().clear();
   return {man, woman};
 }
 
@@ -42,59 +42,59 @@ TEST_F(AppTest, ClickSelectsAndModifiersToggle) {
   Pair p = twoPeople(a);
   a.onPointer(ptr("down", 300, 300, p.man));
   a.onPointer(ptr("up", 300, 300));
-  EXPECT_EQ(a.state().selection, std::vector<std::string>{p.man});
+  EXPECT_EQ(a.selection().keys(), std::vector<std::string>{p.man});
   for (int i = 0; i < 2; ++i) {
     PointerInput down = ptr("down", 500, 300, p.woman);
     if (i == 0) down.shift = true; else down.ctrl = true;
     a.onPointer(down);
     a.onPointer(ptr("up", 500, 300));
   }
-  EXPECT_EQ(a.state().selection, std::vector<std::string>{p.man}) << "added, then removed again";
+  EXPECT_EQ(a.selection().keys(), std::vector<std::string>{p.man}) << "added, then removed again";
   PointerInput meta = ptr("down", 500, 300, p.woman);
   meta.meta = true;
   a.onPointer(meta);
-  EXPECT_EQ(a.state().selection, (std::vector<std::string>{p.man, p.woman}));
+  EXPECT_EQ(a.selection().keys(), (std::vector<std::string>{p.man, p.woman}));
   a.onPointer(ptr("up", 500, 300));
   a.onPointer(ptr("down", 700, 500));
   a.onPointer(ptr("up", 701, 501));
-  EXPECT_TRUE(a.state().selection.empty()) << "a click on the background clears the selection";
+  EXPECT_TRUE(a.selection().keys().empty()) << "a click on the background clears the selection";
 }
 
 TEST_F(AppTest, PanFollowsFromTheFirstPixel) {
   App& a = boot();
-  a.mutableState().view = View{10, 20, 2};
+  a.viewport().view = View{10, 20, 2};
   a.onPointer(ptr("down", 400, 300));
   EXPECT_TRUE(host.hasClass("canvas", "grabbing"));
   a.onPointer(ptr("move", 402, 300));
-  EXPECT_DOUBLE_EQ(a.state().view.x, 9);
-  EXPECT_FALSE(a.gesture()->moved) << "2 pixels are under the threshold";
+  EXPECT_DOUBLE_EQ(a.viewport().view.x, 9);
+  EXPECT_FALSE(a.pointers().gesture->moved) << "2 pixels are under the threshold";
   a.onPointer(ptr("move", 402, 302));
-  EXPECT_TRUE(a.gesture()->moved) << "4 pixels in all are over it";
-  EXPECT_DOUBLE_EQ(a.state().view.y, 19);
-  a.mutableState().selection = {"x"};
+  EXPECT_TRUE(a.pointers().gesture->moved) << "4 pixels in all are over it";
+  EXPECT_DOUBLE_EQ(a.viewport().view.y, 19);
+  a.selection().replace({"x"});
   a.onPointer(ptr("up", 402, 302));
-  EXPECT_EQ(a.state().selection, std::vector<std::string>{"x"}) << "a pan that moved keeps the selection";
+  EXPECT_EQ(a.selection().keys(), std::vector<std::string>{"x"}) << "a pan that moved keeps the selection";
   EXPECT_FALSE(host.hasClass("canvas", "grabbing"));
 }
 
 TEST_F(AppTest, MovePreviewsAndCommitsOneSnappedTransaction) {
   App& a = boot();
   Pair p = twoPeople(a);
-  const auto depth = a.state().undoStack.size();
+  const auto depth = a.session().undoStack().size();
   const std::string before = xml();
   a.onPointer(ptr("down", 260, 90, p.man));
   const std::string drawnBefore = host.html["world"];
   a.onPointer(ptr("move", 260 + 13, 90 - 21));  // 6.5 and -10.5 drawing units: snapped to 5 and -10
-  EXPECT_EQ(a.gesture()->last, "5,-10");
+  EXPECT_EQ(a.pointers().gesture->last, "5,-10");
   EXPECT_EQ(xml(), before) << "the real document is untouched while dragging";
   EXPECT_NE(host.html["world"], drawnBefore) << "the preview is drawn";
   const std::string preview = host.html["world"];
   a.onPointer(ptr("move", 260 + 14, 90 - 22));  // the same snapped offset
   EXPECT_EQ(host.html["world"], preview);
   a.onPointer(ptr("up", 260 + 13, 90 - 21));
-  EXPECT_EQ(a.state().undoStack.size(), depth + 1);
-  EXPECT_EQ(a.state().doc.pos(findObject(a.state().doc, p.man).object), Point(5, 10)) << "screen y down is document y up";
-  EXPECT_EQ(a.state().doc.pos(findObject(a.state().doc, p.woman).object), Point(100, 0));
+  EXPECT_EQ(a.session().undoStack().size(), depth + 1);
+  EXPECT_EQ(a.document().pos(findObject(a.document(), p.man).object), Point(5, 10)) << "screen y down is document y up";
+  EXPECT_EQ(a.document().pos(findObject(a.document(), p.woman).object), Point(100, 0));
   a.undo();
   EXPECT_EQ(xml(), before);
 }
@@ -104,20 +104,20 @@ TEST_F(AppTest, SmallOrNetZeroDragsMakeNoTransaction) {
   for (const auto& c : cases) {
     App& a = boot();
     Pair p = twoPeople(a);
-    const auto depth = a.state().undoStack.size();
+    const auto depth = a.session().undoStack().size();
     a.onPointer(ptr("down", 300, 300, p.man));
     a.onPointer(ptr("move", 300 + c.dx, 300 + c.dy));
     double endX = c.dx == 30 ? 300 + 3 : 300 + c.dx;  // 1.5 drawing units snap to 0
     a.onPointer(ptr("up", endX, 300));
-    EXPECT_EQ(a.state().undoStack.size(), depth) << c.dx;
+    EXPECT_EQ(a.session().undoStack().size(), depth) << c.dx;
   }
 }
 
 TEST_F(AppTest, BoxSelectionAddsPeopleAndCoupleLines) {
   App& a = boot();
   Pair p = twoPeople(a);
-  a.mutableState().selection = {p.woman};
-  a.mutableState().view = View{-50, -50, 1};
+  a.selection().replace({p.woman});
+  a.viewport().view = View{-50, -50, 1};
   // Drawing box (-10, -10) to (20, 10) around the man only.
   a.onPointer(ptr("down", 260 + 40, 90 + 40, "", true));
   a.onPointer(ptr("move", 260 + 70, 90 + 60));
@@ -125,19 +125,19 @@ TEST_F(AppTest, BoxSelectionAddsPeopleAndCoupleLines) {
   EXPECT_EQ(host.attrs["marquee"]["width"], "30");
   a.onPointer(ptr("up", 260 + 70, 90 + 60));
   EXPECT_EQ(host.attrs["marquee"]["visibility"], "hidden");
-  EXPECT_EQ(a.state().selection, (std::vector<std::string>{p.woman, p.man})) << "added without clearing";
+  EXPECT_EQ(a.selection().keys(), (std::vector<std::string>{p.woman, p.man})) << "added without clearing";
 }
 
 TEST_F(AppTest, WheelZoomsAboutThePointer) {
   App& a = boot();
-  a.mutableState().view = View{0, 0, 1};
+  a.viewport().view = View{0, 0, 1};
   auto before = a.screenToWorld(500, 400);
   a.onWheel(-100, 500, 400);
-  EXPECT_DOUBLE_EQ(a.state().view.s, 1.12);
+  EXPECT_DOUBLE_EQ(a.viewport().view.s, 1.12);
   auto after = a.screenToWorld(500, 400);
   EXPECT_NEAR(after.x, before.x, 1e-9);
   a.onWheel(100, 500, 400);
-  EXPECT_NEAR(a.state().view.s, 1, 1e-12);
+  EXPECT_NEAR(a.viewport().view.s, 1, 1e-12);
 }
 
 TEST_F(AppTest, CancelDropsThePreview) {
@@ -146,8 +146,8 @@ TEST_F(AppTest, CancelDropsThePreview) {
   a.onPointer(ptr("down", 300, 300, p.man));
   a.onPointer(ptr("move", 340, 300));
   a.onPointer(ptr("cancel", 340, 300));
-  EXPECT_FALSE(a.gesture().has_value());
-  EXPECT_EQ(a.state().doc.pos(findObject(a.state().doc, p.man).object), Point(0, 0));
+  EXPECT_FALSE(a.pointers().gesture.has_value());
+  EXPECT_EQ(a.document().pos(findObject(a.document(), p.man).object), Point(0, 0));
 }
 
 }  // namespace
@@ -162,9 +162,9 @@ std::string freshDrawing(const App& a, const StartFacts& facts) {
   testing::RecordingHost other;
   App b(other);
   b.boot(facts);
-  b.mutableState().doc = a.state().doc.clone();
-  b.mutableState().selection = a.state().selection;
-  b.mutableState().view = a.state().view;
+  b.change([&] { b.editableDocument() = a.document().clone(); });
+  b.selection().replace(a.selection().keys());
+  b.viewport().view = a.viewport().view;
   b.redraw();
   return other.html["world"];
 }
@@ -195,7 +195,7 @@ TEST_F(AppTest, OnlyWhatIsNearTheViewIsDrawn) {
   App& a = boot();
   Pair p = twoPeople(a);
   a.change([&a, &p] {
-    auto& doc = a.mutableState().doc;
+    auto& doc = a.editableDocument();
     doc.setPos(*findObject(doc, p.woman).object, Point{100000, 0});
   });
   const std::string& world = host.html["world"];
@@ -217,7 +217,7 @@ TEST_F(AppTest, OnlyWhatIsNearTheViewIsDrawn) {
   // Without a known canvas size everything is drawn.
   a.flushRecoveryCopy();
   StartFacts unknown = facts();
-  unknown.canvasWidth = unknown.canvasHeight = 0;
+  unknown.canvas.width = unknown.canvas.height = 0;
   boot(unknown);  // a new app on the recovered document
   EXPECT_NE(host.html["world"].find("data-id=\"" + p.man + "\""), std::string::npos);
   EXPECT_NE(host.html["world"].find("data-id=\"" + p.woman + "\""), std::string::npos);

@@ -1,4 +1,6 @@
 // Creating commands, their guard messages, selection commands and the keyboard map.
+#include "common/family_trees.h"
+#include "layout/arrange_document.h"
 #include "ui_fixture.h"
 
 namespace rw::ui {
@@ -24,7 +26,7 @@ TEST_F(AppTest, GuardMessagesChangeNothing) {
     EXPECT_TRUE(a.runCommand(c.command));
     EXPECT_EQ(host.text["toast"], c.message) << c.command;
     EXPECT_EQ(xml(), before) << c.command;
-    EXPECT_TRUE(a.state().undoStack.empty()) << c.command;
+    EXPECT_TRUE(a.session().undoStack().empty()) << c.command;
   }
 }
 
@@ -34,7 +36,7 @@ TEST_F(AppTest, ManThenSonThenSpouseAndParents) {
   XmlElement* man = only(a);
   ASSERT_NE(man, nullptr);
   EXPECT_EQ(pathText(man, "Gender"), "M");
-  Point at = a.state().doc.pos(man);
+  Point at = a.document().pos(man);
   EXPECT_EQ(at, Point(snapToGrid(a.viewCentre().x), snapToGrid(a.viewCentre().y))) << "at the centre, on the grid";
   std::string manId(man->attr("ID"));
 
@@ -43,27 +45,27 @@ TEST_F(AppTest, ManThenSonThenSpouseAndParents) {
   ASSERT_NE(son, nullptr);
   EXPECT_EQ(pathText(son, "Gender"), "M");
   EXPECT_NE(son->attr("ID"), manId);
-  EXPECT_LT(a.state().doc.pos(son).y, at.y) << "the son stands below his father (y points up)";
-  EXPECT_EQ(a.state().undoStack.size(), 2u);
+  EXPECT_LT(a.document().pos(son).y, at.y) << "the son stands below his father (y points up)";
+  EXPECT_EQ(a.session().undoStack().size(), 2u);
 
-  a.mutableState().selection = {manId};
+  a.selection().replace({manId});
   a.runCommand("spouse");
   XmlElement* wife = only(a);
   ASSERT_NE(wife, nullptr);
   EXPECT_EQ(pathText(wife, "Gender"), "F") << "a man's new partner is a woman, and she is selected";
 
-  a.mutableState().selection = {std::string(son->attr("ID"))};
+  a.selection().replace({std::string(son->attr("ID"))});
   a.runCommand("parents");
   XmlElement* family = only(a);
   ASSERT_NE(family, nullptr);
   EXPECT_EQ(family->tag, "Family") << "the son's existing family";
   const std::string before = xml();
-  const auto depth = a.state().undoStack.size();
-  a.mutableState().selection = {std::string(son->attr("ID"))};
+  const auto depth = a.session().undoStack().size();
+  a.selection().replace({std::string(son->attr("ID"))});
   a.runCommand("parents");
   EXPECT_EQ(only(a), family) << "the same family again";
   EXPECT_EQ(xml(), before) << "nothing is added";
-  EXPECT_EQ(a.state().undoStack.size(), depth + 1) << "but an undo step is left";
+  EXPECT_EQ(a.session().undoStack().size(), depth + 1) << "but an undo step is left";
 }
 
 TEST_F(AppTest, SpouseOfAWomanSelectsTheNewMan) {
@@ -77,19 +79,19 @@ TEST_F(AppTest, SpouseOfAWomanSelectsTheNewMan) {
 TEST_F(AppTest, EmotionalJoinsTwoPeopleAndLabelKeepsTheSelection) {
   App& a = boot();
   a.runCommand("male");
-  std::string first = a.state().selection[0];
+  std::string first = a.selection().keys()[0];
   a.runCommand("female");
-  std::string second = a.state().selection[0];
-  a.mutableState().selection = {first, second};
+  std::string second = a.selection().keys()[0];
+  a.selection().replace({first, second});
   a.runCommand("emotional");
-  auto rels = a.state().doc.emotional();
+  auto rels = a.document().emotional();
   ASSERT_EQ(rels.size(), 1u);
   EXPECT_EQ(rels[0]->attr("EmotionalLink"), "Friendship");
   EXPECT_EQ(rels[0]->attr("Entity1"), first);
   EXPECT_EQ(rels[0]->attr("Entity2"), second);
   a.runCommand("label");
-  EXPECT_EQ(a.state().doc.labels().size(), 1u);
-  EXPECT_EQ(a.state().selection, (std::vector<std::string>{first, second}));
+  EXPECT_EQ(a.document().labels().size(), 1u);
+  EXPECT_EQ(a.selection().keys(), (std::vector<std::string>{first, second}));
 }
 
 TEST_F(AppTest, SelectAllAndNone) {
@@ -97,10 +99,10 @@ TEST_F(AppTest, SelectAllAndNone) {
   a.runCommand("male");
   a.runCommand("spouse");
   a.runCommand("selectAll");
-  EXPECT_EQ(a.state().selection.size(), 3u) << "two people and their family";
+  EXPECT_EQ(a.selection().keys().size(), 3u) << "two people and their family";
   EXPECT_EQ(host.text["status2"], "3 selected \xC2\xB7 Photos not linked");
   a.runCommand("selectNone");
-  EXPECT_TRUE(a.state().selection.empty());
+  EXPECT_TRUE(a.selection().keys().empty());
 }
 
 TEST_F(AppTest, ArrangeCommandsAreTransactions) {
@@ -108,14 +110,30 @@ TEST_F(AppTest, ArrangeCommandsAreTransactions) {
   a.runCommand("male");
   a.runCommand("son");
   for (const char* command : {"arrange", "arrangeTrivial"}) {
-    const auto depth = a.state().undoStack.size();
+    const auto depth = a.session().undoStack().size();
     a.runCommand(command);
-    EXPECT_EQ(a.state().undoStack.size(), depth + 1) << command;
+    EXPECT_EQ(a.session().undoStack().size(), depth + 1) << command;
   }
   a.runCommand("selectAll");
-  const auto depth = a.state().undoStack.size();
+  const auto depth = a.session().undoStack().size();
   a.runCommand("arrangeSel");
-  EXPECT_EQ(a.state().undoStack.size(), depth + 1);
+  EXPECT_EQ(a.session().undoStack().size(), depth + 1);
+}
+
+// The editor's AutoArrange is the document operation the import and the batch tool run: the same
+// chart for the same document.
+TEST_F(AppTest, ArrangeGivesTheChartOfTheDocumentOperation) {
+  App& a = boot();
+  rw::testing::TreeShape shape;
+  shape.people = 250;
+  shape.relativesPercent = 20;
+  shape.seed = 4;
+  const GenogramDocument tree = GenogramDocument::parse(rw::testing::genoProXml(rw::testing::generateTree(shape)));
+  a.openDocument(tree.clone(), "tree.gno");
+  a.runCommand("arrange");
+  GenogramDocument expected = tree.clone();
+  autoArrange(expected, expected.activeMap());
+  EXPECT_EQ(a.document().toXml(), expected.toXml());
 }
 
 TEST_F(AppTest, KeyboardMap) {
@@ -143,19 +161,19 @@ TEST_F(AppTest, KeyboardMap) {
       a.runCommand("male");
       if (std::string(c.effect) == "redone") a.undo();
     }
-    const double scale = a.state().view.s;
+    const double scale = a.viewport().view.s;
     EXPECT_EQ(a.onKey(c.key, c.ctrl, c.shift, false, c.meta, c.inField), c.handled) << c.key;
     std::string effect = c.effect;
-    std::size_t people = a.state().doc.individuals().size();
+    std::size_t people = a.document().individuals().size();
     if (effect == "nobody" || effect == "untouched") EXPECT_EQ(people, 0u) << c.key;
     if (effect == "one man" || effect == "one woman") {
       ASSERT_EQ(people, 1u) << c.key;
-      EXPECT_EQ(pathText(a.state().doc.individuals()[0], "Gender"), effect == "one man" ? "M" : "F");
+      EXPECT_EQ(pathText(a.document().individuals()[0], "Gender"), effect == "one man" ? "M" : "F");
     }
     if (effect == "undone") EXPECT_EQ(people, 0u) << c.key;
     if (effect == "redone") EXPECT_EQ(people, 1u) << c.key;
-    if (effect == "zoomed in") EXPECT_DOUBLE_EQ(a.state().view.s, scale * 1.25);
-    if (effect == "zoomed out") EXPECT_DOUBLE_EQ(a.state().view.s, scale * 0.8);
+    if (effect == "zoomed in") EXPECT_DOUBLE_EQ(a.viewport().view.s, scale * 1.25);
+    if (effect == "zoomed out") EXPECT_DOUBLE_EQ(a.viewport().view.s, scale * 0.8);
   }
 }
 
@@ -163,7 +181,7 @@ TEST_F(AppTest, EscapeClearsTheSelectionOrClosesTheTouchPanel) {
   App& a = boot();
   a.runCommand("male");
   EXPECT_FALSE(a.onKey("Escape", false, false, false, false, false)) << "Escape keeps the platform's handling";
-  EXPECT_TRUE(a.state().selection.empty());
+  EXPECT_TRUE(a.selection().keys().empty());
   StartFacts f = facts();
   f.coarsePointer = true;
   App& t = boot(f);
@@ -172,7 +190,7 @@ TEST_F(AppTest, EscapeClearsTheSelectionOrClosesTheTouchPanel) {
   t.runCommand("male");
   t.onKey("Escape", false, false, false, false, false);
   EXPECT_FALSE(t.panelShown(true));
-  EXPECT_EQ(t.state().selection.size(), 1u) << "the panel closes first";
+  EXPECT_EQ(t.selection().keys().size(), 1u) << "the panel closes first";
 }
 
 TEST_F(AppTest, OpenWithoutShellUsesTheHiddenPicker) {

@@ -39,7 +39,7 @@ TEST_F(AppTest, PasswordRulesAndMessages) {
   for (const auto& c : cases) {
     App& a = boot();
     std::optional<std::string> got;
-    a.askPassword("Backup", "Choose a password.", c.repeat, [&got](std::string pw) { got = pw; });
+    a.dialogs().askPassword("Backup", "Choose a password.", c.repeat, [&got](std::string pw) { got = pw; });
     EXPECT_NE(host.html["modalRoot"].find("placeholder=\"Password\""), std::string::npos);
     EXPECT_EQ(host.html["modalRoot"].find("Repeat password") != std::string::npos, c.repeat) << c.name;
     for (const auto& step : c.steps) {
@@ -71,7 +71,7 @@ TEST_F(AppTest, AskTextKeepsBlanksAndTellsEmptyFromCancel) {
   for (const auto& c : cases) {
     App& a = boot();
     std::optional<std::optional<std::string>> got;
-    a.askText("Bookmark name", "Default <b>", [&got](std::optional<std::string> t) { got = t; });
+    a.dialogs().askText("Bookmark name", "Default <b>", [&got](std::optional<std::string> t) { got = t; });
     EXPECT_NE(host.html["modalRoot"].find("value=\"Default &lt;b&gt;\""), std::string::npos) << "the default is escaped";
     a.onDialog(answer(c.button, c.fields));
     ASSERT_TRUE(got.has_value());
@@ -82,7 +82,7 @@ TEST_F(AppTest, AskTextKeepsBlanksAndTellsEmptyFromCancel) {
 TEST_F(AppTest, ShowDialogMarkupAndFocus) {
   App& a = boot();
   std::string got = "unanswered";
-  a.showDialog(Dialog{"Delete \"Map\" & <more>", "<p>body</p>", {{"Delete", "del"}, {"Cancel", ""}}, true},
+  a.dialogs().show(Dialog{"Delete \"Map\" & <more>", "<p>body</p>", {{"Delete", "del"}, {"Cancel", ""}}, true},
                [&got](DialogAnswer ans) { got = ans.value; });
   const std::string& m = host.html["modalRoot"];
   EXPECT_NE(m.find("class=\"modal-back\""), std::string::npos);
@@ -99,22 +99,22 @@ TEST_F(AppTest, ShowDialogMarkupAndFocus) {
 
 TEST_F(AppTest, FirstButtonIsPrimaryOnlyWithAValue) {
   App& a = boot();
-  a.showDialog(Dialog{"About", "", {{"Close", ""}}, false}, [](DialogAnswer) {});
+  a.dialogs().show(Dialog{"About", "", {{"Close", ""}}, false}, [](DialogAnswer) {});
   EXPECT_EQ(host.html["modalRoot"].find("primary"), std::string::npos);
 }
 
 TEST_F(AppTest, EscapeClosesOnlyTheDialog) {
   App& a = boot();
-  a.mutableState().selection = {"ind00001"};
+  a.selection().replace({"ind00001"});
   bool confirmed = true;
-  a.askConfirm("New Document", "Start a new document?", "New Document", [&confirmed](bool yes) { confirmed = yes; });
+  a.dialogs().askConfirm("New Document", "Start a new document?", "New Document", [&confirmed](bool yes) { confirmed = yes; });
   // The page's Escape handler answers the empty value and stops the key there.
   EXPECT_FALSE(a.onKey("Escape", false, false, false, false, false));
-  EXPECT_EQ(a.state().selection, std::vector<std::string>{"ind00001"}) << "keys do not reach the editor while a dialog is open";
+  EXPECT_EQ(a.selection().keys(), std::vector<std::string>{"ind00001"}) << "keys do not reach the editor while a dialog is open";
   a.onDialog(answer(""));
   EXPECT_FALSE(confirmed);
   EXPECT_FALSE(a.dialogOpen());
-  EXPECT_EQ(a.state().selection, std::vector<std::string>{"ind00001"});
+  EXPECT_EQ(a.selection().keys(), std::vector<std::string>{"ind00001"});
   a.onDialog(answer("yes"));  // a late answer after closing is ignored
   EXPECT_FALSE(confirmed);
 }

@@ -1,5 +1,6 @@
 // New, open, save, the name field and the documents handed over at start-up.
 #include "ui_fixture.h"
+#include "ui/regions.h"
 
 #include <fstream>
 #include <iterator>
@@ -28,24 +29,24 @@ TEST_F(AppTest, OpenBareXmlNamesItGnoAndUndoKeepsTheName) {
   App& a = boot();
   const std::string blank = xml();
   a.openFile("Family.XML", bytesOf(kOnePerson));
-  EXPECT_EQ(a.state().docName, "Family.gno");
+  EXPECT_EQ(a.session().name(), "Family.gno");
   EXPECT_EQ(xml(), kOnePerson);
   EXPECT_EQ(host.text["status"], peopleStatus(1, "Kin", 1, 0));
   EXPECT_TRUE(host.hasAttr("empty", "hidden"));
-  EXPECT_EQ(a.state().undoStack.size(), 1u);
+  EXPECT_EQ(a.session().undoStack().size(), 1u);
   a.undo();
   EXPECT_EQ(xml(), blank);
-  EXPECT_EQ(a.state().docName, "Family.gno");
+  EXPECT_EQ(a.session().name(), "Family.gno");
 }
 
 TEST_F(AppTest, OpenRealContainersAndReportPictures) {
   for (const char* name : {"arpad.gno", "premysl.gno"}) {
     App& a = boot();
     a.openFile(name, fixture(name));
-    EXPECT_EQ(a.state().docName, name);
-    EXPECT_GT(a.state().doc.people().size(), 0u) << name;
+    EXPECT_EQ(a.session().name(), name);
+    EXPECT_GT(a.document().people().size(), 0u) << name;
     EXPECT_EQ(host.values["docName"], std::string(name).substr(0, std::string(name).size() - 4));
-    std::size_t pictures = a.state().doc.list("Pictures", "Picture").size();
+    std::size_t pictures = a.document().list("Pictures", "Picture").size();
     if (pictures > 0)
       EXPECT_EQ(host.text["toast"], std::to_string(pictures) + " photos referenced. Use File \xE2\x80\xBA Link photo folder\xE2\x80\xA6 to show them.");
   }
@@ -55,7 +56,7 @@ TEST_F(AppTest, FailedOpensLeaveEverythingAsItWas) {
   struct Case { const char* name; std::vector<std::uint8_t> bytes; const char* want; } cases[] = {
       {"empty.gno", {}, "Could not open empty.gno: "},
       {"photo.gno", {0x89, 'P', 'N', 'G', 0, 1, 2, 3}, "Could not open photo.gno: "},
-      {"broken.xml", bytesOf("</Individuals><GenoPro/>"), "Could not open broken.xml: "},
+      {"broken.xml", bytesOf("<GenoPro/></Individuals><GenoPro/>"), "Could not open broken.xml: "},
       {"utf16.xml", {0xFF, 0xFE, '<', 0, 'G', 0, '/', 0, '>', 0}, "Could not open utf16.xml: "},
       {"zip.gno", {'P', 'K', 5, 6, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
        "Could not open zip.gno: No Data.xml inside .gno"},
@@ -64,14 +65,46 @@ TEST_F(AppTest, FailedOpensLeaveEverythingAsItWas) {
     App& a = boot();
     a.openFile("Family.xml", bytesOf(kOnePerson));
     const std::string before = xml();
-    const auto undoDepth = a.state().undoStack.size();
+    const auto undoDepth = a.session().undoStack().size();
     a.openFile(c.name, c.bytes);
     EXPECT_EQ(host.text["toast"].rfind(c.want, 0), 0u) << c.name << ": " << host.text["toast"];
     EXPECT_GT(host.text["toast"].size(), std::string_view(c.want).size() - 1) << "a reason follows";
     EXPECT_EQ(xml(), before) << c.name;
-    EXPECT_EQ(a.state().docName, "Family.gno") << c.name;
-    EXPECT_EQ(a.state().undoStack.size(), undoDepth) << c.name;
+    EXPECT_EQ(a.session().name(), "Family.gno") << c.name;
+    EXPECT_EQ(a.session().undoStack().size(), undoDepth) << c.name;
   }
+}
+
+// Damaged files open, but never as if whole: the message says so and asks for a check.
+TEST_F(AppTest, DamagedDocumentsOpenWithAWarning) {
+  App& a = boot();
+  a.openFile("Report.xml", bytesOf("<xml version=\"1.0\"?>\n<GenoPro><Individuals>"
+                                   "<Individual ID=\"ind1\"><Name>A</Name></Individual><Name>B</Name></Individual>"
+                                   "<Individual ID=\"ind3\"/></Individuals></GenoPro>"));
+  EXPECT_EQ(a.session().name(), "Report.gno");
+  EXPECT_EQ(a.document().people().size(), 2u);
+  EXPECT_EQ(host.text["toast"], "Report.xml was damaged and has been repaired. Check it before saving.");
+
+  std::vector<std::uint8_t> flipped = fixture("arpad.gno");
+  flipped[138] ^= 0x02;  // the DEFLATE stream stays valid and says something else
+  a.openFile("Flipped.gno", flipped);
+  EXPECT_EQ(a.session().name(), "Flipped.gno");
+  EXPECT_EQ(host.text["toast"], "Flipped.gno is damaged: its contents do not match their checksum. Check it before saving.");
+
+  // A sound file says nothing of the kind.
+  host.text["toast"].clear();
+  a.openFile("Family.xml", bytesOf(kOnePerson));
+  EXPECT_EQ(host.text["toast"], "");
+}
+
+TEST_F(AppTest, GedcomImportSaysWhatItLeftOut) {
+  App& a = boot();
+  a.openFile("Tree.ged", bytesOf("0 HEAD\n0 @I1@ INDI\n1 NAME Henry /Tudor/\n1 TITL King\n1 BURI\n2 PLAC Westminster\n"
+                                 "0 @I2@ INDI\n1 NAME Ann /Tudor/\n0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n"
+                                 "1 MARR\n2 DATE 1486\n0 TRLR\n"));
+  EXPECT_EQ(a.session().name(), "Tree.gno");
+  EXPECT_EQ(host.text["toast"],
+            "Imported 2 people and 1 families. Not imported: 1 title, 1 marriage date, 1 other event.");
 }
 
 TEST_F(AppTest, EncryptedOpenAsksThePassword) {
@@ -85,15 +118,15 @@ TEST_F(AppTest, EncryptedOpenAsksThePassword) {
   EXPECT_EQ(host.html["modalRoot"].find("Repeat password"), std::string::npos);
   a.onDialog({"ok", {{"password", "wrong horse"}}});
   EXPECT_EQ(host.text["toast"], "Could not open Case.rootweaver: Wrong password or damaged file");
-  EXPECT_EQ(a.state().docName, "Untitled.gno");
+  EXPECT_EQ(a.session().name(), "Untitled.gno");
 
   a.openFile("Case.rootweaver", sealed);
   a.onDialog({"cancel", {{"password", ""}}});
-  EXPECT_EQ(a.state().docName, "Untitled.gno") << "cancel stops quietly";
+  EXPECT_EQ(a.session().name(), "Untitled.gno") << "cancel stops quietly";
 
   a.openFile("Case.rootweaver", sealed);
   a.onDialog({"ok", {{"password", "correct horse"}}});
-  EXPECT_EQ(a.state().docName, "Case.gno");
+  EXPECT_EQ(a.session().name(), "Case.gno");
   EXPECT_EQ(xml(), kOnePerson);
 }
 
@@ -103,7 +136,7 @@ TEST_F(AppTest, SaveWithoutShellDownloadsAContainerThatReadsBack) {
   a.runCommand("save");
   ASSERT_EQ(host.downloads.size(), 1u);
   EXPECT_EQ(host.downloads[0].name, "Family.gno");
-  std::string back = platform::await<std::string>([&](auto done) { readContainer(host.downloads[0].bytes, done); });
+  std::string back = platform::await<ContainerText>([&](auto done) { readContainer(host.downloads[0].bytes, done); }).xml;
   EXPECT_EQ(back, kOnePerson);
   EXPECT_EQ(host.text["toast"], "Saved");
   a.onField("docName", "Notes.xml");
@@ -111,7 +144,7 @@ TEST_F(AppTest, SaveWithoutShellDownloadsAContainerThatReadsBack) {
   ASSERT_EQ(host.downloads.size(), 2u);
   EXPECT_EQ(host.downloads[1].name, "Notes.xml.xml");
   EXPECT_EQ(std::string(host.downloads[1].bytes.begin(), host.downloads[1].bytes.end()), kOnePerson);
-  EXPECT_EQ(a.state().docName, "Notes.xml.gno") << "saving does not rename";
+  EXPECT_EQ(a.session().name(), "Notes.xml.gno") << "saving does not rename";
 }
 
 TEST_F(AppTest, SaveThroughTheShell) {
@@ -156,8 +189,8 @@ TEST_F(AppTest, NameFieldCommit) {
   for (const auto& c : cases) {
     App& a = boot();
     a.onField("docName", c.typed);
-    EXPECT_EQ(a.state().docName, c.want);
-    EXPECT_EQ(a.state().undoStack.size(), 0u) << "not a transaction";
+    EXPECT_EQ(a.session().name(), c.want);
+    EXPECT_EQ(a.session().undoStack().size(), 0u) << "not a transaction";
   }
 }
 
@@ -165,7 +198,7 @@ TEST_F(AppTest, NewDocumentConfirmsWhenPeopleExist) {
   App& a = boot();
   a.runCommand("new");
   EXPECT_FALSE(a.dialogOpen()) << "nothing to lose";
-  EXPECT_EQ(a.state().undoStack.size(), 1u) << "a new document is undoable";
+  EXPECT_EQ(a.session().undoStack().size(), 1u) << "a new document is undoable";
   a.openFile("Family.xml", bytesOf(kOnePerson));
   a.runCommand("new");
   ASSERT_TRUE(a.dialogOpen());
@@ -175,7 +208,7 @@ TEST_F(AppTest, NewDocumentConfirmsWhenPeopleExist) {
   a.runCommand("new");
   a.onDialog({"yes", {}});
   EXPECT_EQ(xml(), GenogramDocument::blank().toXml());
-  EXPECT_EQ(a.state().docName, "Untitled.gno");
+  EXPECT_EQ(a.session().name(), "Untitled.gno");
   a.runCommand("readOnly");
   a.runCommand("new");
   EXPECT_EQ(host.text["toast"], std::string(App::readOnlyMessage));
@@ -208,7 +241,7 @@ TEST_F(AppTest, ShellDocumentsAtStartThenSubscribe) {
   auto done = std::move(host.calls[0].done);
   host.calls.clear();
   done(true, records);
-  EXPECT_EQ(a.state().docName, "First.gno") << "the empty file could not be opened";
+  EXPECT_EQ(a.session().name(), "First.gno") << "the empty file could not be opened";
   // The opened document reports what the window shows, then the delivery reports its names.
   ASSERT_EQ(host.calls.size(), 2u);
   EXPECT_EQ(host.calls[0].command, "test_report");
@@ -222,7 +255,7 @@ TEST_F(AppTest, ShellDocumentsAtStartThenSubscribe) {
   std::string later = records.substr(1, records.find("]}") + 1);
   later.replace(later.find("First.xml"), 9, "Later.xml");
   a.onShellEvent("open-file", later);
-  EXPECT_EQ(a.state().docName, "Later.gno");
+  EXPECT_EQ(a.session().name(), "Later.gno");
   ASSERT_EQ(host.calls.size(), 2u);
   EXPECT_EQ(host.calls[1].args, R"({"event":"open-file","names":["Later.xml"]})");
 }
@@ -234,7 +267,7 @@ TEST_F(AppTest, MalformedShellAnswersDeliverNothing) {
     host = {};
     App& a = boot(f);
     host.calls[0].done(true, answer);
-    EXPECT_EQ(a.state().docName, "Untitled.gno") << answer;
+    EXPECT_EQ(a.session().name(), "Untitled.gno") << answer;
     EXPECT_EQ(host.listening.size(), 1u) << "still subscribes";
   }
   host = {};
@@ -242,7 +275,7 @@ TEST_F(AppTest, MalformedShellAnswersDeliverNothing) {
   host.calls[0].done(false, "refused");
   a.onShellEvent("open-file", "garbage");
   a.onShellEvent("other-event", R"({"name":"x.xml","bytes":[60]})");
-  EXPECT_EQ(a.state().docName, "Untitled.gno");
+  EXPECT_EQ(a.session().name(), "Untitled.gno");
 }
 
 TEST_F(AppTest, ThemeAddressParameter) {
@@ -258,12 +291,12 @@ TEST_F(AppTest, ThemeAddressParameter) {
 
 TEST_F(AppTest, DroppedDocumentsAndPickerFiles) {
   App& a = boot();
-  a.onFiles("drop", {{"photo.jpg", {1, 2}}, {"Family.xml", bytesOf(kOnePerson)}, {"Other.gno", {}}});
-  EXPECT_EQ(a.state().docName, "Family.gno") << "the first document among the dropped files";
+  a.onFiles(FileSource::drop, {{"photo.jpg", {1, 2}}, {"Family.xml", bytesOf(kOnePerson)}, {"Other.gno", {}}});
+  EXPECT_EQ(a.session().name(), "Family.gno") << "the first document among the dropped files";
   a.runCommand("new");
   a.onDialog({"yes", {}});
-  a.onFiles("file", {{"Picked.xml", bytesOf(kOnePerson)}});
-  EXPECT_EQ(a.state().docName, "Picked.gno");
+  a.onFiles(FileSource::file, {{"Picked.xml", bytesOf(kOnePerson)}});
+  EXPECT_EQ(a.session().name(), "Picked.gno");
   EXPECT_TRUE(host.values.count("file")) << "the picker is reset so the same file can be chosen again";
 }
 
@@ -301,7 +334,7 @@ TEST_F(AppTest, OpenParameterFetchesFromTheOwnAssets) {
   ASSERT_EQ(host.fetches.size(), 1u);
   EXPECT_EQ(host.fetches[0].url, "samples/Family%20Tree.gno");
   EXPECT_EQ(host.fetches[0].name, "Family Tree.gno");
-  a.onFiles("open", {});
+  a.onFiles(FileSource::open, {});
   EXPECT_EQ(host.text["toast"], "Could not load the linked file");
   host = {};
   f.params["open"] = "https://elsewhere.example/x.gno";

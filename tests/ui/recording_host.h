@@ -53,20 +53,21 @@ class RecordingHost : public Host {
     focused = std::string(id) + " " + std::string(selector);
   }
   void click(std::string_view id) override { clicked.push_back(std::string(id)); }
-  void nextFrame(std::string_view name) override { frames.push_back(std::string(name)); }
+  void nextFrame(Timer timer) override { frames.push_back(std::string(timerName(timer))); }
   void download(std::string_view name, const std::vector<std::uint8_t>& bytes, std::string_view mime) override {
     downloads.push_back({std::string(name), bytes, std::string(mime)});
   }
   void warn(std::string_view message) override { warnings.push_back(std::string(message)); }
-  void fetchFile(std::string_view source, std::string_view url, std::string_view name) override {
-    fetches.push_back({std::string(source), std::string(url), std::string(name)});
+  void fetchFile(FileSource source, std::string_view url, std::string_view name) override {
+    fetches.push_back({std::string(fileSourceName(source)), std::string(url), std::string(name)});
   }
   struct Fetch {
     std::string source, url, name;
   };
   std::vector<Fetch> fetches;
-  void startTimer(std::string_view name, int ms) override { timers[std::string(name)] = ms; ++timerStarts; }
-  void cancelTimer(std::string_view name) override { timers.erase(std::string(name)); }
+  // Timers by their page names.
+  void startTimer(Timer timer, int ms) override { timers[std::string(timerName(timer))] = ms; ++timerStarts; }
+  void cancelTimer(Timer timer) override { timers.erase(std::string(timerName(timer))); }
   void shellInvoke(std::string_view command, std::string_view args, std::function<void(bool, std::string)> done) override {
     calls.push_back({std::string(command), std::string(args), std::move(done)});
   }

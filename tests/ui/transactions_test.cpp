@@ -13,7 +13,7 @@ using testing::RecordingHost;
 // An edit that leaves a visible trace: a numbered Individual.
 void addPerson(App& app, int n) {
   app.change([&app, n] {
-    auto& doc = app.mutableState().doc;
+    auto& doc = app.editableDocument();
     auto& person = doc.coll("Individuals").append(makeElement("Individual"));
     person.setAttr("ID", "ind" + std::to_string(10000 + n));
   });
@@ -25,7 +25,7 @@ TEST_F(AppTest, UndoStackKeepsTheNewest200) {
   addPerson(a, 1);
   const std::string afterFirst = xml();
   for (int i = 2; i <= 201; ++i) addPerson(a, i);
-  EXPECT_EQ(a.state().undoStack.size(), App::undoLimit);
+  EXPECT_EQ(a.session().undoStack().size(), DocumentSession::undoLimit);
   for (int i = 0; i < 200; ++i) a.undo();
   EXPECT_EQ(xml(), afterFirst) << "the snapshot of the blank document was dropped";
   EXPECT_NE(xml(), blank);
@@ -36,7 +36,7 @@ TEST_F(AppTest, UndoStackKeepsTheNewest200) {
   const std::string beforeOpen = xml();
   const std::string bare = "<GenoPro><Individuals><Individual ID=\"x\"/></Individuals></GenoPro>";
   a.openFile("Other.xml", std::vector<std::uint8_t>(bare.begin(), bare.end()));
-  EXPECT_EQ(a.state().undoStack.size(), App::undoLimit);
+  EXPECT_EQ(a.session().undoStack().size(), DocumentSession::undoLimit);
   a.undo();
   EXPECT_EQ(xml(), beforeOpen);
 }
@@ -52,10 +52,10 @@ TEST_F(AppTest, UndoRedoAreByteForByteAndAChangeEmptiesRedo) {
   EXPECT_EQ(xml(), two);
   a.undo();
   EXPECT_EQ(xml(), one);
-  EXPECT_EQ(a.state().redoStack.size(), 1u);
+  EXPECT_EQ(a.session().redoStack().size(), 1u);
   EXPECT_FALSE(host.hasAttr("redoBtn", "disabled"));
   addPerson(a, 3);
-  EXPECT_TRUE(a.state().redoStack.empty());
+  EXPECT_TRUE(a.session().redoStack().empty());
   EXPECT_TRUE(host.hasAttr("redoBtn", "disabled"));
   EXPECT_FALSE(host.hasAttr("undoBtn", "disabled"));
 }
@@ -63,7 +63,7 @@ TEST_F(AppTest, UndoRedoAreByteForByteAndAChangeEmptiesRedo) {
 TEST_F(AppTest, AnEditThatChangesNothingStillLeavesAnUndoStep) {
   App& a = boot();
   a.change([] {});
-  EXPECT_EQ(a.state().undoStack.size(), 1u);
+  EXPECT_EQ(a.session().undoStack().size(), 1u);
 }
 
 TEST_F(AppTest, ReadOnlyRefusesChangesButNotUndo) {
@@ -78,7 +78,7 @@ TEST_F(AppTest, ReadOnlyRefusesChangesButNotUndo) {
   EXPECT_FALSE(ran);
   EXPECT_EQ(host.text["toast"], std::string(App::readOnlyMessage));
   EXPECT_EQ(xml(), before);
-  EXPECT_EQ(a.state().undoStack.size(), 1u);
+  EXPECT_EQ(a.session().undoStack().size(), 1u);
   a.undo();
   EXPECT_NE(xml(), before) << "undo is not blocked";
   a.runCommand("readOnly");
@@ -89,11 +89,11 @@ TEST_F(AppTest, ReadOnlyRefusesChangesButNotUndo) {
 TEST_F(AppTest, UndoDropsSelectedIdsThatNoLongerResolve) {
   App& a = boot();
   addPerson(a, 1);
-  a.mutableState().selection = {"ind10001"};
+  a.selection().replace({"ind10001"});
   a.undo();
-  EXPECT_TRUE(a.state().selection.empty());
+  EXPECT_TRUE(a.selection().keys().empty());
   a.redo();
-  EXPECT_TRUE(a.state().selection.empty()) << "redo does not bring the selection back";
+  EXPECT_TRUE(a.selection().keys().empty()) << "redo does not bring the selection back";
 }
 
 TEST_F(AppTest, RecoveryCopyIsWrittenAfterEachChangeAndRestoredAtStart) {
@@ -108,12 +108,12 @@ TEST_F(AppTest, RecoveryCopyIsWrittenAfterEachChangeAndRestoredAtStart) {
   addPerson(a, 2);
   EXPECT_EQ(host.timerStarts, starts) << "a pending copy is not rescheduled";
   host.timers.erase("recovery");
-  a.onTimer("recovery");
+  a.onTimer(Timer::recovery);
   json::Value rec = json::parse(store->data["rootweaver:last"]);
   EXPECT_EQ(rec["xml"].asString(), xml()) << "the copy holds both edits";
   EXPECT_EQ(rec["name"].asString(), "Untitled.gno");
   a.onField("docName", "  Smith family ");
-  EXPECT_EQ(a.state().docName, "Smith family.gno");
+  EXPECT_EQ(a.session().name(), "Smith family.gno");
   const std::string saved = xml();
   // Leaving the page writes what is pending without waiting for the timer.
   a.flushRecoveryCopy();
@@ -123,8 +123,8 @@ TEST_F(AppTest, RecoveryCopyIsWrittenAfterEachChangeAndRestoredAtStart) {
   RecordingHost host2;
   App next(host2);
   next.boot(facts());
-  EXPECT_EQ(next.state().doc.toXml(), saved);
-  EXPECT_EQ(next.state().docName, "Smith family.gno");
+  EXPECT_EQ(next.document().toXml(), saved);
+  EXPECT_EQ(next.session().name(), "Smith family.gno");
   EXPECT_EQ(host2.values["docName"], "Smith family");
 }
 
@@ -139,25 +139,25 @@ TEST_F(AppTest, RecoveryOffRemovesTheCopy) {
   EXPECT_EQ(host.text["toast"], "Recovery copy deleted; nothing is stored between sessions");
   EXPECT_FALSE(json::parse(store->data["rootweaver:prefs"])["keepRecovery"].asBool());
   addPerson(a, 3);
-  a.onTimer("recovery");
+  a.onTimer(Timer::recovery);
   a.flushRecoveryCopy();
   EXPECT_FALSE(store->data.count("rootweaver:last"));
   RecordingHost host2;
   App next(host2);
   next.boot(facts());
-  EXPECT_FALSE(next.state().keepRecovery);
-  EXPECT_EQ(next.state().doc.toXml(), GenogramDocument::blank().toXml());
+  EXPECT_FALSE(next.preferences().keepRecovery);
+  EXPECT_EQ(next.document().toXml(), GenogramDocument::blank().toXml());
 }
 
 TEST_F(AppTest, UnreadableStoredRecordsStartClean) {
-  const char* recoveries[] = {"not json", R"({"xml":"</Individuals><GenoPro/>","name":"x.gno"})", R"({"xml":""})", "[1,2]"};
+  const char* recoveries[] = {"not json", R"({"xml":"<GenoPro/></Individuals><GenoPro/>","name":"x.gno"})", R"({"xml":""})", "[1,2]"};
   for (const char* r : recoveries) {
     store->data = {{"rootweaver:last", r}, {"rootweaver:prefs", "{bad"}};
     host = {};
     App& a = boot();
     EXPECT_EQ(xml(), GenogramDocument::blank().toXml()) << r;
-    EXPECT_EQ(a.state().docName, "Untitled.gno") << r;
-    EXPECT_TRUE(a.state().gridLines);
+    EXPECT_EQ(a.session().name(), "Untitled.gno") << r;
+    EXPECT_TRUE(a.preferences().gridLines);
     EXPECT_EQ(host.text["toast"], "") << "no message";
   }
 }
@@ -167,7 +167,7 @@ TEST_F(AppTest, PreferencesReadingRules) {
     "bars":{"emotional":false},"layout":{"paper":"A4","pagesWide":2},"medical":{"diamond":true},
     "kinship":"yes","smoothLines":"no","phrases":{"intro":"Hello"},"translations":{"File":"Fichier"}})";
   App& a = boot();
-  const AppState& s = a.state();
+  const Preferences& s = a.preferences();
   EXPECT_EQ(s.theme, "dark");
   EXPECT_EQ(host.attrs[""]["data-theme"], "dark");
   EXPECT_TRUE(s.pictureMode);
@@ -208,7 +208,7 @@ TEST_F(AppTest, StoreFailuresAreSilent) {
   addPerson(a, 1);
   a.runCommand("gridLines");
   EXPECT_EQ(host.text["toast"], "");
-  EXPECT_EQ(a.state().undoStack.size(), 1u);
+  EXPECT_EQ(a.session().undoStack().size(), 1u);
 }
 
 TEST_F(AppTest, NotationInEffect) {
@@ -216,7 +216,7 @@ TEST_F(AppTest, NotationInEffect) {
       {nullptr, "mcgoldrick"}, {"nsgc", "nsgc"}, {"genopro", "genopro"}, {"NSGC", "mcgoldrick"}, {"", "mcgoldrick"}};
   for (const auto& c : cases) {
     App& a = boot();
-    if (c.value) setPathText(*a.mutableState().doc.root, "Global/Display/SymbolNotation", c.value);
+    if (c.value) a.change([&] { setPathText(*a.editableDocument().root, "Global/Display/SymbolNotation", c.value); });
     EXPECT_EQ(a.notationInEffect(), c.want) << (c.value ? c.value : "absent");
   }
 }

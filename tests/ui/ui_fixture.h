@@ -24,10 +24,10 @@ class AppTest : public ::testing::Test {
 
   StartFacts facts() const {
     StartFacts f;
-    f.canvasWidth = 1000;
-    f.canvasHeight = 600;
-    f.canvasLeft = 260;
-    f.canvasTop = 90;
+    f.canvas.width = 1000;
+    f.canvas.height = 600;
+    f.canvas.left = 260;
+    f.canvas.top = 90;
     return f;
   }
 
@@ -38,7 +38,7 @@ class AppTest : public ::testing::Test {
   }
   App& boot() { return boot(facts()); }
 
-  std::string xml() const { return app->state().doc.toXml(); }
+  std::string xml() const { return app->document().toXml(); }
 
   RecordingHost host;
   std::shared_ptr<MemoryStore> store;

@@ -33,15 +33,15 @@ TEST_F(AppTest, WarmUpIsScheduledAndTouchesNothing) {
   EXPECT_EQ(host.timers["warm"], App::warmUpMilliseconds);
   a.runCommand("male");
   const std::string xmlBefore = xml(), world = host.html["world"];
-  const auto undo = a.state().undoStack.size();
+  const auto undo = a.session().undoStack().size();
   const int patches = host.patches;
   for (int run = 1; run <= App::warmUpRunCount; ++run) {
     host.timers.erase("warm");
-    a.onTimer("warm");
+    a.onTimer(Timer::warmUp);
     EXPECT_EQ(host.timers.count("warm"), run < App::warmUpRunCount ? 1u : 0u) << "run " << run;
   }
   EXPECT_EQ(xml(), xmlBefore);
-  EXPECT_EQ(a.state().undoStack.size(), undo);
+  EXPECT_EQ(a.session().undoStack().size(), undo);
   EXPECT_EQ(host.html["world"], world);
   EXPECT_EQ(host.patches, patches);
 }

@@ -1,82 +1,79 @@
-// AutoArrange of whole GenoMaps, each iteration on a fresh copy of the same document:
-// - generated family trees of one lineage (a founding couple, children of whom most marry someone
-//   from outside and some marry twice, generation after generation), everyone at 0,0 as after an
-//   import;
-// - the real 1,288-person tree IvarKingOfDublin.ged, imported, with every position reset to 0,0
-//   ("fresh") and as the import arranged it ("again").
-// The counters give the people, the pairs of people whose occupied rectangles overlap after the
-// arrangement, and the children not below and parents not above their family's line.
+// AutoArrange, timed and measured with the layout checker (layout/layout_quality.h):
+// - generated family trees (tests/common/family_trees.h: lineages with remarriages, a share of
+//   marriages between relatives), everyone at 0,0 as after an import, each iteration on a fresh
+//   copy of the document; "BM_Engine" runs the specified engine alone (Part of AutoArrange before
+//   the chart: every linked group settled, snapped, lines fitted, no row layout) on the same
+//   records, as the baseline;
+// - the GEDCOM import (which arranges) of every fixture and of a line of generations;
+// - Graphviz dot laying out the same family graph (person boxes 40 units wide and high, family
+//   points, parent -> family -> child edges, dot's default spacing), and again with each person's
+//   box as large as its drawn symbol and texts. Its time is dot's own run; the counters give its
+//   width and height against ours.
+//
+// Benchmarks of one fixture are named after it: BM_ImportFixture/kennedy, BM_Dot/kennedy/boxes40.
+//
+// Counters: people, generations, overlaps, childNotBelow, parentNotAbove, offRow, longLines,
+// width, height (our chart), dotWidth, dotHeight.
 //
 //   build/<dir>/bin/bench_arrange --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 
 #include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
-#include <algorithm>
-#include <cstdint>
 #include <cstdio>
+#include <deque>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
+#include "common/family_trees.h"
 #include "edit/gedcom_import.h"
-#include "family_tree.h"
+#include "layout/arrange.h"
 #include "layout/arrange_document.h"
-#include "layout/metrics.h"
+#include "layout/arrange_graph.h"
+#include "layout/arrange_records.h"
+#include "layout/layout_quality.h"
 #include "model/document.h"
 #include "platform/native/native_services.h"
 
+extern char** environ;
+
 namespace {
 
-struct Faults {
-  int overlaps = 0;
-  int childrenNotBelow = 0;
-  int parentsNotAbove = 0;
-};
-
-// Checks the active map in drawing coordinates (document y negated).
-Faults inspect(const rw::GenogramDocument& doc) {
-  const std::string map = doc.activeMap();
-  Faults faults;
-  std::vector<rw::IntRect> rects;
-  std::unordered_map<std::string, int> yOf;
-  for (rw::XmlElement* ind : doc.individuals()) {
-    if (!doc.onMap(ind, map)) continue;
-    const rw::Point p = doc.pos(ind);
-    const int x = static_cast<int>(p.x), y = -static_cast<int>(p.y);
-    const rw::IntRect r = rw::layoutRect(doc, ind);
-    rects.push_back({x + r.left, y + r.top, x + r.right, y + r.bottom});
-    yOf.emplace(std::string(ind->attr("ID")), y);
-  }
-  std::sort(rects.begin(), rects.end(), [](const rw::IntRect& a, const rw::IntRect& b) { return a.left < b.left; });
-  for (std::size_t i = 0; i < rects.size(); ++i) {
-    for (std::size_t j = i + 1; j < rects.size() && rects[j].left < rects[i].right; ++j) {
-      if (rects[i].top < rects[j].bottom && rects[j].top < rects[i].bottom) ++faults.overlaps;
-    }
-  }
-  std::unordered_map<std::string, const rw::XmlElement*> families;
-  for (rw::XmlElement* fam : doc.families()) {
-    if (doc.onMap(fam, map)) families.emplace(std::string(fam->attr("ID")), fam);
-  }
-  for (rw::XmlElement* link : doc.links()) {
-    auto fam = families.find(std::string(link->attr("Family")));
-    auto person = yOf.find(std::string(link->attr("Individual")));
-    if (fam == families.end() || person == yOf.end()) continue;
-    const rw::FamGeom g = doc.famGeom(fam->second);
-    const int coupleY = -static_cast<int>(g.c.y);
-    if (link->attr("PedigreeLink") == "Parent") {
-      if (person->second >= coupleY) ++faults.parentsNotAbove;
-    } else {
-      const int hangY = g.bl ? -static_cast<int>(g.bl->y) : coupleY;
-      if (person->second <= hangY) ++faults.childrenNotBelow;
-    }
-  }
-  return faults;
+void report(benchmark::State& state, const rw::LayoutQuality& q) {
+  state.counters["people"] = q.people;
+  state.counters["generations"] = q.generations;
+  state.counters["overlaps"] = q.overlaps;
+  state.counters["childNotBelow"] = q.childrenNotBelow;
+  state.counters["parentNotAbove"] = q.parentsNotAbove;
+  state.counters["offRow"] = q.offRow;
+  state.counters["longLines"] = q.longCoupleLines;
+  state.counters["width"] = q.width;
+  state.counters["height"] = q.height;
 }
 
-// Arranges fresh copies of the document, then reports the faults of one arrangement.
-void arrangeCopies(benchmark::State& state, const rw::GenogramDocument& original) {
+rw::GenogramDocument generated(int people, int relatives) {
+  rw::testing::TreeShape shape;
+  shape.people = people;
+  shape.relativesPercent = relatives;
+  shape.seed = 20240611;
+  return rw::GenogramDocument::parse(rw::testing::genoProXml(rw::testing::generateTree(shape)));
+}
+
+std::string fixtureText(const std::string& name) {
+  std::ifstream in(std::string(RW_FIXTURES) + "/gedcom/" + name + ".ged", std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// people, percent of marriages between relatives
+void BM_AutoArrange(benchmark::State& state) {
+  rw::platform::installNativeServices();
+  const rw::GenogramDocument original = generated(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   for (auto _ : state) {
     state.PauseTiming();
     rw::GenogramDocument doc = original.clone();
@@ -86,39 +83,195 @@ void arrangeCopies(benchmark::State& state, const rw::GenogramDocument& original
   }
   rw::GenogramDocument doc = original.clone();
   rw::autoArrange(doc);
-  const Faults faults = inspect(doc);
-  state.counters["people"] = static_cast<double>(original.individuals().size());
-  state.counters["families"] = static_cast<double>(original.families().size());
-  state.counters["overlaps"] = faults.overlaps;
-  state.counters["childNotBelow"] = faults.childrenNotBelow;
-  state.counters["parentNotAbove"] = faults.parentsNotAbove;
+  report(state, rw::measureMap(doc, doc.activeMap()));
+}
+BENCHMARK(BM_AutoArrange)
+    ->Args({1000, 0})
+    ->Args({3000, 0})
+    ->Args({3000, 20})
+    ->Args({5000, 20})
+    ->Args({10000, 20})
+    ->Args({20000, 20})
+    ->Unit(benchmark::kMillisecond);
+
+// The specified engine alone over every linked group of the map's records.
+void arrangeByEngineAlone(const std::vector<rw::ArrangeItem*>& items) {
+  for (rw::ArrangeItem* item : items) {
+    if (item->kind == rw::ArrangeKind::fam) rw::resetFamilyLines(*item);
+  }
+  const rw::FamilyGraph graph(items);
+  for (const std::vector<int>& members : graph.components()) {
+    std::vector<rw::ArrangeItem*> group;
+    for (int i : members) group.push_back(&graph.item(i));
+    rw::ArrangeRun run(group);
+    run.settleComponent(group);
+    for (rw::ArrangeItem* item : group) rw::snapItem(*item);
+    for (rw::ArrangeItem* item : group) {
+      if (item->kind == rw::ArrangeKind::fam) run.fitLines(*item->node);
+    }
+  }
 }
 
-void BM_AutoArrangeGenerated(benchmark::State& state) {
+rw::MapRecords linkedRecords(const rw::GenogramDocument& doc) {
+  rw::MapRecords records = rw::mapRecords(doc, doc.activeMap());
+  for (rw::XmlElement* element : doc.links()) {
+    if (const std::optional<rw::ArrangeLink> link = rw::recordLink(records, *element)) {
+      link->ind->links.push_back(*link);
+      link->fam->links.push_back(*link);
+    }
+  }
+  return records;
+}
+
+// Times the engine alone on fresh records of the document, then reports its chart.
+void timeEngineAlone(benchmark::State& state, const rw::GenogramDocument& doc) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    rw::MapRecords records = linkedRecords(doc);
+    state.ResumeTiming();
+    arrangeByEngineAlone(records.all());
+  }
+  rw::MapRecords records = linkedRecords(doc);
+  arrangeByEngineAlone(records.all());
+  report(state, rw::measureLayout(records.all()));
+}
+
+void BM_EngineAlone(benchmark::State& state) {
   rw::platform::installNativeServices();
-  arrangeCopies(state, rw::GenogramDocument::parse(rw::bench::familyTreeXml(static_cast<int>(state.range(0)), 20240611)));
+  timeEngineAlone(state, generated(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))));
 }
-BENCHMARK(BM_AutoArrangeGenerated)->Arg(1000)->Arg(1288)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EngineAlone)->Args({1000, 0})->Args({3000, 0})->Args({3000, 20})->Args({5000, 20})->Unit(benchmark::kMillisecond);
 
-rw::GenogramDocument importedIvar() {
-  std::ifstream in(std::string(RW_FIXTURES) + "/gedcom/IvarKingOfDublin.ged", std::ios::binary);
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return rw::readGedcom(text);
-}
-
-void BM_AutoArrangeIvarFresh(benchmark::State& state) {
+// The engine alone on an imported fixture with every position reset, as the import used to
+// arrange it.
+void BM_EngineAloneFixture(benchmark::State& state, const char* name) {
   rw::platform::installNativeServices();
-  rw::GenogramDocument doc = importedIvar();
+  rw::GenogramDocument doc = rw::readGedcom(fixtureText(name));
   for (rw::XmlElement* ind : doc.individuals()) doc.setPos(*ind, {0, 0});
   for (rw::XmlElement* fam : doc.families()) doc.setFamGeom(*fam, rw::FamGeom{{0, 0}, {-30, 0}, {30, 0}, {}, {}, {}, {}});
-  arrangeCopies(state, doc);
+  timeEngineAlone(state, doc);
 }
-BENCHMARK(BM_AutoArrangeIvarFresh)->Unit(benchmark::kMillisecond);
 
-void BM_AutoArrangeIvarAgain(benchmark::State& state) {
+void BM_ImportFixture(benchmark::State& state, const char* name) {
   rw::platform::installNativeServices();
-  arrangeCopies(state, importedIvar());
+  const std::string text = fixtureText(name);
+  for (auto _ : state) benchmark::DoNotOptimize(rw::readGedcom(text).root.get());
+  const rw::GenogramDocument doc = rw::readGedcom(text);
+  report(state, rw::measureMap(doc, doc.activeMap()));
 }
-BENCHMARK(BM_AutoArrangeIvarAgain)->Unit(benchmark::kMillisecond);
+
+// Each person the only child of the one before.
+void BM_ImportLine(benchmark::State& state) {
+  rw::platform::installNativeServices();
+  const std::string text = rw::testing::gedcomText(rw::testing::lineOfGenerations(static_cast<int>(state.range(0))));
+  for (auto _ : state) benchmark::DoNotOptimize(rw::readGedcom(text).root.get());
+  const rw::GenogramDocument doc = rw::readGedcom(text);
+  report(state, rw::measureMap(doc, doc.activeMap()));
+}
+BENCHMARK(BM_ImportLine)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+// ---------------------------------------------------------------------------------------------
+// Graphviz dot on the same family graph
+
+// The family graph in the dot language: each person a box (40 units, or as large as its drawn
+// symbol and texts), each family a point, parent -> family -> child edges.
+std::string dotGraph(const rw::GenogramDocument& doc, bool drawnSizes) {
+  rw::MapRecords records = linkedRecords(doc);
+  std::ostringstream out;
+  out << "digraph family {\nnode [shape=box, fixedsize=true, label=\"\", width=0.5556, height=0.5556];\n";
+  for (rw::ArrangeItem* item : records.all()) {
+    if (item->kind == rw::ArrangeKind::fam) {
+      out << "\"" << item->id << "\" [shape=point];\n";
+      continue;
+    }
+    out << "\"" << item->id << "\"";
+    if (drawnSizes) {
+      const rw::IntRect r = rw::drawnRect(*item);
+      out << " [width=" << (r.right - r.left) / 72.0 << ", height=" << (r.bottom - r.top) / 72.0 << "]";
+    }
+    out << ";\n";
+  }
+  for (rw::ArrangeItem* item : records.all()) {
+    if (item->kind != rw::ArrangeKind::fam) continue;
+    for (const rw::ArrangeLink& link : item->links) {
+      if (link.type == 1) {
+        out << "\"" << link.ind->id << "\" -> \"" << item->id << "\";\n";
+      } else {
+        out << "\"" << item->id << "\" -> \"" << link.ind->id << "\";\n";
+      }
+    }
+  }
+  out << "}\n";
+  return out.str();
+}
+
+// Runs `dot -Tplain` on the graph (through temporary files, no shell) and reads the width and
+// height of its drawing, in points (our units); false when dot could not run.
+bool runDot(const std::string& graph, double& width, double& height) {
+  char in[] = "/tmp/rootweaver-dot-in-XXXXXX";
+  char out[] = "/tmp/rootweaver-dot-out-XXXXXX";
+  const int inFd = mkstemp(in);
+  const int outFd = mkstemp(out);
+  if (inFd < 0 || outFd < 0) return false;
+  const bool written = write(inFd, graph.data(), graph.size()) == static_cast<ssize_t>(graph.size());
+  close(inFd);
+  close(outFd);
+  bool ok = false;
+  if (written) {
+    char dot[] = "dot", plain[] = "-Tplain", flag[] = "-o";
+    char* argv[] = {dot, plain, in, flag, out, nullptr};
+    pid_t pid = 0;
+    int status = 0;
+    if (posix_spawnp(&pid, "dot", nullptr, nullptr, argv, environ) == 0 && waitpid(pid, &status, 0) == pid &&
+        WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+      std::ifstream result(out);
+      std::string word;
+      double scale = 0;
+      ok = static_cast<bool>(result >> word >> scale >> width >> height) && word == "graph";
+      width *= 72;
+      height *= 72;
+    }
+  }
+  std::remove(in);
+  std::remove(out);
+  return ok;
+}
+
+void BM_Dot(benchmark::State& state, const rw::GenogramDocument& doc, bool drawnSizes) {
+  const std::string graph = dotGraph(doc, drawnSizes);
+  double width = 0, height = 0;
+  for (auto _ : state) {
+    if (!runDot(graph, width, height)) {
+      state.SkipWithError("Graphviz dot did not run (Debian package graphviz)");
+      return;
+    }
+  }
+  report(state, rw::measureMap(doc, doc.activeMap()));
+  state.counters["dotWidth"] = width;
+  state.counters["dotHeight"] = height;
+}
+
+const char* const kFixtures[] = {"EnglishTudorRoyalFamily", "Harry-Potter-Family-Tree", "IvarKingOfDublin", "bach",
+                                 "basic", "bronte", "kennedy", "washington"};
+
+const bool registered = [] {
+  rw::platform::installNativeServices();
+  static std::deque<rw::GenogramDocument> imported;  // stable addresses for the dot runs
+  for (const char* name : kFixtures) {
+    benchmark::RegisterBenchmark((std::string("BM_ImportFixture/") + name).c_str(), BM_ImportFixture, name)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark((std::string("BM_EngineAloneFixture/") + name).c_str(), BM_EngineAloneFixture, name)
+        ->Unit(benchmark::kMillisecond);
+    imported.push_back(rw::readGedcom(fixtureText(name)));
+    const rw::GenogramDocument& doc = imported.back();
+    for (bool drawn : {false, true}) {
+      const std::string label = std::string("BM_Dot/") + name + (drawn ? "/drawnBoxes" : "/boxes40");
+      benchmark::RegisterBenchmark(label.c_str(), [&doc, drawn](benchmark::State& s) { BM_Dot(s, doc, drawn); })
+          ->Unit(benchmark::kMillisecond)
+          ->Iterations(1);
+    }
+  }
+  return true;
+}();
 
 }  // namespace

@@ -1,4 +1,4 @@
-// Editing operations on selections of large generated family trees (family_tree.h), each
+// Editing operations on selections of large generated family trees (common/family_trees.h), each
 // iteration on a fresh copy of the document where the operation changes it (the copy is not
 // timed):
 // - deleteObjects of 100 people spread over the document, and of a key that names nothing (the
@@ -17,10 +17,10 @@
 #include <string>
 #include <vector>
 
+#include "common/family_trees.h"
 #include "edit/clipboard.h"
 #include "edit/delete.h"
 #include "edit/select_related.h"
-#include "family_tree.h"
 #include "model/document.h"
 
 namespace {
@@ -33,7 +33,10 @@ void settleAllocator() {
 }
 
 rw::GenogramDocument tree(benchmark::State& state) {
-  return rw::GenogramDocument::parse(rw::bench::familyTreeXml(static_cast<int>(state.range(0)), 20240611));
+  rw::testing::TreeShape shape;
+  shape.people = static_cast<int>(state.range(0));
+  shape.seed = 20240611;
+  return rw::GenogramDocument::parse(rw::testing::genoProXml(rw::testing::generateTree(shape)));
 }
 
 // The identifiers of `count` individuals spread evenly over the document.

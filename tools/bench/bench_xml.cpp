@@ -26,7 +26,7 @@ std::string readFixtureXml(const std::string& name) {
   std::ifstream in(std::string(RW_FIXTURES) + "/genopro/" + name, std::ios::binary);
   rw::platform::Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (bytes.empty()) throw std::runtime_error("fixture missing: " + name);
-  return rw::platform::await<std::string>([&](auto done) { rw::readContainer(std::move(bytes), done); });
+  return rw::platform::await<rw::ContainerText>([&](auto done) { rw::readContainer(std::move(bytes), done); }).xml;
 }
 
 // Gives every identifier (a known prefix followed by digits) of copy k a number of its own.

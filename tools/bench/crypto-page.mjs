@@ -13,7 +13,8 @@ const root = rootAt >= 0 ? path.resolve(args.splice(rootAt, 2)[1]) : undefined;
 const rounds = Number(args[0] || 9);
 const median = (xs) => { const s = [...xs].sort((a, b) => a - b); const m = s.length >> 1; return s.length % 2 ? s[m] : (s[m - 1] + s[m]) / 2; };
 
-const browser = await startBrowser({ serve: { root } });
+// Service workers blocked: the offline copy's installation would run during the first rounds.
+const browser = await startBrowser({ serve: { root }, context: { serviceWorkers: 'block' } });
 const { page } = await openPage(browser);
 const times = await page.evaluate(async (rounds) => {
   const m = window.rootweaver.module;

@@ -10,6 +10,7 @@
 // browser's style and layout of the result (forced by reading a box), and until the next frame
 // has been produced (requestAnimationFrame, then a task).
 //   node tools/bench/editor-page.mjs [runs] [import runs]
+// RW_WEB_ROOT names another build of the page to measure (for before-and-after comparisons).
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -51,11 +52,15 @@ async function importOnce(page) {
   }, gedBase64);
 }
 
-const browser = await startBrowser({ context: { viewport: { width: 1280, height: 820 } } });
+// Service workers blocked: the offline copy's installation would run during the measured imports.
+const browser = await startBrowser({
+  context: { viewport: { width: 1280, height: 820 }, serviceWorkers: 'block' },
+  serve: process.env.RW_WEB_ROOT ? { root: process.env.RW_WEB_ROOT } : {},
+});
 const imports = { cold: [], idle: [] };
 for (let i = 0; i < importRuns; i++) {
   for (const kind of ['cold', 'idle']) {
-    const context = await browser.newContext({ viewport: { width: 1280, height: 820 } });
+    const context = await browser.newContext({ viewport: { width: 1280, height: 820 }, serviceWorkers: 'block' });
     const { page } = await openPage(browser, '', context);
     await page.evaluate(timingHelpers);
     if (kind === 'idle') await page.waitForTimeout(1500);

@@ -1,111 +1,76 @@
-// Generated family trees for the benchmarks: one lineage from a founding couple, children of
-// whom most marry someone from outside and some marry twice, generation after generation; every
-// person at 0,0 as after an import. The same seed gives the same tree.
+// A generated family tree for the benchmarks that need a large document of a known size.
 #pragma once
 
-#include <cstdint>
-#include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "model/document.h"
 
 namespace rw::bench {
 
-// A small deterministic generator (64-bit LCG), so every run measures the same trees.
-class Random {
- public:
-  explicit Random(std::uint64_t seed) : state_(seed) {}
-  std::uint32_t next() {
-    state_ = state_ * 6364136223846793005ULL + 1442695040888963407ULL;
-    return static_cast<std::uint32_t>(state_ >> 33);
-  }
-  int below(int n) { return static_cast<int>(next() % static_cast<std::uint32_t>(n)); }
-  bool chance(int percent) { return below(100) < percent; }
-
- private:
-  std::uint64_t state_;
-};
-
-inline const char* kFirstMale[] = {"Adam", "Bernard", "Carl", "David", "Edmund", "Frederick", "George", "Henry",
-                                   "Isaac", "John", "Karl", "Leopold", "Maximilian", "Nicholas", "Oscar", "Peter"};
-inline const char* kFirstFemale[] = {"Anna", "Beatrice", "Clara", "Dorothea", "Elisabeth", "Francesca", "Gertrude",
-                                     "Helen", "Ida", "Johanna", "Katharina", "Louise", "Margaret", "Nora"};
-inline const char* kLast[] = {"Anderson", "Bauer", "Castellano", "Dubois", "Eriksson", "Fischer", "Gonzalez",
-                              "Hoffmann", "Ivanova", "Jansen", "Kowalski", "Lindqvist", "Moreau", "Novak"};
-
-// GenoPro XML of a family tree with `people` individuals.
-inline std::string familyTreeXml(int people, std::uint64_t seed) {
-  Random rnd(seed);
-  std::string individuals, families, links;
-  int personCount = 0, familyCount = 0;
-
+// Generations of couples: every family has four children; the first two children of each family
+// marry newcomers and found the families of the next generation, until `people` persons exist.
+// People carry names, birth and death dates, a few relations, adopted and foster children,
+// twins, colours and annotations, so that most drawing paths are taken.
+inline rw::GenogramDocument familyTree(int people) {
   struct Person {
-    int id;
-    bool male;
-    int year;
-    std::string last;
+    int x, y;
   };
-  auto addPerson = [&](bool male, int year, const std::string& last) {
-    Person p{++personCount, male, year, last};
-    char id[16];
-    std::snprintf(id, sizeof id, "ind%05d", p.id);
-    const char* first = male ? kFirstMale[rnd.below(16)] : kFirstFemale[rnd.below(14)];
-    individuals += std::string("<Individual ID=\"") + id + "\"><Name><First>" + first + "</First><Last>" + last +
-                   "</Last></Name><Gender>" + (male ? "M" : "F") + "</Gender><Birth><Date>" +
-                   std::to_string(year) + "</Date></Birth><Position>0,0</Position></Individual>\n";
-    return p;
+  std::string individuals, families, links, twins;
+  int count = 0, famCount = 0, linkCount = 0, twinCount = 0;
+  auto addPerson = [&](int x, int y, bool male) {
+    const int i = ++count;
+    std::string s = "<Individual ID=\"ind" + std::to_string(i) + "\"><Name><First>Firstname" + std::to_string(i) +
+                    "</First><Last>Lastname" + std::to_string(i / 3) + "</Last></Name><Gender>" + (male ? "M" : "F") +
+                    "</Gender><Birth><Date>" + std::to_string(1 + i % 28) + " Mar " + std::to_string(1800 + i % 200) +
+                    "</Date></Birth>";
+    if (i % 3 == 0) s += "<Death><Date>" + std::to_string(1950 + i % 60) + "</Date></Death>";
+    if (i % 17 == 0) s += "<Display><Annotations>note " + std::to_string(i) + "</Annotations></Display>";
+    if (i % 23 == 0) s += "<Display><Colors><Gender><Fill Mask=\"4\"><Bottom Left=\"#000000\"/></Fill></Gender></Colors></Display>";
+    s += "<Position>" + std::to_string(x) + "," + std::to_string(y) + "</Position></Individual>";
+    individuals += s;
+    return i;
   };
-  auto link = [&](const Person& p, int fam, const char* type) {
-    char buf[128];
-    std::snprintf(buf, sizeof buf, "<PedigreeLink PedigreeLink=\"%s\" Family=\"fam%05d\" Individual=\"ind%05d\"/>\n",
-                  type, fam, p.id);
-    links += buf;
-  };
-  auto addFamily = [&](const Person& a, const Person& b) {
-    const int fam = ++familyCount;
-    char buf[96];
-    std::snprintf(buf, sizeof buf, "<Family ID=\"fam%05d\"><Position>0,0</Position></Family>\n", fam);
-    families += buf;
-    link(a, fam, "Parent");
-    link(b, fam, "Parent");
-    return fam;
-  };
-
-  struct Couple {
-    Person a, b;
-    int fam;
-  };
-  std::vector<Couple> generation;
-  {
-    Person husband = addPerson(true, 1700, kLast[rnd.below(14)]);
-    Person wife = addPerson(false, 1702, kLast[rnd.below(14)]);
-    generation.push_back({husband, wife, addFamily(husband, wife)});
-  }
-  while (personCount < people && !generation.empty()) {
-    std::vector<Couple> next;
-    for (const Couple& c : generation) {
-      if (personCount >= people) break;
-      const int kids = 1 + rnd.below(4);
-      for (int k = 0; k < kids && personCount < people; ++k) {
-        const bool male = rnd.chance(50);
-        Person kid = addPerson(male, c.a.year + 25 + 2 * k, c.a.last);
-        link(kid, c.fam, "Biological");
-        // Most children marry someone from outside the tree; a few marry twice.
-        if (!rnd.chance(75) || personCount >= people) continue;
-        const int unions = rnd.chance(12) ? 2 : 1;
-        for (int u = 0; u < unions && personCount < people; ++u) {
-          Person spouse = addPerson(!male, kid.year + rnd.below(5), kLast[rnd.below(14)]);
-          const Person& husband = male ? kid : spouse;
-          const Person& wife = male ? spouse : kid;
-          next.push_back({husband, wife, addFamily(husband, wife)});
-        }
-      }
+  static const char* kRelations[] = {"Marriage", "Divorce", "CommittedRelationship", "Cohabitation", "Separation", ""};
+  // A family at (x, y) from a parent already placed; returns the first two children.
+  std::vector<std::pair<int, Person>> founders;  // (parent id, position)
+  founders.push_back({addPerson(0, 0, true), {0, 0}});
+  std::size_t next = 0;
+  while (count < people && next < founders.size()) {
+    const auto [parent, at] = founders[next++];
+    const int spouse = addPerson(at.x + 80, at.y, parent % 2 == 0);
+    const int f = ++famCount;
+    const std::string fid = "fam" + std::to_string(f);
+    const int cy = at.y - 150;
+    families += "<Family ID=\"" + fid + "\"><Relation>" + kRelations[f % 6] + "</Relation>" +
+                (f % 7 == 0 ? "<DisplayText>m. 1900</DisplayText>" : "") +
+                (f % 11 == 0 ? "<Relationships>s10d30</Relationships>" : "") + "<Position>" + std::to_string(at.x + 40) +
+                "," + std::to_string(at.y) + "<Top><Left>" + std::to_string(at.x) + "," + std::to_string(at.y) +
+                "</Left><Right>" + std::to_string(at.x + 80) + "," + std::to_string(at.y) + "</Right></Top></Position></Family>";
+    links += "<PedigreeLink PedigreeLink=\"Parent\" Family=\"" + fid + "\" Individual=\"ind" + std::to_string(parent) + "\"/>";
+    links += "<PedigreeLink PedigreeLink=\"Parent\" Family=\"" + fid + "\" Individual=\"ind" + std::to_string(spouse) + "\"/>";
+    linkCount += 2;
+    std::string twin;
+    if (f % 5 == 0) {
+      twin = "twin" + std::to_string(++twinCount);
+      twins += "<Twin ID=\"" + twin + "\" TwinLink=\"Identical\" Family=\"" + fid + "\"><Position>" +
+               std::to_string(at.x + 80) + "</Position></Twin>";
     }
-    generation.swap(next);
+    for (int k = 0; k < 4 && count < people; ++k) {
+      const int x = at.x - 60 + k * 60;
+      const int child = addPerson(x, cy, k % 2 == 0);
+      const char* kind = k == 3 && f % 4 == 0 ? "Adopted" : k == 3 && f % 4 == 1 ? "Foster" : "Biological";
+      links += std::string("<PedigreeLink PedigreeLink=\"") + kind + "\" Family=\"" + fid + "\" Individual=\"ind" +
+               std::to_string(child) + "\"" + (!twin.empty() && k >= 2 ? " Twin=\"" + twin + "\"" : "") + "/>";
+      ++linkCount;
+      if (k < 2) founders.push_back({child, {x * 2 + 200 * static_cast<int>(founders.size() % 7), cy}});
+    }
   }
-  return "<GenoPro><Global><ActiveGenoMap>GenoMap1</ActiveGenoMap></Global>"
-         "<GenoMaps><GenoMap Name=\"GenoMap1\"/></GenoMaps>\n<Individuals>\n" +
-         individuals + "</Individuals>\n<Families>\n" + families + "</Families>\n<PedigreeLinks>\n" + links +
-         "</PedigreeLinks>\n</GenoPro>";
+  return rw::GenogramDocument::parse("<GenoPro><Global><Display><Tag>YoB_YoD</Tag></Display></Global>"
+                                     "<GenoMaps><GenoMap Name=\"GenoMap1\"/></GenoMaps><Individuals>" +
+                                     individuals + "</Individuals><Families>" + families + "</Families><PedigreeLinks>" +
+                                     links + "</PedigreeLinks><Twins>" + twins + "</Twins></GenoPro>");
 }
 
 }  // namespace rw::bench

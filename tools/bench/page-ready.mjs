@@ -24,7 +24,9 @@ import { fileURLToPath } from 'node:url';
 import { startBrowser } from '../../tests/e2e/browser.mjs';
 
 const runs = Number(process.argv[2] || 5);
-const web = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..', 'build', 'wasm', 'web');
+// RW_WEB_ROOT names another build of the page to measure (for before-and-after comparisons).
+const web = process.env.RW_WEB_ROOT ||
+  path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..', 'build', 'wasm', 'web');
 const median = (xs) => { const s = [...xs].sort((a, b) => a - b); const m = s.length >> 1; return s.length % 2 ? s[m] : (s[m - 1] + s[m]) / 2; };
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
@@ -35,7 +37,10 @@ fs.writeFileSync(path.join(reference, 'index.html'),
   fs.readFileSync(path.join(web, 'index.html'), 'utf8').split('\n')
     .filter((line) => !/host\.js|rootweaver\.(js|wasm)/.test(line)).join('\n')
     .replace('<div id="app" class="app starting">', '<div id="app" class="app">'));
-const browser = await startBrowser({ serve: { extraRoots: { '/reference/': reference } } });
+// Service workers are blocked, so that every load fetches the page from its server (the offline
+// copy is measured by offline-reload.mjs).
+const noWorkers = { serviceWorkers: 'block' };
+const browser = await startBrowser({ serve: { root: web, extraRoots: { '/reference/': reference } }, context: noWorkers });
 
 // Opens `url` in a new page of `context`, leaves it alone until it has loaded, then reads the
 // entries `read` asks for (waiting longer only when the machine is slower than that).
@@ -63,12 +68,12 @@ const loadReference = (context) => visit(context, browser.url + 'reference/index
 
 // The running browser's window: one blank tab kept open, so that new pages open as tabs in it.
 const windowTab = await browser.context.newPage();
-const windows = await browser.newContext();
+const windows = await browser.newContext(noWorkers);
 const modes = {
   'new tab of a running browser': { load: () => load(browser.context), list: [] },
   'new window of a running browser': { load: () => load(windows), list: [] },
   'fresh browser profile per load': {
-    async load() { const context = await browser.newContext(); const t = await load(context); await context.close(); return t; },
+    async load() { const context = await browser.newContext(noWorkers); const t = await load(context); await context.close(); return t; },
     list: [],
   },
 };

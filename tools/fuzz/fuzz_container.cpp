@@ -1,5 +1,6 @@
 // libFuzzer harness for the .gno container reader: any input either fails with a message or gives
-// text that reads as XML or fails cleanly; a text read is written and read back unchanged.
+// text that reads as XML or fails cleanly; a text read is written and read back unchanged, and
+// what is written matches its checksum.
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -26,10 +27,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   bool completed = false;
   std::string text;
   bool ok = false;
-  rw::readContainer(bytes, [&](rw::platform::Outcome<std::string> o) {
+  rw::readContainer(bytes, [&](rw::platform::Outcome<rw::ContainerText> o) {
     completed = true;
     ok = o.ok;
-    if (o.ok) text = std::move(o.value);
+    if (o.ok) text = std::move(o.value.xml);
     else if (o.error.empty()) std::abort();
   });
   if (!completed) std::abort();
@@ -43,8 +44,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   rw::platform::Bytes packed =
       rw::platform::await<rw::platform::Bytes>([&](auto done) { rw::writeContainer(text, done); });
-  std::string back = rw::platform::await<std::string>([&](auto done) { rw::readContainer(packed, done); });
+  rw::ContainerText back = rw::platform::await<rw::ContainerText>([&](auto done) { rw::readContainer(packed, done); });
+  // What the writer packs matches its own checksum.
+  if (back.checksumMismatch) std::abort();
   // Text read is valid UTF-8 without a leading mark, so it survives unchanged.
-  if (back != text && !(text.compare(0, 3, "\xEF\xBB\xBF") == 0)) std::abort();
+  if (back.xml != text && !(text.compare(0, 3, "\xEF\xBB\xBF") == 0)) std::abort();
   return 0;
 }

@@ -4,6 +4,7 @@
 
 #include "platform/native/crypto_openssl.h"
 #include "platform/native/icu_collation.h"
+#include "platform/native/images_native.h"
 #include "platform/native/library_sqlite.h"
 #include "platform/native/store_files.h"
 #include "platform/native/zlib_deflate.h"
@@ -19,6 +20,7 @@ void installNativeServices() {
   // The stores touch the user's data folder only when first used.
   s.store = std::make_shared<FileKeyValueStore>();
   s.library = std::make_shared<SqliteObjectDatabase>();
+  s.images = std::make_shared<NativeImages>();
   installServices(std::move(s));
 }
 

@@ -24,8 +24,8 @@ EM_JS(void, rwh_bytes_result, (int request, int ok, const unsigned char* data, i
 extern "C" {
 
 EMSCRIPTEN_KEEPALIVE void rw_read_container(int request, const unsigned char* data, int length) {
-  rw::readContainer(rw::platform::Bytes(data, data + length), [request](rw::platform::Outcome<std::string> r) {
-    rwh_text_result(request, r.ok ? 1 : 0, r.ok ? r.value.c_str() : r.error.c_str());
+  rw::readContainer(rw::platform::Bytes(data, data + length), [request](rw::platform::Outcome<rw::ContainerText> r) {
+    rwh_text_result(request, r.ok ? 1 : 0, r.ok ? r.value.xml.c_str() : r.error.c_str());
   });
 }
 

@@ -13,6 +13,7 @@
 #include "platform/json.h"
 #include "platform/web/web_services.h"
 #include "ui/app.h"
+#include "ui/command.h"
 
 namespace {
 
@@ -71,16 +72,16 @@ class WebHost final : public rw::ui::Host {
     rwh_focus_first(z(id).c_str(), z(selector).c_str());
   }
   void click(std::string_view id) override { rwh_click(z(id).c_str()); }
-  void nextFrame(std::string_view name) override { rwh_next_frame(z(name).c_str()); }
+  void nextFrame(rw::ui::Timer timer) override { rwh_next_frame(z(rw::ui::timerName(timer)).c_str()); }
   void download(std::string_view name, const std::vector<std::uint8_t>& bytes, std::string_view mime) override {
     rwh_download(z(name).c_str(), bytes.data(), static_cast<int>(bytes.size()), z(mime).c_str());
   }
   void warn(std::string_view message) override { rwh_warn(z(message).c_str()); }
-  void fetchFile(std::string_view source, std::string_view url, std::string_view name) override {
-    rwh_fetch_file(z(source).c_str(), z(url).c_str(), z(name).c_str());
+  void fetchFile(rw::ui::FileSource source, std::string_view url, std::string_view name) override {
+    rwh_fetch_file(z(rw::ui::fileSourceName(source)).c_str(), z(url).c_str(), z(name).c_str());
   }
-  void startTimer(std::string_view name, int ms) override { rwh_start_timer(z(name).c_str(), ms); }
-  void cancelTimer(std::string_view name) override { rwh_cancel_timer(z(name).c_str()); }
+  void startTimer(rw::ui::Timer timer, int ms) override { rwh_start_timer(z(rw::ui::timerName(timer)).c_str(), ms); }
+  void cancelTimer(rw::ui::Timer timer) override { rwh_cancel_timer(z(rw::ui::timerName(timer)).c_str()); }
   void shellInvoke(std::string_view command, std::string_view args, std::function<void(bool, std::string)> done) override {
     int request = next_++;
     pending_[request] = std::move(done);
@@ -126,10 +127,8 @@ EMSCRIPTEN_KEEPALIVE void rw_boot(const char* factsJson) {
     facts.shellTestMode = f["shellTestMode"].truthy();
     facts.userAgent = f["userAgent"].asString();
     facts.maxTouchPoints = static_cast<int>(f["maxTouchPoints"].asNumber());
-    facts.canvasWidth = f["canvasWidth"].asNumber();
-    facts.canvasHeight = f["canvasHeight"].asNumber();
-    facts.canvasLeft = f["canvasLeft"].asNumber();
-    facts.canvasTop = f["canvasTop"].asNumber();
+    facts.canvas = {f["canvasWidth"].asNumber(), f["canvasHeight"].asNumber(), f["canvasLeft"].asNumber(),
+                     f["canvasTop"].asNumber()};
     for (const auto& [k, v] : f["params"].members()) facts.params[k] = v.asString();
   } catch (const std::exception&) {
     // Missing facts: start with the defaults.
@@ -139,7 +138,12 @@ EMSCRIPTEN_KEEPALIVE void rw_boot(const char* factsJson) {
 
 EMSCRIPTEN_KEEPALIVE int rw_command(const char* id) { return app().runCommand(id) ? 1 : 0; }
 
-EMSCRIPTEN_KEEPALIVE void rw_timer(const char* name) { app().onTimer(name); }
+// Whether the registry has a command for the id (tests).
+EMSCRIPTEN_KEEPALIVE int rw_command_known(const char* id) { return rw::ui::findCommand(id) ? 1 : 0; }
+
+EMSCRIPTEN_KEEPALIVE void rw_timer(const char* name) {
+  if (std::optional<rw::ui::Timer> timer = rw::ui::timerNamed(name)) app().onTimer(*timer);
+}
 
 EMSCRIPTEN_KEEPALIVE void rw_shell_done(int request, int ok, const char* text) { host().complete(request, ok != 0, text); }
 
@@ -168,9 +172,11 @@ EMSCRIPTEN_KEEPALIVE void rw_pointer(const char* json) {
   rw::ui::PointerInput p;
   try {
     rw::json::Value v = rw::json::parse(json);
-    p.type = v["type"].asString();
+    std::optional<rw::ui::PointerPhase> phase = rw::ui::pointerPhaseNamed(v["type"].asString());
+    if (!phase) return;
+    p.phase = *phase;
     p.id = static_cast<int>(v["id"].asNumber());
-    p.kind = v["kind"].asString();
+    p.type = rw::ui::pointerTypeNamed(v["kind"].asString());
     p.button = static_cast<int>(v["button"].asNumber());
     p.x = v["x"].asNumber();
     p.y = v["y"].asNumber();
@@ -187,13 +193,13 @@ EMSCRIPTEN_KEEPALIVE void rw_pointer(const char* json) {
 // The current document's XML text (automation and tests); valid until the next call.
 EMSCRIPTEN_KEEPALIVE const char* rw_document_xml() {
   static std::string xml;
-  xml = app().state().doc.toXml();
+  xml = app().document().toXml();
   return xml.c_str();
 }
 
 // Bytes held by the undo and redo snapshots (benchmarks).
 EMSCRIPTEN_KEEPALIVE double rw_snapshot_bytes() {
-  return static_cast<double>(app().state().undoStack.bytes() + app().state().redoStack.bytes());
+  return static_cast<double>(app().session().undoStack().bytes() + app().session().redoStack().bytes());
 }
 
 // The markup the app last drew into the world group, for tests that check what the page holds.
@@ -206,10 +212,10 @@ EMSCRIPTEN_KEEPALIVE const char* rw_world_markup() {
 // Median time in milliseconds of drawing the active GenoMap `runs` times (benchmarks).
 EMSCRIPTEN_KEEPALIVE double rw_time_render(int runs) {
   std::vector<double> times;
-  const auto& st = app().state();
+  const rw::GenogramDocument& doc = app().document();
   for (int i = 0; i < runs; ++i) {
     double t0 = emscripten_get_now();
-    std::string markup = rw::SvgRenderer(st.doc, st.doc.activeMap(), {}, app().renderOptions()).render();
+    std::string markup = rw::SvgRenderer(doc, doc.activeMap(), {}, app().renderOptions()).render();
     times.push_back(emscripten_get_now() - t0);
   }
   std::sort(times.begin(), times.end());
@@ -224,15 +230,17 @@ EMSCRIPTEN_KEEPALIVE void rw_wheel(double deltaY, double x, double y) { app().on
 EMSCRIPTEN_KEEPALIVE void rw_field(const char* id, const char* value) { app().onField(id, value); }
 
 EMSCRIPTEN_KEEPALIVE void rw_resize(double width, double height, double left, double top) {
-  app().onResize(width, height, left, top);
+  app().onResize({width, height, left, top});
 }
 
 // Files arrive one call each; the batch goes to the app with the last one.
-EMSCRIPTEN_KEEPALIVE void rw_file(const char* source, int index, int count, const char* name, const unsigned char* data,
-                                  int length) {
+EMSCRIPTEN_KEEPALIVE void rw_file(const char* sourceName, int index, int count, const char* name,
+                                  const unsigned char* data, int length) {
   static std::vector<std::pair<std::string, std::vector<std::uint8_t>>> batch;
+  std::optional<rw::ui::FileSource> source = rw::ui::fileSourceNamed(sourceName);
+  if (!source) return;
   if (count == 0) {  // a fetch that failed
-    app().onFiles(source, {});
+    app().onFiles(*source, {});
     return;
   }
   if (index == 0) batch.clear();
@@ -240,7 +248,7 @@ EMSCRIPTEN_KEEPALIVE void rw_file(const char* source, int index, int count, cons
   if (index + 1 >= count) {
     auto files = std::move(batch);
     batch.clear();
-    app().onFiles(source, std::move(files));
+    app().onFiles(*source, std::move(files));
   }
 }
 

@@ -56,6 +56,12 @@ await check('storage', async () => {
   db.close();
   return `${before} ${stored}`;
 });
+// The page's own scheme has no service workers: the page's offline copy is for browsers only.
+await check('service-worker', async () => {
+  if (!('serviceWorker' in navigator)) return 'none';
+  await navigator.serviceWorker.register('probe.js');
+  return 'registered';
+});
 await check('read-other', () => shell.invoke('read_file', {path: '/etc/hostname'}));
 await check('list-other', () => shell.invoke('read_dir', {path: '/'}));
 await check('write-other', () => shell.invoke('write_file', {path: '/tmp/rw-probe-never', bytes: [1]}));

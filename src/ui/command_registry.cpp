@@ -1,0 +1,47 @@
+// The one table of commands, put together from the areas' parts once, and the lookup by id.
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "ui/command.h"
+
+namespace rw::ui {
+
+namespace {
+
+struct Registry {
+  std::vector<const Command*> all;
+  std::unordered_map<std::string_view, const Command*> plain, families;
+
+  Registry() {
+    for (auto part : {documentCommands(), editCommands(), createCommands(), viewCommands()})
+      for (const Command& command : part) {
+        all.push_back(&command);
+        (command.family ? families : plain).emplace(command.id, &command);
+      }
+  }
+};
+
+const Registry& registry() {
+  static const Registry instance;
+  return instance;
+}
+
+}  // namespace
+
+CommandCall findCommand(std::string_view id) {
+  const Registry& r = registry();
+  // A colon after the first character makes a family call.
+  if (std::size_t colon = id.find(':'); colon != std::string_view::npos && colon > 0) {
+    auto it = r.families.find(id.substr(0, colon));
+    if (it == r.families.end()) return {};
+    return {it->second, id.substr(colon + 1)};
+  }
+  auto it = r.plain.find(id);
+  if (it == r.plain.end()) return {};
+  return {it->second, {}};
+}
+
+std::span<const Command* const> allCommands() { return registry().all; }
+
+}  // namespace rw::ui

@@ -1,0 +1,93 @@
+// Commands on the view, the panels and the preferences.
+#include <cmath>
+#include <cstdlib>
+
+#include "layout/metrics.h"
+#include "ui/app.h"
+#include "ui/command.h"
+
+namespace rw::ui {
+
+namespace {
+
+// The percentage of `zoom:percent`: a finite number above 0, nothing else.
+std::optional<double> zoomPercent(std::string_view argument) {
+  const std::string text(argument);
+  char* end = nullptr;
+  const double percent = std::strtod(text.c_str(), &end);
+  if (text.empty() || end != text.c_str() + text.size() || !(percent > 0) || !std::isfinite(percent))
+    return std::nullopt;
+  return percent;
+}
+
+std::optional<Refusal> unreadableZoom(const App&, std::string_view argument) {
+  if (!zoomPercent(argument)) return Refusal{};
+  return std::nullopt;
+}
+
+std::optional<InspectorTab> inspectorTabNamed(std::string_view name) {
+  if (name == "details") return InspectorTab::details;
+  if (name == "problems") return InspectorTab::problems;
+  return std::nullopt;
+}
+
+std::optional<Refusal> unknownTab(const App&, std::string_view argument) {
+  if (!inspectorTabNamed(argument)) return Refusal{};
+  return std::nullopt;
+}
+
+void toggleRecovery(App& app, std::string_view) {
+  bool& keep = app.preferences().keepRecovery;
+  keep = !keep;
+  app.saveRecoveryCopy();  // removes the copy when it is no longer kept
+  app.toast(keep ? "A recovery copy is kept on this device"
+                 : "Recovery copy deleted; nothing is stored between sessions");
+}
+
+void togglePanelRight(App& app, std::string_view) {
+  const bool hide = !app.display().inspectorHidden;
+  app.setPanel(true, hide);
+  // The control that brings the panel back takes the focus of the one that went.
+  if (hide) app.focus("detailsToggle");
+}
+
+void toggleMultiSelect(App& app, std::string_view) {
+  bool& multi = app.display().multiSelect;
+  multi = !multi;
+  if (multi) app.selection().clear();
+  app.toast(multi ? "Select several: tap to add or remove, drag to box-select" : "Single selection");
+}
+
+constexpr Command kCommands[] = {
+    {.id = "zoomin", .label = "Zoom In", .icon = "plus", .shortcut = "+", .touches = Touches::view,
+     .action = [](App& app, std::string_view) { app.viewport().zoomAbout(1.25); }},
+    {.id = "zoomout", .label = "Zoom Out", .icon = "minus", .shortcut = "\xE2\x88\x92", .touches = Touches::view,
+     .action = [](App& app, std::string_view) { app.viewport().zoomAbout(0.8); }},
+    {.id = "zoom100", .label = "Reset to 100%", .touches = Touches::view,
+     .action = [](App& app, std::string_view) { app.viewport().setScaleAboutCentre(1); }},
+    {.id = "zoom", .family = true, .label = "Zoom", .touches = Touches::view, .refusal = unreadableZoom,
+     .action = [](App& app, std::string_view percent) { app.viewport().setScaleAboutCentre(*zoomPercent(percent) / 100); }},
+    {.id = "fit", .label = "Fit to Window", .icon = "fit", .shortcut = "0", .touches = Touches::view,
+     .action = [](App& app, std::string_view) {
+       app.viewport().fitTo(mapExtent(app.document(), app.document().activeMap()));
+     }},
+    {.id = "gridLines", .label = "Grid Lines", .icon = "grid", .touches = Touches::preferences,
+     .action = [](App& app, std::string_view) { app.preferences().gridLines = !app.preferences().gridLines; }},
+    {.id = "theme", .label = "Dark Mode", .icon = "moon", .touches = Touches::preferences,
+     .action = [](App& app, std::string_view) { app.setTheme(app.isDark() ? "light" : "dark"); }},
+    {.id = "recovery", .label = "Keep Recovery Copy on This Device", .touches = Touches::preferences,
+     .action = toggleRecovery},
+    {.id = "panelLeft", .label = "Navigator Panel", .icon = "users", .touches = Touches::view,
+     .action = [](App& app, std::string_view) { app.setPanel(false, !app.display().navigatorHidden); }},
+    {.id = "panelRight", .label = "Properties Panel", .touches = Touches::panels, .action = togglePanelRight},
+    {.id = "tab", .family = true, .label = "Inspector Tab", .touches = Touches::panels, .refusal = unknownTab,
+     .action = [](App& app, std::string_view tab) { app.display().inspectorTab = *inspectorTabNamed(tab); }},
+    {.id = "multi", .label = "Select Several", .icon = "check", .touches = Touches::panels,
+     .action = toggleMultiSelect},
+};
+
+}  // namespace
+
+std::span<const Command> viewCommands() { return kCommands; }
+
+}  // namespace rw::ui

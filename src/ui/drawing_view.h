@@ -1,0 +1,37 @@
+// The drawing region: the active GenoMap drawn into the canvas's world group. It draws around
+// what the window shows (the visible part plus half a window on every side) and updates the
+// page's drawing in place, so that panning a little needs no new drawing and an edit sends only
+// the object groups that changed.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "model/document.h"
+#include "render/renderer.h"
+#include "ui/host.h"
+#include "ui/keyed_markup.h"
+
+namespace rw::ui {
+
+class DrawingView {
+ public:
+  // Draws the document's active GenoMap with the selection and options around the visible part
+  // (all of it when that is unknown), replacing or patching what the page holds.
+  void draw(const GenogramDocument& doc, const std::vector<std::string>& selection, RenderOptions options,
+            std::optional<DrawingRect> visible, Host& host);
+  // Whether a view showing `visible` lies outside the drawn part, or zooming in has made the
+  // drawn part far larger than needed.
+  bool needsDrawing(std::optional<DrawingRect> visible) const;
+  // The markup the page holds, when it was kept.
+  std::string drawn() const { return markup_ ? *markup_ : std::string(); }
+
+ private:
+  std::unique_ptr<const std::string> markup_;
+  std::vector<MarkupItem> items_;  // the markup's top-level elements (views of it)
+  std::optional<DrawingRect> cull_;
+};
+
+}  // namespace rw::ui

@@ -1,0 +1,41 @@
+// The window's regions as views: each renders its part of the window from the app's state.
+// `App::redraw` calls them in this order; the drawing region is DrawingView (drawing_view.h).
+// Adding a region is one function here and one file region_<name>.cpp.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "model/document.h"
+#include "ui/host.h"
+
+namespace rw::ui {
+
+class App;
+
+// Stage: the empty-state card, the dot grid, the read-only window class, the multi-select button.
+void renderStage(const App& app, Host& host);
+// App bar: the document name field.
+void renderDocumentName(const App& app, Host& host);
+// Inspector: its tabs and panes, and the Details toggle's state.
+void renderInspector(const App& app, Host& host);
+// Status bar: the people count badge and both status texts.
+void renderStatus(const App& app, Host& host);
+// App bar: Undo and Redo, disabled when their stack is empty.
+void renderUndoButtons(const App& app, Host& host);
+
+// "N people on “Map” · M in document · F families"
+std::string peopleStatus(int peopleOnMap, std::string_view mapName, int peopleInDocument, int families);
+// The people on the document's active GenoMap and in the document, and its families that are
+// not labels.
+struct MapCounts {
+  std::string map;
+  int onMap = 0, inDocument = 0, families = 0;
+};
+MapCounts countPeople(const GenogramDocument& doc);
+// peopleStatus of the counts.
+std::string statusLine(const MapCounts& counts);
+// "[K selected · ]P photos linked" or "[K selected · ]Photos not linked"
+std::string selectionStatus(std::size_t selected, int photosLinked);
+
+}  // namespace rw::ui
