@@ -97,4 +97,27 @@ void moveObjects(GenogramDocument& doc, const std::vector<std::string>& keys, do
   }
 }
 
+std::vector<std::string> keysDrawnOn(const GenogramDocument& doc, std::string_view map) {
+  std::vector<std::string> out;
+  if (!doc.root) return out;
+  const OnMap onMap(doc, std::string(map));
+  const IdIndex ids(doc);
+  const ObjectKeys keys(doc);
+  auto endOnMap = [&](std::string_view id) {
+    const XmlElement* end = ids.byId(id);
+    return end && onMap(end);
+  };
+  for (const XmlElement* collection : childElements(doc.root.get()))
+    for (const XmlElement* object : childElements(collection)) {
+      bool drawn = false;
+      if (object->tag == "PedigreeLink") drawn = endOnMap(object->attr("Individual"));
+      else if (object->tag == "EmotionalRelationship" || object->tag == "SocialRelationship")
+        drawn = endOnMap(object->attr("Entity1"));
+      else if (object->tag == "Twin") drawn = endOnMap(object->attr("Family"));
+      else drawn = firstChild(object, "Position") && onMap(object);
+      if (drawn) out.push_back(keys.key(object));
+    }
+  return out;
+}
+
 }  // namespace rw

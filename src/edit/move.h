@@ -25,4 +25,9 @@ namespace rw {
 //   and the centre is re-centred on the grid; the children's line and the heights stay.
 void moveObjects(GenogramDocument& doc, const std::vector<std::string>& keys, double dx, double dy);
 
+// The keys of every object drawn on the map, for moving a whole drawing: the objects with a
+// Position on it, and the connectors (pedigree links, emotional and social relationships) and
+// twin marks whose first end (individual, Entity1, family) is on it. Document order.
+std::vector<std::string> keysDrawnOn(const GenogramDocument& doc, std::string_view map);
+
 }  // namespace rw

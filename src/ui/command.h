@@ -62,5 +62,9 @@ std::span<const Command> documentCommands();
 std::span<const Command> editCommands();
 std::span<const Command> createCommands();
 std::span<const Command> viewCommands();
+std::span<const Command> selectionCommands();
+std::span<const Command> shapingCommands();
+std::span<const Command> linkCommands();
+std::span<const Command> objectCommands();
 
 }  // namespace rw::ui

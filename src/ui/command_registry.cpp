@@ -14,7 +14,8 @@ struct Registry {
   std::unordered_map<std::string_view, const Command*> plain, families;
 
   Registry() {
-    for (auto part : {documentCommands(), editCommands(), createCommands(), viewCommands()})
+    for (auto part : {documentCommands(), editCommands(), createCommands(), viewCommands(), selectionCommands(),
+                      shapingCommands(), linkCommands(), objectCommands()})
       for (const Command& command : part) {
         all.push_back(&command);
         (command.family ? families : plain).emplace(command.id, &command);
