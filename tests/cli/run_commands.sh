@@ -41,29 +41,10 @@ expect_refused "unknown id" 'No object with the id "nobody"' --select nobody spo
 expect_refused "unknown map" 'No GenoMap named "Elsewhere"' --map Elsewhere male
 if "$cli" run "$arpad" "$arpad" male >/dev/null 2>&1; then fail "run overwrote its input"; fi
 
-# The editing commands on a small household: Adam (1) and Eve (2) with their son Cain (3) in
-# fam00001, Abel (4) alone, Seth (6) the only parent of fam00003.
-cat >"$work/home.xml" <<'XML'
-<GenoPro><GenoMaps><GenoMap Name="Main"/></GenoMaps>
-<Individuals>
-<Individual ID="ind00001"><Gender>M</Gender><Position>0,0</Position></Individual>
-<Individual ID="ind00002"><Gender>F</Gender><Position>100,0</Position></Individual>
-<Individual ID="ind00003"><Gender>M</Gender><Position>50,-120</Position></Individual>
-<Individual ID="ind00004"><Gender>M</Gender><Position>300,-120</Position></Individual>
-<Individual ID="ind00006"><Gender>M</Gender><Position>500,0</Position></Individual>
-</Individuals>
-<Families>
-<Family ID="fam00001"><Position>50,0<Top><Left>0,0</Left><Right>100,0</Right></Top></Position></Family>
-<Family ID="fam00003"><Position>500,-40</Position></Family>
-</Families>
-<PedigreeLinks>
-<PedigreeLink PedigreeLink="Parent" Family="fam00001" Individual="ind00001"/>
-<PedigreeLink PedigreeLink="Parent" Family="fam00001" Individual="ind00002"/>
-<PedigreeLink PedigreeLink="Biological" Family="fam00001" Individual="ind00003"/>
-<PedigreeLink PedigreeLink="Parent" Family="fam00003" Individual="ind00006"/>
-</PedigreeLinks></GenoPro>
-XML
-home="$work/home.xml"
+# The editing commands on a small household (tests/ui/data/household.xml): Adam (1) and Eve (2)
+# with their son Cain (3) in fam00001, Adam and Lilith (5) in fam00002, Abel (4) alone, Seth (6)
+# the only parent of fam00003.
+home="$(dirname "$0")/../ui/data/household.xml"
 runs() {  # NAME OUT ARGS...: a run that must succeed; its toasts in $work/out.txt
   local name=$1 out=$2
   shift 2

@@ -5,28 +5,12 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { startBrowser, openPage } from './browser.mjs';
 
-// Adam (1) and Eve (2) with their son Cain (3) in fam00001, Abel (4) alone, Seth (6) the only
-// parent of fam00003.
-const HOME = `<GenoPro><GenoMaps><GenoMap Name="Main"/></GenoMaps>
-<Individuals>
-<Individual ID="ind00001"><Name><Display>Adam</Display></Name><Gender>M</Gender><Position>0,0</Position></Individual>
-<Individual ID="ind00002"><Name><Display>Eve</Display></Name><Gender>F</Gender><Position>100,0</Position></Individual>
-<Individual ID="ind00003"><Name><Display>Cain</Display></Name><Gender>M</Gender><Position>50,-120</Position></Individual>
-<Individual ID="ind00004"><Name><Display>Abel</Display></Name><Gender>M</Gender><Position>300,-120</Position></Individual>
-<Individual ID="ind00006"><Name><Display>Seth</Display></Name><Gender>M</Gender><Position>500,0</Position></Individual>
-</Individuals>
-<Families>
-<Family ID="fam00001"><Position>50,0<Top><Left>0,0</Left><Right>100,0</Right></Top></Position></Family>
-<Family ID="fam00003"><Position>500,-40</Position></Family>
-</Families>
-<PedigreeLinks>
-<PedigreeLink PedigreeLink="Parent" Family="fam00001" Individual="ind00001"/>
-<PedigreeLink PedigreeLink="Parent" Family="fam00001" Individual="ind00002"/>
-<PedigreeLink PedigreeLink="Biological" Family="fam00001" Individual="ind00003"/>
-<PedigreeLink PedigreeLink="Parent" Family="fam00003" Individual="ind00006"/>
-</PedigreeLinks></GenoPro>`;
+// tests/ui/data/household.xml: Adam (1) and Eve (2) with their son Cain (3) in fam00001, Adam
+// and Lilith (5) in fam00002, Abel (4) alone, Seth (6) the only parent of fam00003.
+const HOME = fs.readFileSync(path.join(path.dirname(fileURLToPath(import.meta.url)), '..', 'ui', 'data', 'household.xml'), 'utf8');
 
 let browser;
 let tmp;
@@ -96,7 +80,7 @@ test('copy two people and paste them twice', async () => {
     'each paste lies 40 right and 40 up of the copied people');
   assert.equal(await drawn(page, 'ind00010'), 1);
   assert.match(await page.textContent('#status2'), /^3 selected/, 'the second paste is selected');
-  assert.match(await page.textContent('#status'), /· 9 in document/);
+  assert.match(await page.textContent('#status'), /· 10 in document/);
   assert.deepEqual(errors, []);
   await context.close();
 });

@@ -1,6 +1,8 @@
 // The editing commands on a small household: deleting, the clipboard, the pick modes, shaping
 // the selection and adding secondary objects, each with its guard message.
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <tuple>
 
@@ -12,42 +14,20 @@ namespace {
 
 using testing::AppTest;
 
-// Adam (1) and Eve (2) with their son Cain (3) in fam1 on the map Main; Adam and Lilith (5) in
-// fam2; Abel (4) alone, Seth (6) the only parent of fam3; an emotional relationship between 1 and
-// 2 and a social one from 3 to 4, both with bends; a second map Other.
-constexpr std::string_view kHousehold = R"(<GenoPro>
-<Global><ActiveGenoMap>Main</ActiveGenoMap></Global>
-<GenoMaps><GenoMap Name="Main"/><GenoMap Name="Other"/></GenoMaps>
-<Individuals>
-<Individual ID="ind00001"><Gender>M</Gender><Position>0,0</Position></Individual>
-<Individual ID="ind00002"><Gender>F</Gender><Position>100,0</Position></Individual>
-<Individual ID="ind00003"><Gender>M</Gender><Position>50,-120</Position></Individual>
-<Individual ID="ind00004"><Gender>M</Gender><Position>300,-120</Position></Individual>
-<Individual ID="ind00005"><Gender>F</Gender><Position>-100,0</Position></Individual>
-<Individual ID="ind00006"><Gender>M</Gender><Position>500,0</Position></Individual>
-</Individuals>
-<Families>
-<Family ID="fam00001"><Position>50,0<Top><Left>0,0</Left><Right>100,0</Right></Top></Position></Family>
-<Family ID="fam00002"><Position>-50,0<Top><Left>-100,0</Left><Right>0,0</Right></Top></Position></Family>
-<Family ID="fam00003"><Position>500,-40</Position></Family>
-</Families>
-<PedigreeLinks>
-<PedigreeLink PedigreeLink="Parent" Family="fam00001" Individual="ind00001"/>
-<PedigreeLink PedigreeLink="Parent" Family="fam00001" Individual="ind00002"/>
-<PedigreeLink PedigreeLink="Biological" Family="fam00001" Individual="ind00003"/>
-<PedigreeLink PedigreeLink="Parent" Family="fam00002" Individual="ind00001"/>
-<PedigreeLink PedigreeLink="Parent" Family="fam00002" Individual="ind00005"/>
-<PedigreeLink PedigreeLink="Parent" Family="fam00003" Individual="ind00006"/>
-</PedigreeLinks>
-<EmotionalRelationships><EmotionalRelationship EmotionalLink="Friendship" Entity1="ind00001" Entity2="ind00002"><Position><Points>50,30</Points></Position></EmotionalRelationship></EmotionalRelationships>
-<SocialRelationships><SocialRelationship Connection="Other" Entity1="ind00003" Entity2="ind00004"><Position><Points>150,-100</Points></Position></SocialRelationship></SocialRelationships>
-</GenoPro>)";
+// data/household.xml (shared with the batch tool's and the browser's tests): Adam (1) and Eve (2)
+// with their son Cain (3) in fam1 on the map Main; Adam and Lilith (5) in fam2; Abel (4) alone,
+// Seth (6) the only parent of fam3; an emotional relationship between 1 and 2 and a social one
+// from 3 to 4, both with bends; a second map Other.
+std::string household() {
+  std::ifstream in(RW_TEST_DATA "/household.xml");
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
 
 class EditingTest : public AppTest {
  protected:
   App& open() {
     App& a = boot();
-    a.openDocument(GenogramDocument::parse(std::string(kHousehold)), "home.gno");
+    a.openDocument(GenogramDocument::parse(household()), "home.gno");
     openedDepth = a.session().undoStack().size();
     return a;
   }
