@@ -1,4 +1,7 @@
 // The one table of commands, put together from the areas' parts once, and the lookup by id.
+#include <cmath>
+#include <cstdlib>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -41,6 +44,15 @@ CommandCall findCommand(std::string_view id) {
   auto it = r.plain.find(id);
   if (it == r.plain.end()) return {};
   return {it->second, {}};
+}
+
+std::optional<double> positiveNumberArgument(std::string_view argument) {
+  const std::string text(argument);
+  char* end = nullptr;
+  const double number = std::strtod(text.c_str(), &end);
+  if (text.empty() || end != text.c_str() + text.size() || !(number > 0) || !std::isfinite(number))
+    return std::nullopt;
+  return number;
 }
 
 std::span<const Command* const> allCommands() { return registry().all; }

@@ -4,8 +4,6 @@
 // `zorder:`, `scale:` and `moveToMap:` and the command `deceased`.
 #include <algorithm>
 #include <array>
-#include <charconv>
-#include <cmath>
 
 #include "edit/deceased.h"
 #include "edit/move.h"
@@ -28,15 +26,6 @@ bool listed(std::span<const std::string_view> list, std::string_view value) {
   return std::find(list.begin(), list.end(), value) != list.end();
 }
 
-// A scale factor: a positive decimal number.
-std::optional<double> factorArgument(std::string_view text) {
-  double factor = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), factor);
-  if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(factor) || factor <= 0)
-    return std::nullopt;
-  return factor;
-}
-
 // --- refusals: all silent, for these commands are reached from menus that show them only when
 // they apply.
 
@@ -56,7 +45,7 @@ std::optional<Refusal> needsZOrder(const App& app, std::string_view operation) {
 }
 
 std::optional<Refusal> needsTwoAndFactor(const App& app, std::string_view factor) {
-  if (app.selection().size() < 2 || !factorArgument(factor)) return Refusal{};
+  if (app.selection().size() < 2 || !positiveNumberArgument(factor)) return Refusal{};
   return std::nullopt;
 }
 
@@ -107,7 +96,7 @@ void snapSelection(App& app, std::string_view) {
 
 void scaleSelection(App& app, std::string_view factor) {
   const std::vector<std::string> keys = app.selection().keys();
-  scaleObjects(app.editableDocument(), keys, *factorArgument(factor));
+  scaleObjects(app.editableDocument(), keys, *positiveNumberArgument(factor));
 }
 
 // All deceased, unless all already are: then all living.

@@ -61,6 +61,7 @@ std::vector<XmlElement*> resolve(const GenogramDocument& doc, const std::vector<
 }  // namespace
 
 void App::startPick(PickKind kind, std::string type) {
+  cancelPick();  // a new pick ends the one before, also when it cannot start
   Pick pick{kind, {}, std::move(type)};
   if (kind != PickKind::mark) {
     pick.from = selectedKeys(*this, "Individual");

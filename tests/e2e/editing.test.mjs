@@ -98,7 +98,9 @@ test('link a child in pick mode by clicking a couple line', async () => {
   await page.evaluate(() => window.rootweaver.command('linkChild'));
   const adam = await centreOf(page, 'ind00001');
   const eve = await centreOf(page, 'ind00002');
-  await page.mouse.click((adam.x + eve.x) / 2, (adam.y + eve.y) / 2);
+  // A quarter of the way from Adam to Eve: on the couple line, clear of the child line in its
+  // middle and of the bent relationship line above it.
+  await page.mouse.click(adam.x + (eve.x - adam.x) / 4, adam.y);
   assert.equal(await page.locator('#canvas.picking').count(), 0);
   assert.match(await xml(page), /<PedigreeLink PedigreeLink="Biological" Family="fam00001" Individual="ind00004"\/>/);
   assert.match(await page.textContent('#status2'), /^1 selected/, 'the click on the line did not select the family');

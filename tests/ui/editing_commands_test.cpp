@@ -269,6 +269,13 @@ TEST_F(EditingTest, APickEndsWithEscapeTheBackgroundOrAClickOnTheCanvas) {
   secondary.button = 2;
   a.onPointer(secondary);
   EXPECT_FALSE(a.pick()) << "a context-menu request cancels";
+
+  a.runCommand("linkMate");
+  a.selection().clear();
+  a.runCommand("linkParent");
+  EXPECT_EQ(toast(), "Select a person first.");
+  EXPECT_FALSE(a.pick()) << "a new pick ends the one before, also when it cannot start";
+  EXPECT_FALSE(picking());
 }
 
 TEST_F(EditingTest, EmotionalTypeCommand) {
