@@ -26,14 +26,15 @@ first=$(unzip -p "$arpad" Data.xml | grep -o '<Individual ID="[^"]*"' | head -n 
 [ "$(info "$work/mate.gno" people)" -eq $(( $(info "$arpad" people) + 1 )) ] || fail "spouse adds one person"
 
 # Failures write nothing.
-expect_refused() {  # NAME MESSAGE ARGS...
-  local name=$1 message=$2
-  shift 2
+expect_refused_on() {  # IN NAME MESSAGE ARGS...
+  local input=$1 name=$2 message=$3
+  shift 3
   rm -f "$work/refused.gno"
-  if "$cli" run "$arpad" "$work/refused.gno" "$@" >/dev/null 2>"$work/err.txt"; then fail "$name: succeeded"; fi
+  if "$cli" run "$input" "$work/refused.gno" "$@" >/dev/null 2>"$work/err.txt"; then fail "$name: succeeded"; fi
   grep -qF -- "$message" "$work/err.txt" || fail "$name: stderr was $(cat "$work/err.txt")"
   [ ! -e "$work/refused.gno" ] || fail "$name: wrote a file"
 }
+expect_refused() { expect_refused_on "$arpad" "$@"; }  # NAME MESSAGE ARGS...
 expect_refused "unknown command" "Unknown command: frobnicate" male frobnicate
 expect_refused "a dialog" "open needs the window" open
 expect_refused "a save" "save needs the window" save
@@ -81,14 +82,7 @@ runs "shaping" "$work/shaped.xml" --select ind00001,ind00002 enlarge zorder:fron
 grep -q '<Position Size="L" z="101">' "$work/shaped.xml" || fail "enlarge and zorder:front"
 [ "$(grep -c '<IsDead>Y</IsDead>' "$work/shaped.xml")" -eq 2 ] || fail "deceased marks both"
 
-expect_home_refused() {  # NAME MESSAGE ARGS...
-  local name=$1 message=$2
-  shift 2
-  rm -f "$work/refused.xml"
-  if "$cli" run "$home" "$work/refused.xml" "$@" >/dev/null 2>"$work/err.txt"; then fail "$name: succeeded"; fi
-  grep -qF -- "$message" "$work/err.txt" || fail "$name: stderr was $(cat "$work/err.txt")"
-  [ ! -e "$work/refused.xml" ] || fail "$name: wrote a file"
-}
+expect_home_refused() { expect_refused_on "$home" "$@"; }  # NAME MESSAGE ARGS...
 expect_home_refused "a mark without a point" "pick:fam00001 needs --at X,Y" mark:d pick:fam00001
 expect_home_refused "a pick with none waiting" "pick:fam00001: no pick is waiting" pick:fam00001
 expect_home_refused "a pick left waiting" "A pick is still waiting" --select ind00004 linkChild
