@@ -1,9 +1,11 @@
 // run IN OUT [--map NAME] [--select ID,ID] [--at X,Y] COMMAND...: the editor's own commands
 // without a window. The document opens in an editor whose window is a host that prints each
 // transient message as one line on stdout; every command id goes through the same runCommand as
-// in the window. A command that would need the window (a dialog, a file picker, a download)
-// stops the run, and nothing is written.
+// in the window. A word pick:ID completes the pick a command started, as a click on object ID
+// would (at the point of --at, in document coordinates). A command that would need the window (a
+// dialog, a file picker, a download) stops the run, and nothing is written.
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -64,7 +66,25 @@ void selectOption(ui::App& app, const Args& args) {
   app.redraw();
 }
 
-void runCommandWord(ui::App& app, BatchHost& host, const std::string& word) {
+// The point of --at X,Y in document coordinates, when given.
+std::optional<Point> atOption(const Args& args) {
+  if (!args.options.count("at")) return std::nullopt;
+  const std::vector<Point> points = parsePoints(args.option("at"));
+  if (points.size() != 1) throw CliError("--at takes one point X,Y");
+  return points.front();
+}
+
+// "pick:ID": the click on object ID that completes the active pick, at the --at point.
+void completePickWord(ui::App& app, const std::string& word, std::optional<Point> at) {
+  const std::string key = word.substr(word.find(':') + 1);
+  if (!app.pick()) throw CliError(word + ": no pick is waiting for a click");
+  if (!findObject(app.document(), key)) throw CliError("No object with the id \"" + key + "\"");
+  if (app.pick()->kind == ui::PickKind::mark && !at) throw CliError(word + " needs --at X,Y");
+  app.completePick(key, at);
+}
+
+void runCommandWord(ui::App& app, BatchHost& host, const std::string& word, std::optional<Point> at) {
+  if (word.starts_with("pick:")) return completePickWord(app, word, at);
   if (!ui::findCommand(word)) throw CliError("Unknown command: " + word);
   host.needsWindow = false;
   app.runCommand(word);
@@ -89,16 +109,19 @@ int run(const Args& args) {
   ui::App app(host);
   app.boot(ui::StartFacts{});
   app.openDocument(std::move(doc), in.substr(in.find_last_of("/\\") == std::string::npos ? 0 : in.find_last_of("/\\") + 1));
+  const std::optional<Point> at = atOption(args);
   showMapOption(app, args);
   selectOption(app, args);
-  for (std::size_t i = 2; i < args.positional.size(); ++i) runCommandWord(app, host, args.positional[i]);
+  for (std::size_t i = 2; i < args.positional.size(); ++i) runCommandWord(app, host, args.positional[i], at);
+  if (app.pick()) throw CliError("A pick is still waiting for a click: end the commands with pick:ID");
   saveDocument(app.document(), out, &args);
   return 0;
 }
 
 const CommandRegistration runCommand{
     {"run", "run IN OUT [--map NAME] [--select ID,ID] [--at X,Y] COMMAND...", {}, run,
-     "Runs the editor's commands on IN and writes OUT, printing each message the editor would show."}};
+     "Runs the editor's commands on IN and writes OUT, printing each message the editor would show; "
+     "a word pick:ID completes a pick as a click on object ID would, at the document point --at X,Y."}};
 
 }  // namespace
 

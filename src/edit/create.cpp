@@ -4,23 +4,13 @@
 #include <array>
 #include <unordered_set>
 
+#include "edit/positions.h"
 #include "model/values.h"
 #include "model/vocabulary.h"
 
 namespace rw {
 
 namespace {
-
-Point grid(Point p) { return {snapToGrid(p.x), snapToGrid(p.y)}; }
-
-std::string mapOrActive(const GenogramDocument& doc, const std::optional<std::string>& map) {
-  return map ? *map : doc.activeMap();
-}
-
-// Objects on the first GenoMap carry no GenoMap attribute.
-void setMapAttr(const GenogramDocument& doc, XmlElement& position, const std::string& map) {
-  if (map != doc.firstMapName()) position.setAttr("GenoMap", map);
-}
 
 XmlElement* elementWithTag(const GenogramDocument& doc, std::string_view id, std::string_view tag) {
   XmlElement* e = doc.byId(id);
@@ -43,8 +33,8 @@ XmlElement& appendIndividual(GenogramDocument& doc, std::string id, std::string_
                              const std::string& map) {
   auto person = makeElement("Individual", {{"ID", std::move(id)}});
   XmlElement& position = person->append(makeElement("Position"));
-  setMapAttr(doc, position, map);
-  setText(position, formatPoint(grid(p)));
+  setMapAttribute(doc, position, map);
+  setText(position, formatPoint(gridPoint(p)));
   if (!gender.empty()) setGender(*person, gender);
   return doc.coll("Individuals").append(std::move(person));
 }
@@ -91,7 +81,7 @@ XmlElement& appendFamily(GenogramDocument& doc, std::string id, const std::vecto
   g.tl = {snapToGrid(left), snapToGrid(y0)};
   g.tr = {snapToGrid(right), snapToGrid(y0)};
   doc.setFamGeom(family, g);
-  setMapAttr(doc, ensurePath(family, "Position"), map);
+  setMapAttribute(doc, ensurePath(family, "Position"), map);
 
   std::string familyId(family.attr("ID"));
   for (const XmlElement* p : parents) newLink(doc, familyId, p->attr("ID"), "Parent");
@@ -168,8 +158,8 @@ void newEmotionalRelationship(GenogramDocument& doc, std::string_view firstId, s
 XmlElement& newLabel(GenogramDocument& doc, Point p, const std::optional<std::string>& map) {
   auto label = makeElement("Label");
   XmlElement& position = label->append(makeElement("Position", {{"Width", "100"}, {"Height", "40"}}));
-  setMapAttr(doc, position, mapOrActive(doc, map));
-  setText(position, formatPoint(grid(p)));
+  setMapAttribute(doc, position, mapOrActive(doc, map));
+  setText(position, formatPoint(gridPoint(p)));
   label->append(makeElement("Text", {{"Padding", "5"}}, "Label"));
   return doc.coll("Labels").append(std::move(label));
 }

@@ -1,6 +1,8 @@
 #include "model/document.h"
 
 #include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace rw {
 
@@ -103,15 +105,25 @@ std::string GenogramDocument::mapOf(const XmlElement* object) const {
 
 std::string GenogramDocument::newId(std::string_view prefix, std::string_view collectionTag,
                                     std::string_view elementTag) const {
+  return newIds(prefix, collectionTag, elementTag, 1).front();
+}
+
+std::vector<std::string> GenogramDocument::newIds(std::string_view prefix, std::string_view collectionTag,
+                                                  std::string_view elementTag, std::size_t count) const {
   std::string largest;
   for (const XmlElement* e : list(collectionTag, elementTag)) {
     std::string n = significantDigits(e->attr("ID"));
     if (lessNumber(largest, n)) largest = std::move(n);
   }
-  std::string next = incrementDecimal(largest);
-  std::string id(prefix);
-  for (std::size_t i = next.size(); i < 5; ++i) id.push_back('0');
-  return id + next;
+  std::vector<std::string> ids;
+  ids.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    largest = incrementDecimal(std::move(largest));
+    std::string id(prefix);
+    for (std::size_t digits = largest.size(); digits < 5; ++digits) id.push_back('0');
+    ids.push_back(id + largest);
+  }
+  return ids;
 }
 
 Point GenogramDocument::pos(const XmlElement* object) const { return parsePoint(textOf(firstChild(object, "Position"))); }
@@ -300,51 +312,115 @@ std::string ObjectKeys::key(const XmlElement* object) const {
   return it != keys_.end() && it->first == object ? it->second : std::string();
 }
 
-FoundObject findObject(const GenogramDocument& doc, std::string_view key) {
-  FoundObject found;
-  if (!doc.root) return found;
+namespace {
+
+// A key of the form tag#index (a word of letters, digits or underscores, "#" and a decimal
+// number): the collection tag and the index; nothing for any other key.
+struct IndexedKey {
+  std::string_view tag;
+  std::size_t index = 0;
+};
+std::optional<IndexedKey> parseIndexedKey(std::string_view key) {
   std::size_t hash = key.find('#');
-  bool indexed = hash != std::string_view::npos && hash > 0 && hash + 1 < key.size();
-  if (indexed) {
-    for (std::size_t i = 0; i < hash && indexed; ++i) {
-      char ch = key[i];
-      indexed = (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') || ch == '_';
-    }
-    for (std::size_t i = hash + 1; i < key.size() && indexed; ++i) indexed = key[i] >= '0' && key[i] <= '9';
+  if (hash == std::string_view::npos || hash == 0 || hash + 1 >= key.size()) return std::nullopt;
+  for (std::size_t i = 0; i < hash; ++i) {
+    char ch = key[i];
+    bool word = (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') || ch == '_';
+    if (!word) return std::nullopt;
   }
-  if (indexed) {
-    std::size_t index = 0;
-    for (std::size_t i = hash + 1; i < key.size(); ++i) {
-      index = index * 10 + static_cast<std::size_t>(key[i] - '0');
-      if (index > (1u << 30)) return found;  // far beyond any collection
-    }
-    XmlElement* coll = firstChild(doc.root.get(), key.substr(0, hash));
-    if (!coll) return found;
-    for (const XmlNode& k : coll->kids) {
-      if (!k.element) continue;
-      if (index-- == 0) {
-        found.object = k.element.get();
-        found.collection = coll;
-        return found;
-      }
-    }
-    return found;
+  for (std::size_t i = hash + 1; i < key.size(); ++i)
+    if (key[i] < '0' || key[i] > '9') return std::nullopt;
+  IndexedKey parsed{key.substr(0, hash), 0};
+  for (std::size_t i = hash + 1; i < key.size(); ++i) {
+    parsed.index = parsed.index * 10 + static_cast<std::size_t>(key[i] - '0');
+    if (parsed.index > (1u << 30)) parsed.index = 1u << 30;  // far beyond any collection
   }
-  if (key.empty()) return found;
-  for (const XmlNode& c : doc.root->kids) {
-    if (!c.element) continue;
-    for (const XmlNode& k : c.element->kids) {
-      if (k.element) {
-        const std::string* v = k.element->attrs.find("ID");
-        if (v && *v == key) {
-          found.object = k.element.get();
-          found.collection = c.element.get();
-          return found;
-        }
-      }
+  return parsed;
+}
+
+FoundObject elementAt(const GenogramDocument& doc, const IndexedKey& key) {
+  FoundObject found;
+  XmlElement* coll = firstChild(doc.root.get(), key.tag);
+  if (!coll) return found;
+  std::size_t index = key.index;
+  for (const XmlNode& k : coll->kids) {
+    if (!k.element) continue;
+    if (index-- == 0) {
+      found.object = k.element.get();
+      found.collection = coll;
+      return found;
     }
   }
   return found;
+}
+
+// Calls visit(object, collection) for every grandchild of the root, in document order, until it
+// returns false.
+template <class Visit>
+void forEachGrandchild(const GenogramDocument& doc, Visit&& visit) {
+  for (const XmlNode& c : doc.root->kids) {
+    if (!c.element) continue;
+    for (const XmlNode& k : c.element->kids)
+      if (k.element && !visit(k.element.get(), c.element.get())) return;
+  }
+}
+
+}  // namespace
+
+FoundObject findObject(const GenogramDocument& doc, std::string_view key) {
+  FoundObject found;
+  if (!doc.root) return found;
+  if (auto indexed = parseIndexedKey(key)) return elementAt(doc, *indexed);
+  if (key.empty()) return found;
+  forEachGrandchild(doc, [&](XmlElement* object, XmlElement* collection) {
+    const std::string* v = object->attrs.find("ID");
+    if (v && *v == key) found = {object, collection};
+    return !found;
+  });
+  return found;
+}
+
+std::vector<FoundObject> findObjects(const GenogramDocument& doc, const std::vector<std::string>& keys) {
+  std::vector<FoundObject> out;
+  if (!doc.root || keys.empty()) return out;
+  // The identifiers asked for, each found by one walk over the objects (the first in document
+  // order, as findObject does), and the element children of each collection named by a
+  // tag#index key, listed once.
+  std::unordered_map<std::string_view, FoundObject> byId;
+  std::unordered_map<std::string_view, std::vector<FoundObject>> byIndex;
+  for (const std::string& key : keys) {
+    if (auto indexed = parseIndexedKey(key)) byIndex.try_emplace(indexed->tag);
+    else if (!key.empty()) byId.try_emplace(key);
+  }
+  // The walk stops once every identifier is found: a later object cannot be the first.
+  if (std::size_t missing = byId.size()) {
+    forEachGrandchild(doc, [&](XmlElement* object, XmlElement* collection) {
+      const std::string* id = object->attrs.find("ID");
+      if (!id || id->empty()) return true;
+      auto it = byId.find(*id);
+      if (it != byId.end() && !it->second) {
+        it->second = {object, collection};
+        --missing;
+      }
+      return missing > 0;
+    });
+  }
+  for (auto& [tag, objects] : byIndex)
+    if (XmlElement* coll = firstChild(doc.root.get(), tag))
+      for (XmlElement* object : childElements(coll)) objects.push_back({object, coll});
+
+  std::unordered_set<const XmlElement*> seen;
+  for (const std::string& key : keys) {
+    FoundObject found;
+    if (auto indexed = parseIndexedKey(key)) {
+      const std::vector<FoundObject>& objects = byIndex[indexed->tag];
+      if (indexed->index < objects.size()) found = objects[indexed->index];
+    } else if (auto it = byId.find(key); it != byId.end()) {
+      found = it->second;
+    }
+    if (found && seen.insert(found.object).second) out.push_back(found);
+  }
+  return out;
 }
 
 IdIndex::IdIndex(const GenogramDocument& doc) {

@@ -87,6 +87,10 @@ class GenogramDocument {
   // The prefix and one more than the largest number among the collection's identifiers, at
   // least five digits.
   std::string newId(std::string_view prefix, std::string_view collectionTag, std::string_view elementTag) const;
+  // The identifiers newId gives count objects appended one after the other (for a prefix
+  // without digits): newId and the numbers after it, from one scan of the collection.
+  std::vector<std::string> newIds(std::string_view prefix, std::string_view collectionTag, std::string_view elementTag,
+                                  std::size_t count) const;
 
   Point pos(const XmlElement* object) const;
   void setPos(XmlElement& object, Point p);
@@ -167,5 +171,9 @@ class OnMap {
 
 // Resolves a key made by objectKey.
 FoundObject findObject(const GenogramDocument& doc, std::string_view key);
+// Resolves many keys at once, each as findObject would, with one index built for the whole call
+// (so an operation on a large selection costs the document's size, not its square). The objects
+// come in key order; keys that resolve to nothing or to an object already found are left out.
+std::vector<FoundObject> findObjects(const GenogramDocument& doc, const std::vector<std::string>& keys);
 
 }  // namespace rw

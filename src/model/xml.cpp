@@ -542,6 +542,13 @@ std::vector<std::string_view> splitPath(std::string_view path) {
 
 }  // namespace
 
+bool isXmlName(std::string_view name) {
+  if (name.empty()) return false;
+  for (char ch : name)
+    if (!is(ch, kName)) return false;
+  return true;
+}
+
 // ---- XmlAttrs ----
 
 const std::string* XmlAttrs::find(std::string_view name) const {

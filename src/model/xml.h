@@ -153,6 +153,10 @@ std::string escapeAttr(std::string_view text);
 void appendEscapedText(std::string& out, std::string_view text);
 void appendEscapedAttr(std::string& out, std::string_view text);
 
+// Whether the text is a tag or attribute name the reader reads back as one: ASCII letters,
+// digits, "_", ":", "." and "-", at least one.
+bool isXmlName(std::string_view name);
+
 // ---- Building ----
 
 using XmlAttrList = std::vector<std::pair<std::string, std::string>>;

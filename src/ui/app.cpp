@@ -192,7 +192,8 @@ bool App::onKey(std::string_view key, bool ctrl, bool shift, bool alt, bool meta
   const bool commandKey = ctrl || meta;
   if (!commandKey && name == "escape") {
     // Escape keeps the platform's own handling.
-    if (touchMode_ && !display_.inspectorHidden) runCommand("panelRight");
+    if (pick_) cancelPick();
+    else if (touchMode_ && !display_.inspectorHidden) runCommand("panelRight");
     else runCommand("selectNone");
     return false;
   }

@@ -24,6 +24,7 @@
 #include "ui/drawing_view.h"
 #include "ui/host.h"
 #include "ui/inspector.h"
+#include "ui/pick.h"
 #include "ui/pointer.h"
 #include "ui/preferences.h"
 #include "ui/selection.h"
@@ -198,6 +199,24 @@ class App {
   void saveFile(std::string suggestedName, std::vector<std::uint8_t> bytes, std::string filterName,
                 std::string extension, std::string mime, std::function<void(bool)> done);
 
+  // --- pick modes (pick.cpp)
+  // Waits for a click on a second object: the selected people (for `social` without people, the
+  // selected social entities) are what the new links start from; without them a toast says what
+  // to select. A mark pick needs no selection.
+  void startPick(PickKind kind, std::string type = {});
+  // The click on an object (its key) at a document point: leaves pick mode, then makes the
+  // link in one change or toasts what to click instead. Nothing happens without an active pick.
+  void completePick(std::string_view key, std::optional<Point> at);
+  void cancelPick();
+  const std::optional<Pick>& pick() const { return pick_; }
+
+  // --- the clipboard: the record of the last copy or cut, kept for the process
+  const std::string& clipboard() const { return clipboard_; }
+  void setClipboard(std::string record) { clipboard_ = std::move(record); }
+  // Pastes the clipboard in one change onto the active GenoMap and selects the pasted objects:
+  // 40 right and 40 up of the copied positions, or centred on the document point.
+  void pasteAt(std::optional<Point> point);
+
   // --- view
   WorldPoint screenToWorld(double px, double py) const { return viewport_.screenToWorld(px, py); }
   Point viewCentre() const { return viewport_.centre(); }
@@ -246,6 +265,8 @@ class App {
   Dialogs dialogs_;
   DrawingView drawing_;
   InspectorState inspector_;
+  std::optional<Pick> pick_;
+  std::string clipboard_;
 
   bool editing_ = false;  // a change transaction's edit is running
   std::function<void(std::string, std::vector<std::uint8_t>)> fileChosen_;  // waits for `pickFile`

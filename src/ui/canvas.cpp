@@ -36,8 +36,16 @@ void App::onPointer(const PointerInput& input) {
 void App::pointerDown(const PointerInput& input) {
   pointers_.down[input.id] = {input.x, input.y};
   if (input.type != PointerType::mouse && touchMode_) setPanel(false, true);
-  if (input.button != 0) return;  // the context menu follows a secondary press
+  if (input.button != 0) {  // the context menu follows a secondary press
+    cancelPick();
+    return;
+  }
   const WorldPoint at = screenToWorld(input.x, input.y);
+  if (pick_) {  // the press answers the pick: an object completes it, the background cancels it
+    if (input.obj.empty()) cancelPick();
+    else completePick(input.obj, Point{at.x, -at.y});
+    return;
+  }
   const View& view = viewport_.view;
   if (!input.obj.empty() && findObject(document(), input.obj)) {
     if (input.shift || input.ctrl || input.meta || display_.multiSelect) {

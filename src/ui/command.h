@@ -54,6 +54,9 @@ struct CommandCall {
 
 // The entry for an id ("save", "zoom:150"); nothing when the registry has none.
 CommandCall findCommand(std::string_view id);
+// An argument that is a finite number above 0 (`zoom:150`, `scale:0.8`); nothing for any other
+// text.
+std::optional<double> positiveNumberArgument(std::string_view argument);
 // Every entry, in registry order.
 std::span<const Command* const> allCommands();
 
@@ -67,5 +70,9 @@ std::span<const Command> inspectorCommands();
 std::span<const Command> toolCommands();
 std::span<const Command> pictureCommands();
 std::span<const Command> exportCommands();
+std::span<const Command> selectionCommands();
+std::span<const Command> shapingCommands();
+std::span<const Command> linkCommands();
+std::span<const Command> objectCommands();
 
 }  // namespace rw::ui

@@ -1,4 +1,7 @@
 // The one table of commands, put together from the areas' parts once, and the lookup by id.
+#include <cmath>
+#include <cstdlib>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -14,9 +17,23 @@ struct Registry {
   std::unordered_map<std::string_view, const Command*> plain, families;
 
   Registry() {
-    for (auto part : {documentCommands(), editCommands(), createCommands(), viewCommands(), legendReportCommands(), inspectorCommands(), toolCommands()})
-    for (auto part : {documentCommands(), editCommands(), createCommands(), viewCommands(), pictureCommands(),
-                       exportCommands()})
+    // One area per line.
+    const std::span<const Command> areas[] = {
+        documentCommands(),
+        editCommands(),
+        createCommands(),
+        viewCommands(),
+        legendReportCommands(),
+        inspectorCommands(),
+        toolCommands(),
+        pictureCommands(),
+        exportCommands(),
+        selectionCommands(),
+        shapingCommands(),
+        linkCommands(),
+        objectCommands(),
+    };
+    for (std::span<const Command> part : areas)
       for (const Command& command : part) {
         all.push_back(&command);
         (command.family ? families : plain).emplace(command.id, &command);
@@ -42,6 +59,15 @@ CommandCall findCommand(std::string_view id) {
   auto it = r.plain.find(id);
   if (it == r.plain.end()) return {};
   return {it->second, {}};
+}
+
+std::optional<double> positiveNumberArgument(std::string_view argument) {
+  const std::string text(argument);
+  char* end = nullptr;
+  const double number = std::strtod(text.c_str(), &end);
+  if (text.empty() || end != text.c_str() + text.size() || !(number > 0) || !std::isfinite(number))
+    return std::nullopt;
+  return number;
 }
 
 std::span<const Command* const> allCommands() { return registry().all; }

@@ -1,6 +1,4 @@
 // Commands on the view, the panels and the preferences.
-#include <cmath>
-#include <cstdlib>
 
 #include "layout/metrics.h"
 #include "ui/app.h"
@@ -10,18 +8,8 @@ namespace rw::ui {
 
 namespace {
 
-// The percentage of `zoom:percent`: a finite number above 0, nothing else.
-std::optional<double> zoomPercent(std::string_view argument) {
-  const std::string text(argument);
-  char* end = nullptr;
-  const double percent = std::strtod(text.c_str(), &end);
-  if (text.empty() || end != text.c_str() + text.size() || !(percent > 0) || !std::isfinite(percent))
-    return std::nullopt;
-  return percent;
-}
-
 std::optional<Refusal> unreadableZoom(const App&, std::string_view argument) {
-  if (!zoomPercent(argument)) return Refusal{};
+  if (!positiveNumberArgument(argument)) return Refusal{};
   return std::nullopt;
 }
 
@@ -66,7 +54,9 @@ constexpr Command kCommands[] = {
     {.id = "zoom100", .label = "Reset to 100%", .touches = Touches::view,
      .action = [](App& app, std::string_view) { app.viewport().setScaleAboutCentre(1); }},
     {.id = "zoom", .family = true, .label = "Zoom", .touches = Touches::view, .refusal = unreadableZoom,
-     .action = [](App& app, std::string_view percent) { app.viewport().setScaleAboutCentre(*zoomPercent(percent) / 100); }},
+     .action = [](App& app, std::string_view percent) {
+       app.viewport().setScaleAboutCentre(*positiveNumberArgument(percent) / 100);
+     }},
     {.id = "fit", .label = "Fit to Window", .icon = "fit", .shortcut = "0", .touches = Touches::view,
      .action = [](App& app, std::string_view) {
        app.viewport().fitTo(mapExtent(app.document(), app.document().activeMap()));

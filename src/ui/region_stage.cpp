@@ -12,6 +12,7 @@ void renderStage(const App& app, Host& host) {
   else host.setAttr("grid", "visibility", "hidden");
   host.setClass("", "read-only", app.display().readOnly);
   host.setClass("multiBtn", "on", app.display().multiSelect);
+  host.setClass("canvas", "picking", app.pick().has_value());
 }
 
 }  // namespace rw::ui

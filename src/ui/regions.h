@@ -14,7 +14,8 @@ namespace rw::ui {
 class App;
 struct InspectorState;
 
-// Stage: the empty-state card, the dot grid, the read-only window class, the multi-select button.
+// Stage: the empty-state card, the dot grid, the read-only window class, the multi-select button,
+// the canvas class `picking` while a pick is active.
 void renderStage(const App& app, Host& host);
 // App bar: the document name field.
 void renderDocumentName(const App& app, Host& host);

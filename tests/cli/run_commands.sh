@@ -79,14 +79,15 @@ grep -qF '<Pictures>pic00001</Pictures>' "$work/removed.xml" || fail "removePhot
 grep -qF '<Picture ID="pic00001">' "$work/removed.xml" || fail "removePhoto removed the Picture"
 
 # Failures write nothing.
-expect_refused() {  # NAME MESSAGE ARGS...
-  local name=$1 message=$2
-  shift 2
+expect_refused_on() {  # IN NAME MESSAGE ARGS...
+  local input=$1 name=$2 message=$3
+  shift 3
   rm -f "$work/refused.gno"
-  if "$cli" run "$arpad" "$work/refused.gno" "$@" >/dev/null 2>"$work/err.txt"; then fail "$name: succeeded"; fi
-  grep -qF "$message" "$work/err.txt" || fail "$name: stderr was $(cat "$work/err.txt")"
+  if "$cli" run "$input" "$work/refused.gno" "$@" >/dev/null 2>"$work/err.txt"; then fail "$name: succeeded"; fi
+  grep -qF -- "$message" "$work/err.txt" || fail "$name: stderr was $(cat "$work/err.txt")"
   [ ! -e "$work/refused.gno" ] || fail "$name: wrote a file"
 }
+expect_refused() { expect_refused_on "$arpad" "$@"; }  # NAME MESSAGE ARGS...
 expect_refused "unknown command" "Unknown command: frobnicate" male frobnicate
 expect_refused "a dialog" "open needs the window" open
 expect_refused "a save" "save needs the window" save
@@ -104,5 +105,54 @@ expect_refused "addPhoto" "addPhoto needs the window" --select "$first" addPhoto
 expect_refused "unknown id" 'No object with the id "nobody"' --select nobody spouse
 expect_refused "unknown map" 'No GenoMap named "Elsewhere"' --map Elsewhere male
 if "$cli" run "$arpad" "$arpad" male >/dev/null 2>&1; then fail "run overwrote its input"; fi
+
+# The editing commands on a small household (tests/ui/data/household.xml): Adam (1) and Eve (2)
+# with their son Cain (3) in fam00001, Adam and Lilith (5) in fam00002, Abel (4) alone, Seth (6)
+# the only parent of fam00003.
+home="$(dirname "$0")/../ui/data/household.xml"
+runs() {  # NAME OUT ARGS...: a run that must succeed; its toasts in $work/out.txt
+  local name=$1 out=$2
+  shift 2
+  "$cli" run "$home" "$out" "$@" >"$work/out.txt" 2>"$work/err.txt" || fail "$name: $(cat "$work/err.txt")"
+}
+
+runs "delete" "$work/deleted.xml" --select ind00006 delete
+! grep -q 'ind00006\|fam00003' "$work/deleted.xml" || fail "delete leaves the person or its orphaned family"
+grep -q 'ind00003' "$work/deleted.xml" || fail "delete took too much"
+
+runs "copy and paste twice" "$work/pasted.xml" --select ind00001,ind00003 copy paste paste
+[ "$(cat "$work/out.txt")" = "Copied 2 people" ] || fail "copy toast: $(cat "$work/out.txt")"
+grep -q '<Individual ID="ind00010">' "$work/pasted.xml" || fail "the second paste counts the ids up"
+grep -q '<Family ID="fam00005">' "$work/pasted.xml" || fail "the family of the second paste"
+
+runs "link as child by pick" "$work/linked.xml" --select ind00004 linkChild pick:fam00001
+[ "$(cat "$work/out.txt")" = "Click the family (couple line) to link as its child. Esc cancels." ] ||
+  fail "the pick's prompt: $(cat "$work/out.txt")"
+grep -q 'PedigreeLink="Biological" Family="fam00001" Individual="ind00004"' "$work/linked.xml" ||
+  fail "linkChild pick:fam00001 links the child"
+
+runs "a mark at a point" "$work/marked.xml" --at 30,0 mark:d pick:fam00001
+grep -q '<Relationships>d30</Relationships>' "$work/marked.xml" || fail "mark:d at x 30"
+
+runs "a pick answered with a toast" "$work/same.xml" --select ind00004 linkMate pick:ind00004
+[ "$(tail -n 1 "$work/out.txt")" = "Pick another person." ] || fail "same person: $(cat "$work/out.txt")"
+[ "$(wc -l <"$work/out.txt")" -eq 2 ] || fail "each toast is one line: $(cat "$work/out.txt")"
+
+runs "twins refused" "$work/twins.xml" --select ind00001,ind00004 twins
+grep -qxF "Select two or more siblings of the same family." "$work/out.txt" || fail "twins toast: $(cat "$work/out.txt")"
+! grep -q '<Twin ' "$work/twins.xml" || fail "refused twins made a Twin"
+
+runs "shaping" "$work/shaped.xml" --select ind00001,ind00002 enlarge zorder:front scale:1.25 deceased
+grep -q '<Position Size="L" z="101">' "$work/shaped.xml" || fail "enlarge and zorder:front"
+[ "$(grep -c '<IsDead>Y</IsDead>' "$work/shaped.xml")" -eq 2 ] || fail "deceased marks both"
+
+expect_home_refused() { expect_refused_on "$home" "$@"; }  # NAME MESSAGE ARGS...
+expect_home_refused "a mark without a point" "pick:fam00001 needs --at X,Y" mark:d pick:fam00001
+expect_home_refused "a pick with none waiting" "pick:fam00001: no pick is waiting" pick:fam00001
+expect_home_refused "a pick left waiting" "A pick is still waiting" --select ind00004 linkChild
+expect_home_refused "a pick of nothing" 'No object with the id "fam09999"' --select ind00004 linkChild pick:fam09999
+expect_home_refused "a bad point" "--at takes one point X,Y" --at 30 male
+expect_home_refused "a new GenoMap's name" "hyperlink:*new needs the window" --select ind00001 'hyperlink:*new'
+expect_home_refused "a bookmark's name" "bookmarkNew needs the window" bookmarkNew
 
 finish "run: ok"

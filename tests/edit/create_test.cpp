@@ -18,14 +18,7 @@ std::string markup(const XmlElement& e) {
 
 std::string at(const GenogramDocument& doc, const XmlElement* e) { return formatPoint(doc.pos(e)); }
 
-// "c | tl..tr" or, with a children's line, "c | tl..tr | bl..br".
-std::string geom(const GenogramDocument& doc, const XmlElement* family) {
-  FamGeom g = doc.famGeom(family);
-  std::string s = formatPoint(g.c) + " | " + formatPoint(g.tl) + ".." + formatPoint(g.tr);
-  if (g.bl && g.br) s += " | " + formatPoint(*g.bl) + ".." + formatPoint(*g.br);
-  return s;
-}
-
+using test::geom;
 using test::linkList;
 
 XmlElement& person(GenogramDocument& doc, std::string_view gender, Point p) { return newIndividual(doc, gender, p); }

@@ -181,6 +181,13 @@ TEST(Document, NewId) {
     GenogramDocument doc = GenogramDocument::parse(std::string("<GenoPro><Individuals>") + c.ids +
                                                    "</Individuals><Families><Family ID='ind00090'/></Families></GenoPro>");
     EXPECT_EQ(doc.newId("ind", "Individuals", "Individual"), c.result) << c.ids;
+    // Many at once count up as newId would after each new object was appended.
+    std::vector<std::string> ids = doc.newIds("ind", "Individuals", "Individual", 3);
+    ASSERT_EQ(ids.size(), 3u);
+    for (const std::string& id : ids) {
+      EXPECT_EQ(doc.newId("ind", "Individuals", "Individual"), id) << c.ids;
+      doc.coll("Individuals").append(makeElement("Individual", {{"ID", id}}));
+    }
   }
 }
 
@@ -268,11 +275,26 @@ TEST_F(DocumentTest, ObjectKeys) {
       {"Labels#99999999999999999999999", nullptr, ""},
       {"", nullptr, ""},
   };
+  std::vector<std::string> allKeys;
+  std::vector<const XmlElement*> expectedAtOnce;
   for (const auto& c : cases) {
     FoundObject f = findObject(doc, c.key);
     EXPECT_EQ(f.object, c.object) << c.key;
     EXPECT_EQ(f.collection ? f.collection->tag : std::string(), c.collection) << c.key;
+    allKeys.push_back(c.key);
+    if (c.object) expectedAtOnce.push_back(c.object);
   }
+
+  // Resolving them all at once gives the same objects, in key order, without the misses; a key
+  // repeated, or another key of an object already found, adds nothing.
+  allKeys.push_back("Labels#0");
+  allKeys.push_back("Individuals#1");  // ind00002 again
+  std::vector<const XmlElement*> atOnce;
+  for (const FoundObject& f : findObjects(doc, allKeys)) {
+    atOnce.push_back(f.object);
+    EXPECT_EQ(f.collection, findObject(doc, objectKey(doc, f.object)).collection);
+  }
+  EXPECT_EQ(atOnce, expectedAtOnce);
 }
 
 }  // namespace

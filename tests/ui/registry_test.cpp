@@ -76,6 +76,7 @@ Chord chordOf(std::string_view shown) {
     else break;
   }
   if (shown == "\xE2\x88\x92") return chord.key = "-", chord;  // the minus sign shown for "-"
+  if (shown == "Del") return chord.key = "delete", chord;  // the Delete key, shown short
   chord.key = asciiLower(shown);
   return chord;
 }

@@ -1,0 +1,196 @@
+// Commands that add secondary objects: special symbols and secrets, households, social entities,
+// shapes, hyperlinked copies on other GenoMaps (and jumping between them), bookmarks, and the
+// index-person mark.
+#include "edit/bookmarks.h"
+#include "edit/household.h"
+#include "edit/hyperlinks.h"
+#include "edit/presets.h"
+#include "edit/shapes.h"
+#include "edit/social.h"
+#include "edit/symbols.h"
+#include "ui/app.h"
+#include "ui/command.h"
+
+namespace rw::ui {
+
+namespace {
+
+bool hasMap(const GenogramDocument& doc, std::string_view name) {
+  for (const XmlElement* genoMap : doc.genoMaps())
+    if (genoMap->attr("Name") == name) return true;
+  return false;
+}
+
+// The name a new GenoMap is offered: "GenoMap" and the number of GenoMaps plus one, raised while
+// a GenoMap has that name.
+std::string nextMapName(const GenogramDocument& doc) {
+  std::size_t number = doc.genoMaps().size() + 1;
+  while (hasMap(doc, "GenoMap" + std::to_string(number))) ++number;
+  return "GenoMap" + std::to_string(number);
+}
+
+// Appends a GenoMap. A document without GenoMap elements has one implicit GenoMap that its objects
+// lie on; it is written out first, so the new GenoMap does not become the first and take them.
+void appendMap(GenogramDocument& doc, const std::string& name) {
+  XmlElement& maps = ensurePath(*doc.root, "GenoMaps");
+  auto add = [&](const std::string& mapName) {
+    maps.append(makeElement("GenoMap", {{"Name", mapName}, {"Zoom", "100"}, {"Position", "0,0"}}));
+  };
+  if (childElements(&maps, "GenoMap").empty()) add(doc.firstMapName());
+  add(name);
+}
+
+std::optional<Refusal> needsPerson(const App& app, std::string_view) {
+  if (!app.singleSelected("Individual")) return Refusal{"Select a person first."};
+  return std::nullopt;
+}
+
+std::optional<Refusal> needsPersonAndSymbol(const App& app, std::string_view symbol) {
+  if (symbol != "Immigration" && symbol != "MultipleCultures" && symbol != "Secret") return Refusal{};
+  return needsPerson(app, symbol);
+}
+
+std::optional<Refusal> needsPeopleTogether(const App& app, std::string_view) {
+  if (app.selectedPeople().empty()) return Refusal{"Select the people living together first."};
+  return std::nullopt;
+}
+
+std::optional<Refusal> needsPeople(const App& app, std::string_view) {
+  if (app.selectedPeople().empty()) return Refusal{};
+  return std::nullopt;
+}
+
+std::optional<Refusal> needsShapeKind(const App&, std::string_view kind) {
+  if (kind != "line" && kind != "figure" && kind != "arrow") return Refusal{};
+  return std::nullopt;
+}
+
+std::optional<Refusal> needsPersonAndMapName(const App& app, std::string_view map) {
+  if (map.empty()) return Refusal{};
+  return needsPerson(app, map);
+}
+
+std::optional<Refusal> needsPersonAndDirection(const App& app, std::string_view direction) {
+  if ((direction != "next" && direction != "prev") || !app.singleSelected("Individual")) return Refusal{};
+  return std::nullopt;
+}
+
+// --- actions
+
+void addSymbol(App& app, std::string_view symbol) {
+  GenogramDocument& doc = app.editableDocument();
+  const XmlElement* person = app.selection().single(doc, "Individual");
+  if (XmlElement* added = newSymbol(doc, symbol, doc.pos(person), doc.mapOf(person)))
+    app.selection().replace({objectKey(doc, added)});
+}
+
+void addHousehold(App& app, std::string_view) {
+  const std::vector<std::string> keys = app.selection().keys();
+  newHousehold(app.editableDocument(), keys);
+}
+
+// 160 to the right of the single selected person, else at the canvas centre; selected.
+void addEntity(App& app, std::string_view) {
+  GenogramDocument& doc = app.editableDocument();
+  Point at = app.viewCentre();
+  std::optional<std::string> map;
+  if (const XmlElement* person = app.selection().single(doc, "Individual")) {
+    at = doc.pos(person);
+    at.x += 160;
+    map = doc.mapOf(person);
+  }
+  XmlElement& entity = newSocialEntity(doc, at, map);
+  app.selection().replace({objectKey(doc, &entity)});
+}
+
+void addShape(App& app, std::string_view kind) { newShape(app.editableDocument(), kind, app.viewCentre()); }
+
+// In one change: the GenoMap when missing, the person's copy on it, made active and selected;
+// then the view fits the GenoMap.
+void hyperlinkTo(App& app, const std::string& personKey, const std::string& map) {
+  app.change([&] {
+    GenogramDocument& doc = app.editableDocument();
+    const XmlElement* person = findObject(doc, personKey).object;
+    if (!person) return;
+    if (!hasMap(doc, map)) appendMap(doc, map);
+    XmlElement* copy = newHyperlink(doc, *person, map);
+    if (!copy) return;
+    doc.activeMap(map);
+    app.selection().replace({objectKey(doc, copy)});
+  });
+  app.fitToView();
+}
+
+void addHyperlink(App& app, std::string_view map) {
+  const std::string personKey = objectKey(app.document(), app.singleSelected("Individual"));
+  if (map != "*new") return hyperlinkTo(app, personKey, std::string(map));
+  app.dialogs().askText("Name of the new GenoMap", nextMapName(app.document()),
+                        [&app, personKey](std::optional<std::string> answer) {
+                          if (!answer) return;
+                          const std::string name(trimWhiteSpace(*answer));
+                          if (name.empty() || hasMap(app.document(), name)) return;
+                          hyperlinkTo(app, personKey, name);
+                        });
+}
+
+// The next or previous person of the selected person's hyperlink chain, cyclically: its GenoMap
+// shown, selected and centred.
+void jumpHyperlink(App& app, std::string_view direction) {
+  const GenogramDocument& doc = app.document();
+  const XmlElement* person = app.singleSelected("Individual");
+  const std::vector<XmlElement*> chain = hyperlinkChain(doc, *person);
+  if (chain.size() < 2) return app.toast("This person has no hyperlink on another GenoMap.");
+  const std::size_t at = std::find(chain.begin(), chain.end(), person) - chain.begin();
+  const std::size_t step = direction == "next" ? 1 : chain.size() - 1;
+  const XmlElement* target = chain[(at + step) % chain.size()];
+  app.selection().replace({objectKey(doc, target)});
+  app.switchMap(doc.mapOf(target));
+  const Point p = doc.pos(target);
+  app.centreOn(p.x, p.y);
+}
+
+void addBookmark(App& app, std::string_view) {
+  const std::string proposal = "#" + std::to_string(app.document().list("Bookmarks", "Bookmark").size() + 1);
+  app.dialogs().askText("Bookmark name", proposal, [&app](std::optional<std::string> answer) {
+    if (!answer) return;
+    const std::string name(trimWhiteSpace(*answer));
+    if (name.empty()) return;
+    app.change([&] {
+      GenogramDocument& doc = app.editableDocument();
+      newBookmark(doc, name, doc.activeMap(), app.viewCentre(), app.viewport().view.s);
+    });
+  });
+}
+
+void toggleIndex(App& app, std::string_view) {
+  const std::vector<std::string> keys = app.selection().keys();
+  toggleIndexPerson(app.editableDocument(), keys);
+}
+
+constexpr Command kCommands[] = {
+    // "sym:Immigration", "sym:MultipleCultures" or "sym:Secret".
+    {.id = "sym", .family = true, .label = "New Symbol", .touches = Touches::document,
+     .refusal = needsPersonAndSymbol, .action = addSymbol},
+    {.id = "household", .label = "New Household", .icon = "household", .touches = Touches::document,
+     .refusal = needsPeopleTogether, .action = addHousehold},
+    {.id = "entity", .label = "New Social Entity / Organization", .icon = "entity", .touches = Touches::document,
+     .action = addEntity},
+    // "shape:line", "shape:figure" or "shape:arrow", at the canvas centre.
+    {.id = "shape", .family = true, .label = "New Shape", .touches = Touches::document, .refusal = needsShapeKind,
+     .action = addShape},
+    // "hyperlink:NAME" puts a copy of the person on that GenoMap; "hyperlink:*new" asks for the
+    // name of a new one.
+    {.id = "hyperlink", .family = true, .label = "Hyperlink to GenoMap", .refusal = needsPersonAndMapName,
+     .action = addHyperlink},
+    {.id = "hyperlinkJump", .family = true, .label = "Jump to Hyperlink", .refusal = needsPersonAndDirection,
+     .action = jumpHyperlink},
+    {.id = "bookmarkNew", .label = "New Bookmark", .icon = "bookmark", .action = addBookmark},
+    {.id = "index", .label = "Index Person", .touches = Touches::document, .refusal = needsPeople,
+     .action = toggleIndex},
+};
+
+}  // namespace
+
+std::span<const Command> objectCommands() { return kCommands; }
+
+}  // namespace rw::ui
