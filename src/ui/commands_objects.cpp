@@ -1,6 +1,6 @@
 // Commands that add secondary objects: special symbols and secrets, households, social entities,
-// shapes, hyperlinked copies on other GenoMaps (and jumping between them), bookmarks, and the
-// index-person mark.
+// shapes, hyperlinked copies on other GenoMaps (and jumping between them) and bookmarks. The
+// index-person mark is the inspector's `index`.
 #include "edit/bookmarks.h"
 #include "edit/household.h"
 #include "edit/hyperlinks.h"
@@ -52,11 +52,6 @@ std::optional<Refusal> needsPersonAndSymbol(const App& app, std::string_view sym
 
 std::optional<Refusal> needsPeopleTogether(const App& app, std::string_view) {
   if (app.selectedPeople().empty()) return Refusal{"Select the people living together first."};
-  return std::nullopt;
-}
-
-std::optional<Refusal> needsPeople(const App& app, std::string_view) {
-  if (app.selectedPeople().empty()) return Refusal{};
   return std::nullopt;
 }
 
@@ -162,11 +157,6 @@ void addBookmark(App& app, std::string_view) {
   });
 }
 
-void toggleIndex(App& app, std::string_view) {
-  const std::vector<std::string> keys = app.selection().keys();
-  toggleIndexPerson(app.editableDocument(), keys);
-}
-
 constexpr Command kCommands[] = {
     // "sym:Immigration", "sym:MultipleCultures" or "sym:Secret".
     {.id = "sym", .family = true, .label = "New Symbol", .touches = Touches::document,
@@ -185,8 +175,6 @@ constexpr Command kCommands[] = {
     {.id = "hyperlinkJump", .family = true, .label = "Jump to Hyperlink", .refusal = needsPersonAndDirection,
      .action = jumpHyperlink},
     {.id = "bookmarkNew", .label = "New Bookmark", .icon = "bookmark", .action = addBookmark},
-    {.id = "index", .label = "Index Person", .touches = Touches::document, .refusal = needsPeople,
-     .action = toggleIndex},
 };
 
 }  // namespace
