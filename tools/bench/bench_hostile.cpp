@@ -201,6 +201,7 @@ class PickingHost : public rw::shell::Host {
     done(std::nullopt);
   }
   bool openWebAddress(const std::string&, std::string&) override { return false; }
+  void print(const rw::shell::PrintOptions&, std::function<void(bool, std::string)> done) override { done(false, {}); }
 };
 
 const std::string& file100() {
