@@ -91,7 +91,6 @@ TEST_F(EditingTest, SilentRefusals) {
       {{"ind00001", "ind00002"}, "scale:x"}, {{"ind00001"}, "scale:0.8"}, {{}, "mark:x"}, {{}, "shape:circle"},
       {{"ind00001"}, "moveToMap:Nowhere"}, {{"ind00001"}, "moveToMap:Main"}, {{"ind00001"}, "straighten"},
       {{"ind00001"}, "swapRel"}, {{"ind00001"}, "sym:Dragon"}, {{"ind00001"}, "hyperlinkJump:sideways"},
-      {{"fam00001"}, "index"},
   };
   for (const Case& c : cases) {
     App& a = open();

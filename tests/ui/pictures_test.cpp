@@ -21,12 +21,6 @@ std::vector<std::uint8_t> photo(const std::string& name) {
 std::vector<std::uint8_t> bytesOf(std::string_view text) { return {text.begin(), text.end()}; }
 
 // The bytes as the shell hands them over: a JSON array of numbers.
-std::string shellBytes(const std::vector<std::uint8_t>& bytes) {
-  std::string out = "[";
-  for (std::size_t i = 0; i < bytes.size(); ++i) out += (i ? "," : "") + std::to_string(bytes[i]);
-  return out + "]";
-}
-
 // Every test starts without linked photos (the table lives for the process).
 class PhotoTest : public testing::AppTest {
  protected:
@@ -142,7 +136,7 @@ TEST_F(PhotoTest, TheShellsFolderDialogLinksTheImagesDirectlyInside) {
     auto read = take("read_file");
     EXPECT_EQ(json::parse(read.args)["path"].asString(), c.photoPath);
     EXPECT_TRUE(host.calls.empty()) << "only the image file is read";
-    read.done(true, shellBytes(photo("photo.jpg")));
+    read.done(true, testing::shellFileReply(photo("photo.jpg")));
     EXPECT_EQ(host.text["toast"], "1 photos linked");
     EXPECT_NE(photoLinks().find("photo.jpg"), nullptr);
   }
@@ -162,10 +156,10 @@ TEST_F(PhotoTest, TheShellsDialogOnATabletLinksTheChosenFilesUnderTheirOwnNames)
   dialog.done(true, R"(["/u/Ann.PNG","C:\\pics\\bob.gif"])");
   auto first = take("read_file");
   EXPECT_EQ(json::parse(first.args)["path"].asString(), "/u/Ann.PNG");
-  first.done(true, shellBytes(photo("photo.png")));
+  first.done(true, testing::shellFileReply(photo("photo.png")));
   auto second = take("read_file");
   EXPECT_EQ(json::parse(second.args)["path"].asString(), "C:\\pics\\bob.gif");
-  second.done(true, shellBytes(photo("red.gif")));
+  second.done(true, testing::shellFileReply(photo("red.gif")));
   EXPECT_EQ(host.text["toast"], "2 photos linked");
   EXPECT_NE(photoLinks().find("ann.png"), nullptr);
   EXPECT_NE(photoLinks().find("bob.gif"), nullptr);

@@ -87,9 +87,7 @@ TEST_F(ToolDialogsTest, XmlDiffAsksTheShellForTheFile) {
   chosen(true, "[\"/home/me/old/arpad-2019.gno\"]");
   ASSERT_EQ(host.calls.size(), 1u);
   EXPECT_EQ(host.calls[0].command, "read_file");
-  std::string bytes = "[";
-  for (unsigned char c : xml()) bytes += (bytes.size() > 1 ? "," : "") + std::to_string(c);
-  host.calls[0].done(true, bytes + "]");
+  host.calls[0].done(true, testing::shellFileReply(xml()));
   EXPECT_NE(modal().find("The documents have the same content."), std::string::npos);
   (void)a;
 }

@@ -6,11 +6,18 @@
 
 #include <memory>
 
+#include "platform/base64.h"
 #include "platform/native/native_services.h"
 #include "recording_host.h"
 #include "ui/app.h"
 
 namespace rw::ui::testing {
+
+// The shell's answer to read_file for a file holding these bytes: base64 in a JSON string.
+template <class Bytes>
+std::string shellFileReply(const Bytes& bytes) {
+  return "\"" + platform::base64Encode(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()) + "\"";
+}
 
 class AppTest : public ::testing::Test {
  protected:
