@@ -393,6 +393,33 @@ void ArrangeRun::placeParents(ArrangeNode& f, ArrangeNode* busyParent) {
   if (busyParent) attach(f, *busyParent);
 }
 
+// Lengthens the family's couple line to `need`, away from the pivot's side, and moves the children
+// back under it where it stays open towards another union.
+void ArrangeRun::widenCoupleLine(ArrangeNode& f, bool female, bool leftOpen, bool rightOpen, int need) {
+  ArrangeItem& fam = *f.obj;
+  const int lx = fam.x + fam.tl;
+  const int rx = fam.x + fam.tr;
+  if (rx - lx >= need) return;
+  if (female) {
+    fam.tl = rx - need - fam.x;
+  } else {
+    fam.tr = lx + need - fam.x;
+  }
+  refreshFamilyRect(fam);
+  if (f.kids.empty()) return;
+  const int lo = fam.x + fam.tl;
+  const int hi = fam.x + fam.tr;
+  int s = 0;
+  const ArrangeNode* first = f.kids.front()->node;
+  const ArrangeNode* last = f.kids.back()->node;
+  if (leftOpen && first && lo - first->rect.left > 0) s = lo - first->rect.left;
+  if (rightOpen && last && last->rect.right > hi) s = hi - last->rect.right;
+  if (s == 0) return;
+  for (ArrangeItem* kid : f.kids) {
+    if (kid->node) moveGroup(*kid->node, s, 0);
+  }
+}
+
 void ArrangeRun::placeUnion(ArrangeNode& f, int level, std::size_t adjAtStart, int kidCount,
                             ArrangeNode* busyOther) {
   ArrangeItem& fam = *f.obj;
@@ -452,32 +479,7 @@ void ArrangeRun::placeUnion(ArrangeNode& f, int level, std::size_t adjAtStart, i
   bool rightOpen = j + 1 < unions.size();
   if (female) std::swap(leftOpen, rightOpen);
   const int need = std::max(spanWidth(rowParents, false, false), spanWidth(f.kids, leftOpen, rightOpen));
-  {
-    const int lx = fam.x + fam.tl;
-    const int rx = fam.x + fam.tr;
-    if (rx - lx < need) {
-      if (female) {
-        fam.tl = rx - need - fam.x;
-      } else {
-        fam.tr = lx + need - fam.x;
-      }
-      refreshFamilyRect(fam);
-      if (!f.kids.empty()) {
-        const int lo = fam.x + fam.tl;
-        const int hi = fam.x + fam.tr;
-        int s = 0;
-        const ArrangeNode* first = f.kids.front()->node;
-        const ArrangeNode* last = f.kids.back()->node;
-        if (leftOpen && first && lo - first->rect.left > 0) s = lo - first->rect.left;
-        if (rightOpen && last && last->rect.right > hi) s = hi - last->rect.right;
-        if (s != 0) {
-          for (ArrangeItem* kid : f.kids) {
-            if (kid->node) moveGroup(*kid->node, s, 0);
-          }
-        }
-      }
-    }
-  }
+  widenCoupleLine(f, female, leftOpen, rightOpen, need);
 
   // 5. The children still hold the family back.
   if (level <= kidCount) return;

@@ -162,6 +162,7 @@ class ArrangeRun {
   void stepFamily(ArrangeNode& f, int level);
   void placeChildren(ArrangeNode& f, ArrangeNode* pivotNode, ArrangeNode* busyChild);
   void placeParents(ArrangeNode& f, ArrangeNode* busyParent);
+  void widenCoupleLine(ArrangeNode& f, bool female, bool leftOpen, bool rightOpen, int need);
   void placeUnion(ArrangeNode& f, int level, std::size_t adjAtStart, int kidCount,
                   ArrangeNode* busyOther);
   // Fits a family's lines to its outermost parents and children after snapping.

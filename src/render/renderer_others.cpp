@@ -114,6 +114,41 @@ std::vector<double> railOffsets(const EmotionalStyle& style) {
   }
 }
 
+// The half-width of the gap the marker leaves in the rails around its point, for a marker of
+// size h.
+double markerGap(std::string_view marker, double h, bool genopro) {
+  if (marker == "rings") return 1.6 * h;
+  if (marker == "cutoff") return genopro ? h + 1 : 0;
+  if (marker == "repaired") return h + 1;
+  if (marker == "cross" || marker == "boxedCross" || marker.empty()) return 0;
+  return h;
+}
+
+// Draws a marker of size h at the point g along the line (the question mark is text, drawn by
+// the renderer).
+void drawMarker(Signs& signs, std::string_view marker, double g, double h) {
+  if (marker == "rings") {
+    signs.circle(signs.at(g - 0.6 * h), h);
+    signs.circle(signs.at(g + 0.6 * h), h);
+    return;
+  }
+  const LinePoint q = signs.at(g);
+  if (marker == "ring") {
+    signs.circle(q, h);
+  } else if (marker == "cutoff" || marker == "repaired") {
+    const double c = marker == "repaired" ? h + 1 : 0.6 * h;
+    signs.path(q, {{-c, -5}, {-c, 5}});
+    signs.path(q, {{c, -5}, {c, 5}});
+    if (marker == "repaired") signs.circle(q, 0.8 * h);
+  } else if (marker == "cross" || marker == "boxedCross" || marker == "neverMet") {
+    signs.path(q, {{-h, -h}, {h, h}});
+    signs.path(q, {{-h, h}, {h, -h}});
+    if (marker != "cross") signs.path(q, {{-h, -h}, {h, -h}, {h, h}, {-h, h}}, true);
+  } else if (marker == "diamond") {
+    signs.path(q, {{-h, 0}, {0, -h}, {h, 0}, {0, h}}, true);
+  }
+}
+
 }  // namespace
 
 // ---- Geometry ----
@@ -232,17 +267,7 @@ void SvgRenderer::emotional(const XmlElement& E, std::string_view link) {
   const bool arrow = !style.arrow.empty();
   const std::string_view marker = style.marker;
   const double g = arrow && !marker.empty() ? m / 3 : m / 2;
-  double y = 0;
-  if (marker == "rings")
-    y = 1.6 * h;
-  else if (marker == "cutoff")
-    y = gp ? h + 1 : 0;
-  else if (marker == "repaired")
-    y = h + 1;
-  else if (marker == "cross" || marker == "boxedCross")
-    y = 0;
-  else if (!marker.empty())
-    y = h;
+  const double y = markerGap(marker, h, gp);
   const double b = arrow ? std::max(0.0, m - std::min(8.0, m / 3)) : m;
   struct Span {
     double s1, s2;
@@ -292,29 +317,11 @@ void SvgRenderer::emotional(const XmlElement& E, std::string_view link) {
   }
 
   // The marker.
-  if (!marker.empty()) {
-    if (marker == "rings") {
-      signs.circle(signs.at(g - 0.6 * h), h);
-      signs.circle(signs.at(g + 0.6 * h), h);
-    } else {
-      const LinePoint q = signs.at(g);
-      if (marker == "ring") {
-        signs.circle(q, h);
-      } else if (marker == "cutoff" || marker == "repaired") {
-        const double c = marker == "repaired" ? h + 1 : 0.6 * h;
-        signs.path(q, {{-c, -5}, {-c, 5}});
-        signs.path(q, {{c, -5}, {c, 5}});
-        if (marker == "repaired") signs.circle(q, 0.8 * h);
-      } else if (marker == "cross" || marker == "boxedCross" || marker == "neverMet") {
-        signs.path(q, {{-h, -h}, {h, h}});
-        signs.path(q, {{-h, h}, {h, -h}});
-        if (marker != "cross") signs.path(q, {{-h, -h}, {h, -h}, {h, h}, {-h, h}}, true);
-      } else if (marker == "diamond") {
-        signs.path(q, {{-h, 0}, {0, -h}, {h, 0}, {0, h}}, true);
-      } else if (marker == "question") {
-        text(q.x, q.y + 3, "?", 10, C, "middle");
-      }
-    }
+  if (marker == "question") {
+    const LinePoint q = signs.at(g);
+    text(q.x, q.y + 3, "?", 10, C, "middle");
+  } else if (!marker.empty()) {
+    drawMarker(signs, marker, g, h);
   }
 
   // The arrow head at Entity2.
