@@ -104,6 +104,14 @@ next_dialog() {
     sleep 0.25
   done
 }
+# Closes the next dialog with Escape typed on the keyboard (XTEST, to the focused window), as a
+# user would. An Escape sent to the window as a synthetic event closes it too, but then the next
+# dialog to appear is closed at once with a delete event (seen with GTK 4.8 under Xvfb).
+dismiss() {
+  next_dialog
+  xdotool windowfocus --sync "$dialog" 2>/dev/null || true
+  xdotool key Escape
+}
 # Types a location into the dialog and confirms it.
 choose() {
   next_dialog
@@ -121,8 +129,7 @@ policy="default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; style-src 'sel
 start "$work/report1.txt" arpad.gno
 wait_for done 90
 # The page's download waits in the save dialog; nothing was written without it.
-next_dialog
-xdotool key --window "$dialog" Escape 2>/dev/null
+dismiss
 stop
 [ -z "$(find "$work" -name '*fallback.gno*' 2>/dev/null)" ] || fail "the page's download was written without the save dialog"
 for line in \
@@ -164,8 +171,7 @@ sleep 1
 if xwininfo -id "$dialog" 2>/dev/null | grep -q IsViewable; then
   xdotool key --window "$dialog" Return
 fi
-next_dialog
-xdotool key --window "$dialog" Escape
+dismiss
 # The page's download: saved where the user says.
 choose "$work/out/fallback.gno"
 wait_for done 60
