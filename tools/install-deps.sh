@@ -15,7 +15,7 @@ packages=(
   unzip zip python3 python3-cryptography
   dpkg-dev desktop-file-utils shared-mime-info xdg-utils libglib2.0-bin man-db
   clang libclang-rt-14-dev
-  graphviz
+  graphviz time
 )
 # Node.js and npm: Debian's nodejs unless a newer one is already installed.
 command -v node >/dev/null 2>&1 || packages+=(nodejs)

@@ -3,10 +3,10 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 
 #include "cli/cli.h"
 #include "model/container.h"
+#include "platform/native/read_file.h"
 #include "platform/native/replace_file.h"
 
 namespace rw::cli {
@@ -36,8 +36,10 @@ Bytes writeGno(const GenogramDocument& doc, const FormatContext&) {
 }
 
 Bytes writeXml(const GenogramDocument& doc, const FormatContext&) {
-  std::string xml = doc.toXml();
-  return Bytes(xml.begin(), xml.end());
+  if (!doc.root) return {};
+  Bytes bytes(serializedSize(*doc.root));
+  serializeInto(*doc.root, reinterpret_cast<char*>(bytes.data()));
+  return bytes;
 }
 
 const InputFormatRegistration gnoIn{{".gno", readGenoPro, nullptr}};
@@ -50,7 +52,7 @@ const OutputFormatRegistration xmlOut{{".xml", writeXml}};
 GenogramDocument readGenoProBytes(Bytes bytes, const FormatContext& ctx) {
   ContainerText text = platform::await<ContainerText>([&](auto done) { readContainer(std::move(bytes), done); });
   XmlRepairs repairs;
-  GenogramDocument doc = GenogramDocument::parse(text.xml, &repairs);
+  GenogramDocument doc = GenogramDocument::parse(std::move(text.xml), &repairs);
   const std::string name = fileNameOf(ctx.path);
   if (text.checksumMismatch) warn(checksumMismatchMessage(name));
   for (std::size_t kind = 0; kind < kXmlRepairKinds; ++kind) {
@@ -83,11 +85,7 @@ std::string extensionOf(const std::string& path) {
 Bytes readFileBytes(const std::string& path) {
   std::error_code ec;
   if (fs::is_directory(path, ec)) throw std::runtime_error("It is a folder");
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error(std::strerror(errno));
-  Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw std::runtime_error("Read error");
-  return bytes;
+  return platform::readWholeFile<Bytes>(path);
 }
 
 void writeFileAtomically(const std::string& path, const Bytes& bytes, bool ownerOnly) {

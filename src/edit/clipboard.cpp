@@ -60,7 +60,7 @@ std::unique_ptr<XmlElement> elementFromJson(const json::Value& node) {
   const json::Value& kids = node["kids"];
   if (!node.isObject() || !tag.isString() || !isXmlName(tag.asString()) || !attrs.isObject() || !kids.isArray())
     return nullptr;
-  auto e = std::make_unique<XmlElement>(tag.asString());
+  auto e = makeElement(tag.asString());
   for (const auto& [name, value] : attrs.members()) {
     if (!isXmlName(name) || !value.isString()) return nullptr;
     e->setAttr(name, value.asString());
@@ -160,9 +160,13 @@ std::vector<std::string> pasteRecord(GenogramDocument& doc, std::string_view rec
   // The record was read for this paste alone: its elements move into the document.
   const auto take = [&](std::string_view group, std::string_view tag) {
     std::vector<std::unique_ptr<XmlElement>> taken;
-    if (XmlElement* from = firstChild(root.get(), group))
-      for (XmlNode& node : from->kids)
-        if (node.element && node.element->tag == tag) taken.push_back(std::move(node.element));
+    if (XmlElement* from = firstChild(root.get(), group)) {
+      for (std::size_t i = 0; i < from->kids.size();) {
+        const XmlNode& node = from->kids[i];
+        if (node.element && node.element->tag == tag) taken.push_back(from->take(i));
+        else ++i;
+      }
+    }
     return taken;
   };
 

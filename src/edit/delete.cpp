@@ -14,17 +14,7 @@ using Graveyard = std::vector<std::unique_ptr<XmlElement>>;
 // the graveyard, which keeps them (and every view into their texts) alive until the end.
 template <class Predicate>
 void removeKids(XmlElement& parent, Predicate&& doomed, Graveyard& graveyard) {
-  std::size_t kept = 0;
-  for (std::size_t i = 0; i < parent.kids.size(); ++i) {
-    XmlNode& node = parent.kids[i];
-    if (node.element && doomed(*node.element)) {
-      graveyard.push_back(std::move(node.element));
-      continue;
-    }
-    if (kept != i) parent.kids[kept] = std::move(node);
-    ++kept;
-  }
-  parent.kids.erase(parent.kids.begin() + static_cast<std::ptrdiff_t>(kept), parent.kids.end());
+  for (std::unique_ptr<XmlElement>& taken : parent.takeKids(doomed)) graveyard.push_back(std::move(taken));
 }
 
 // The same for the elements with the tag in the document's collection.

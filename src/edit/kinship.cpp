@@ -11,10 +11,10 @@ Kinship::Kinship(const GenogramDocument& doc) {
   personNumbers_.reserve(individuals.size() + 16);
   familyNumbers_.reserve(families.size() + 16);
   for (XmlElement* e : individuals)
-    if (const std::string* id = e->attrs.find("ID"); id && !id->empty())
+    if (const XmlText* id = e->attrs.find("ID"); id && !id->empty())
       number(personNumbers_, personIds_, individuals_, *id, e);
   for (XmlElement* e : families)
-    if (const std::string* id = e->attrs.find("ID"); id && !id->empty())
+    if (const XmlText* id = e->attrs.find("ID"); id && !id->empty())
       number(familyNumbers_, familyIds_, families_, *id, e);
 
   std::vector<Link> numbered;

@@ -333,8 +333,8 @@ class LegendBuilder {
         sample->append(std::move(element));
         continue;
       }
-      for (XmlNode& node : element->kids)
-        if (node.isElement()) display.append(std::move(node.element));
+      for (std::unique_ptr<XmlElement>& child : element->takeKids([](const XmlElement&) { return true; }))
+        display.append(std::move(child));
     }
     XmlElement& added = doc_.coll("Individuals").append(std::move(sample));
     ids_.emplace_back(added.attr("ID"));

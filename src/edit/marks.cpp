@@ -16,7 +16,7 @@ void addMark(GenogramDocument& doc, XmlElement& family, std::string_view letter,
   const double at = std::clamp(roundHalfUp(offset), 0.0, width);
   XmlElement& marks = ensurePath(family, "Relationships");
   std::string text = textOf(&marks) + std::string(letter) + std::to_string(static_cast<long long>(at));
-  marks.kids.clear();
+  marks.clearKids();
   marks.appendText(std::move(text));
 }
 

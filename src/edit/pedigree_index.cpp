@@ -64,7 +64,7 @@ void PedigreeIndex::indexObjects() {
     if (!collection.element) continue;
     for (const XmlNode& object : collection.element->kids) {
       if (!object.element) continue;
-      const std::string* id = object.element->attrs.find("ID");
+      const XmlText* id = object.element->attrs.find("ID");
       if (!id || id->empty()) continue;
       // An ID seen before keeps its first object.
       if (entryById_.add(*id) == static_cast<int>(entries_.size())) entries_.emplace_back().element = object.element.get();

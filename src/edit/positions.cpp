@@ -61,9 +61,10 @@ std::string transformText(const std::string& text, const std::function<Point(Poi
 }
 
 void transformTexts(XmlElement& e, const std::function<Point(Point)>& transform) {
-  for (auto& kid : e.kids) {
+  for (std::size_t i = 0; i < e.kids.size(); ++i) {
+    const XmlNode& kid = e.kids[i];
     if (kid.isElement()) transformTexts(*kid.element, transform);
-    else kid.text = transformText(kid.text, transform);
+    else e.setKidText(i, transformText(kid.text, transform));
   }
 }
 

@@ -12,7 +12,7 @@ constexpr int kLargest = static_cast<int>(kSizeCodes.size()) - 1;
 
 // The place of a code in the size order: M when absent, -1 (below T) when not a size code.
 int sizeIndex(const XmlElement& position) {
-  const std::string* code = position.attrs.find("Size");
+  const XmlText* code = position.attrs.find("Size");
   if (!code) return 2;
   for (int i = 0; i <= kLargest; ++i)
     if (kSizeCodes[static_cast<std::size_t>(i)].code == *code) return i;

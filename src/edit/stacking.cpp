@@ -12,7 +12,7 @@ namespace {
 constexpr long long kDefaultZ = 100;
 
 long long zOf(const XmlElement& position) {
-  const std::string* text = position.attrs.find("z");
+  const XmlText* text = position.attrs.find("z");
   double z = 0;
   return text && readLeadingInt(*text, z) ? static_cast<long long>(z) : kDefaultZ;
 }

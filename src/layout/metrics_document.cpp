@@ -83,7 +83,7 @@ class TargetIndex {
       if (!c.element) continue;
       for (const XmlNode& k : c.element->kids) {
         if (!k.element) continue;
-        if (const std::string* id = k.element->attrs.find("ID"))
+        if (const XmlText* id = k.element->attrs.find("ID"))
           ids_.emplace(std::string_view(*id), k.element.get());
       }
     }

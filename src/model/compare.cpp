@@ -58,7 +58,7 @@ void flattenInto(FlatElement& out, const XmlElement& element, const std::string&
 bool sameTree(const XmlElement& a, const XmlElement& b) {
   if (a.tag != b.tag || a.attrs.size() != b.attrs.size() || a.kids.size() != b.kids.size()) return false;
   for (std::size_t i = 0; i < a.attrs.size(); ++i)
-    if (a.attrs.items[i].name != b.attrs.items[i].name || a.attrs.items[i].value != b.attrs.items[i].value) return false;
+    if (a.attrs[i].name != b.attrs[i].name || a.attrs[i].value != b.attrs[i].value) return false;
   for (std::size_t i = 0; i < a.kids.size(); ++i) {
     const XmlNode& x = a.kids[i];
     const XmlNode& y = b.kids[i];

@@ -1,6 +1,7 @@
 #include "model/container.h"
 
 #include <array>
+#include <cstring>
 #include <ctime>
 
 #include "model/values.h"
@@ -66,6 +67,13 @@ std::string decodeUtf8(const std::uint8_t* d, std::size_t n, bool dropBom) {
   static constexpr char kReplacement[] = "\xEF\xBF\xBD";
   while (i < n) {
     std::size_t run = i;
+    // ASCII eight bytes at a time, then byte by byte.
+    while (run + 8 <= n) {
+      std::uint64_t word;
+      std::memcpy(&word, d + run, 8);
+      if (word & 0x8080808080808080ull) break;
+      run += 8;
+    }
     while (run < n && d[run] < 0x80) ++run;
     if (run > i) {
       out.append(reinterpret_cast<const char*>(d + i), run - i);

@@ -39,7 +39,7 @@ std::vector<CustomField> customFields(const GenogramDocument& doc, std::string_v
 }
 
 void setCustomFields(GenogramDocument& doc, const std::vector<CustomField>& fields, std::string_view kind) {
-  if (!doc.root) doc.root = std::make_unique<XmlElement>("GenoPro");
+  if (!doc.root) doc.root = makeElement("GenoPro");
   XmlElement& global = ensurePath(*doc.root, "Global");
   if (const XmlElement* old = tagsOf(&global, kind)) removeChild(global, old);
   if (!fields.empty()) global.append(tagsElement(fields, kind));
@@ -53,7 +53,7 @@ void setCustomValue(XmlElement& object, std::string_view field, std::string_view
   if (field.empty()) return;
   if (!text.empty()) {
     XmlElement* child = firstChild(&object, field);
-    setText(child ? *child : object.append(std::make_unique<XmlElement>(std::string(field))), text);
+    setText(child ? *child : object.append(makeElement(field)), text);
     return;
   }
   for (const XmlElement* child : childElements(&object, field)) removeChild(object, child);

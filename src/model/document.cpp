@@ -46,6 +46,10 @@ std::string incrementDecimal(std::string n) {
 
 }  // namespace
 
+GenogramDocument GenogramDocument::parse(std::string&& xml, XmlRepairs* repairs) {
+  return GenogramDocument(parseXml(std::move(xml), repairs));
+}
+
 GenogramDocument GenogramDocument::parse(std::string_view xml, XmlRepairs* repairs) {
   return GenogramDocument(parseXml(xml, repairs));
 }
@@ -57,9 +61,9 @@ std::string GenogramDocument::toXml() const { return root ? serializeXml(*root) 
 GenogramDocument GenogramDocument::clone() const { return GenogramDocument(root ? cloneElement(*root) : nullptr); }
 
 XmlElement& GenogramDocument::coll(std::string_view collectionTag) {
-  if (!root) root = std::make_unique<XmlElement>("GenoPro");
+  if (!root) root = makeElement("GenoPro");
   XmlElement* c = firstChild(root.get(), collectionTag);
-  return c ? *c : root->append(std::make_unique<XmlElement>(std::string(collectionTag)));
+  return c ? *c : root->append(makeElement(collectionTag));
 }
 
 std::vector<XmlElement*> GenogramDocument::list(std::string_view collectionTag, std::string_view elementTag) const {
@@ -81,7 +85,7 @@ std::string GenogramDocument::activeMap() const {
 }
 
 void GenogramDocument::activeMap(std::string_view name) {
-  if (!root) root = std::make_unique<XmlElement>("GenoPro");
+  if (!root) root = makeElement("GenoPro");
   setPathText(*root, "Global/ActiveGenoMap", name);
 }
 
@@ -91,7 +95,7 @@ XmlElement* GenogramDocument::byId(std::string_view id) const {
     if (!c.element) continue;
     for (const XmlNode& k : c.element->kids) {
       if (!k.element) continue;
-      const std::string* v = k.element->attrs.find("ID");
+      const XmlText* v = k.element->attrs.find("ID");
       if (v && *v == id) return k.element.get();
     }
   }
@@ -153,13 +157,11 @@ void GenogramDocument::setFamGeom(XmlElement& family, const FamGeom& g) {
   setText(ensurePath(n, "Top/Right"), formatPoint(g.tr));
   removeChild(n, firstChild(&n, "Bottom"));
   if (g.bl && g.br) {
-    auto bottom = std::make_unique<XmlElement>("Bottom");
-    if (g.bottom) bottom->appendText(formatPoint(*g.bottom));
-    bottom->append(makeElement("Left", {}, formatPoint(*g.bl)));
-    bottom->append(makeElement("Right", {}, formatPoint(*g.br)));
-    std::ptrdiff_t at = kidIndex(n, firstChild(&n, "Points"));
-    if (at < 0) n.kids.emplace_back(std::move(bottom));
-    else n.kids.emplace(n.kids.begin() + at, std::move(bottom));
+    const std::ptrdiff_t points = kidIndex(n, firstChild(&n, "Points"));
+    XmlElement& bottom = n.insertElement(points < 0 ? n.kids.size() : static_cast<std::size_t>(points), "Bottom");
+    if (g.bottom) bottom.appendText(formatPoint(*g.bottom));
+    bottom.appendElement("Left").appendText(formatPoint(*g.bl));
+    bottom.appendElement("Right").appendText(formatPoint(*g.br));
   }
 }
 
@@ -172,8 +174,8 @@ std::vector<XmlElement*> GenogramDocument::linksOf(std::string_view id) const {
   std::vector<XmlElement*> out;
   if (id.empty()) return out;
   for (XmlElement* l : links()) {
-    const std::string* ind = l->attrs.find("Individual");
-    const std::string* fam = l->attrs.find("Family");
+    const XmlText* ind = l->attrs.find("Individual");
+    const XmlText* fam = l->attrs.find("Family");
     if ((ind && *ind == id) || (fam && *fam == id)) out.push_back(l);
   }
   return out;
@@ -254,7 +256,7 @@ std::string GenogramDocument::displayNameAt(const XmlElement* individual, int de
 }
 
 int GenogramDocument::displayLines(const XmlElement* individual) const {
-  const std::string* lines = nullptr;
+  const XmlText* lines = nullptr;
   if (const XmlElement* d = getPath(individual, "Name/Display")) lines = d->attrs.find("Lines");
   if (!lines) {
     if (const XmlElement* g = getPath(root.get(), "Global/Name/Display")) lines = g->attrs.find("Lines");
@@ -373,7 +375,7 @@ FoundObject findObject(const GenogramDocument& doc, std::string_view key) {
   if (auto indexed = parseIndexedKey(key)) return elementAt(doc, *indexed);
   if (key.empty()) return found;
   forEachGrandchild(doc, [&](XmlElement* object, XmlElement* collection) {
-    const std::string* v = object->attrs.find("ID");
+    const XmlText* v = object->attrs.find("ID");
     if (v && *v == key) found = {object, collection};
     return !found;
   });
@@ -395,7 +397,7 @@ std::vector<FoundObject> findObjects(const GenogramDocument& doc, const std::vec
   // The walk stops once every identifier is found: a later object cannot be the first.
   if (std::size_t missing = byId.size()) {
     forEachGrandchild(doc, [&](XmlElement* object, XmlElement* collection) {
-      const std::string* id = object->attrs.find("ID");
+      const XmlText* id = object->attrs.find("ID");
       if (!id || id->empty()) return true;
       auto it = byId.find(*id);
       if (it != byId.end() && !it->second) {
@@ -429,7 +431,7 @@ IdIndex::IdIndex(const GenogramDocument& doc) {
     if (!collection.element) continue;
     for (const XmlNode& kid : collection.element->kids) {
       if (!kid.element) continue;
-      const std::string* id = kid.element->attrs.find("ID");
+      const XmlText* id = kid.element->attrs.find("ID");
       if (!id || id->empty()) continue;
       const int number = numbers_.add(*id);
       if (static_cast<std::size_t>(number) == objects_.size()) objects_.push_back(kid.element.get());

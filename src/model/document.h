@@ -44,8 +44,11 @@ class GenogramDocument {
   GenogramDocument() = default;
   explicit GenogramDocument(std::unique_ptr<XmlElement> r) : root(std::move(r)) {}
 
-  // Reads XML text; throws XmlError as parseXml does, and counts its repairs in repairs.
+  // Reads XML text; throws XmlError as parseXml does, and counts its repairs in repairs. A text
+  // handed over as a std::string rvalue is read in place and kept by the document.
+  static GenogramDocument parse(std::string&& xml, XmlRepairs* repairs = nullptr);
   static GenogramDocument parse(std::string_view xml, XmlRepairs* repairs = nullptr);
+  static GenogramDocument parse(const char* xml, XmlRepairs* repairs = nullptr) { return parse(std::string_view(xml), repairs); }
   static GenogramDocument blank();
   std::string toXml() const;
   GenogramDocument clone() const;

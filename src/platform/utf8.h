@@ -10,24 +10,36 @@
 
 namespace rw {
 
-// Appends the code point's UTF-8 bytes; a lone surrogate, which UTF-8 cannot hold, becomes U+FFFD.
-inline void appendUtf8(std::string& out, std::uint32_t cp) {
+// Writes the code point's UTF-8 bytes (at most 4) at out and gives their number; a lone
+// surrogate, which UTF-8 cannot hold, becomes U+FFFD.
+inline std::size_t writeUtf8(char* out, std::uint32_t cp) {
   if (cp >= 0xD800 && cp <= 0xDFFF) cp = 0xFFFD;
   if (cp < 0x80) {
-    out.push_back(static_cast<char>(cp));
-  } else if (cp < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else if (cp < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    out[0] = static_cast<char>(cp);
+    return 1;
   }
+  if (cp < 0x800) {
+    out[0] = static_cast<char>(0xC0 | (cp >> 6));
+    out[1] = static_cast<char>(0x80 | (cp & 0x3F));
+    return 2;
+  }
+  if (cp < 0x10000) {
+    out[0] = static_cast<char>(0xE0 | (cp >> 12));
+    out[1] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out[2] = static_cast<char>(0x80 | (cp & 0x3F));
+    return 3;
+  }
+  out[0] = static_cast<char>(0xF0 | (cp >> 18));
+  out[1] = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+  out[2] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+  out[3] = static_cast<char>(0x80 | (cp & 0x3F));
+  return 4;
+}
+
+// Appends the code point's UTF-8 bytes; a lone surrogate, which UTF-8 cannot hold, becomes U+FFFD.
+inline void appendUtf8(std::string& out, std::uint32_t cp) {
+  char bytes[4];
+  out.append(bytes, writeUtf8(bytes, cp));
 }
 
 // Decodes UTF-8 into UTF-16 units, calling emit(unit, byteStart, byteEnd) for each. A character

@@ -38,7 +38,7 @@ struct Paint {
 };
 
 std::optional<std::string_view> attrIfPresent(const XmlElement& e, std::string_view name) {
-  if (const std::string* v = e.attrs.find(name)) return std::string_view(*v);
+  if (const XmlText* v = e.attrs.find(name)) return std::string_view(*v);
   return std::nullopt;
 }
 

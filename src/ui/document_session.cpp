@@ -26,7 +26,7 @@ bool DocumentSession::step(SnapshotStack& from, SnapshotStack& to) {
   if (from.empty()) return false;
   std::string snapshot = from.pop();
   to.push(doc_.toXml(), undoLimit);
-  doc_ = GenogramDocument::parse(snapshot);
+  doc_ = GenogramDocument::parse(std::move(snapshot));
   ++revision_;
   return true;
 }

@@ -73,7 +73,7 @@ void App::openFile(std::string name, std::vector<std::uint8_t> bytes) {
       GenogramDocument doc;
       XmlRepairs repairs;
       try {
-        doc = GenogramDocument::parse(read.value.xml, &repairs);
+        doc = GenogramDocument::parse(std::move(read.value.xml), &repairs);
       } catch (const std::exception& e) {
         fail(e.what());
         return;

@@ -58,7 +58,7 @@ TEST(Document, BlankDocument) {
   EXPECT_EQ(pathText(doc.root.get(), "Global/Display/Tag"), "YoB_YoD");
   EXPECT_EQ(doc.activeMap(), "GenoMap1");
   ASSERT_EQ(doc.genoMaps().size(), 1u);
-  const auto& mapAttrs = doc.genoMaps()[0]->attrs.items;
+  const XmlAttrs& mapAttrs = doc.genoMaps()[0]->attrs;
   ASSERT_EQ(mapAttrs.size(), 3u);
   EXPECT_EQ(mapAttrs[0].name + mapAttrs[1].name + mapAttrs[2].name, "NameZoomPosition");
   EXPECT_TRUE(doc.people().empty());
@@ -248,8 +248,8 @@ TEST_F(DocumentTest, ObjectKeys) {
   EXPECT_EQ(objectKey(doc, labels[2]), "Labels#2");  // an empty ID counts as none
   EXPECT_EQ(objectKey(doc, ind("ind00003")), "ind00003");
   EXPECT_EQ(objectKey(doc, doc.links()[1]), "PedigreeLinks#1");
-  XmlElement loose("Label");
-  EXPECT_EQ(objectKey(doc, &loose), "");
+  const std::unique_ptr<XmlElement> loose = makeElement("Label");
+  EXPECT_EQ(objectKey(doc, loose.get()), "");
   EXPECT_EQ(objectKey(doc, nullptr), "");
 
   ObjectKeys keys(doc);
@@ -257,7 +257,7 @@ TEST_F(DocumentTest, ObjectKeys) {
     if (!c.element) continue;
     for (XmlElement* o : childElements(c.element.get())) EXPECT_EQ(keys.key(o), objectKey(doc, o));
   }
-  EXPECT_EQ(keys.key(&loose), "");
+  EXPECT_EQ(keys.key(loose.get()), "");
 
   struct Case {
     const char* key;

@@ -375,8 +375,8 @@ TEST(XmlTree, RemoveChildGoesByIdentity) {
   EXPECT_EQ(removed.get(), second);
   ASSERT_EQ(childElements(p.get()).size(), 1u);
   EXPECT_NE(childElements(p.get())[0], second);
-  XmlElement stranger("c");
-  EXPECT_EQ(removeChild(*p, &stranger), nullptr);
+  const std::unique_ptr<XmlElement> stranger = makeElement("c");
+  EXPECT_EQ(removeChild(*p, stranger.get()), nullptr);
   EXPECT_EQ(removeChild(*p, nullptr), nullptr);
   EXPECT_EQ(childElements(p.get()).size(), 1u);
 }
@@ -391,7 +391,7 @@ TEST(XmlTree, MakeElementAndClone) {
   e->setAttr("Size", "X");
   e->setAttr("z", "5");
   EXPECT_EQ(e->attr("Size"), "X");
-  EXPECT_EQ(e->attrs.items.back().name, "z");
+  EXPECT_EQ(e->attrs.back().name, "z");
   EXPECT_EQ(c->attr("Size"), "L");
   EXPECT_TRUE(e->removeAttr("GenoMap"));
   EXPECT_FALSE(e->hasAttr("GenoMap"));

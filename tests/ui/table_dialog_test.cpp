@@ -315,7 +315,7 @@ TEST_F(TableLayoutTest, RowNumbersShowTheObject) {
 
   // A pedigree link shows its person; a label without ID shows itself.
   GenogramDocument doc = test::genoProFixture("arpad.gno");
-  doc.coll("Labels").kids.emplace_back(makeElement("Label", {}));
+  doc.coll("Labels").append(makeElement("Label", {}));
   a.openDocument(std::move(doc), "arpad.gno");
   send("kind", {{"value", "links"}});
   send("show:2");

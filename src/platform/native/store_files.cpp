@@ -5,11 +5,10 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <system_error>
 
+#include "platform/native/read_file.h"
 #include "platform/native/replace_file.h"
 
 namespace rw::platform {
@@ -65,11 +64,11 @@ fs::path FileKeyValueStore::fileFor(const std::string& key) const {
 }
 
 std::optional<std::string> FileKeyValueStore::get(const std::string& key) {
-  std::ifstream in(fileFor(key), std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string value((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
-  return value;
+  try {
+    return readWholeFile<std::string>(fileFor(key).string());
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
 }
 
 bool FileKeyValueStore::set(const std::string& key, const std::string& value) {
