@@ -29,30 +29,45 @@ constexpr std::array<std::string_view, 7> kNamePartTags{"First", "Middle", "Last
 
 }  // namespace
 
-XmlElement& appendIndividual(GenogramDocument& doc, std::string id, std::string_view gender, Point p,
-                             const std::string& map) {
-  auto person = makeElement("Individual", {{"ID", std::move(id)}});
-  XmlElement& position = person->append(makeElement("Position"));
-  setMapAttribute(doc, position, map);
-  setText(position, formatPoint(gridPoint(p)));
-  if (!gender.empty()) setGender(*person, gender);
-  return doc.coll("Individuals").append(std::move(person));
+Appender::Appender(GenogramDocument& doc, std::string_view map) : doc_(doc) {
+  if (map != doc.firstMapName()) mapAttribute_ = map;
+}
+
+XmlElement& Appender::collection(XmlElement*& cached, std::string_view tag) {
+  if (!cached) cached = &doc_.coll(tag);
+  return *cached;
+}
+
+XmlElement& appendIndividual(Appender& to, std::string_view id, std::string_view gender, Point p) {
+  XmlElement& person = to.individuals().appendElement("Individual", {{"ID", id}});
+  XmlElement& position = to.mapAttribute().empty() ? person.appendElement("Position")
+                                                   : person.appendElement("Position", {{"GenoMap", to.mapAttribute()}});
+  position.appendText(formatPoint(gridPoint(p)));
+  if (!gender.empty()) setGender(person, gender);
+  return person;
 }
 
 XmlElement& newIndividual(GenogramDocument& doc, std::string_view gender, Point p,
                           const std::optional<std::string>& map) {
-  return appendIndividual(doc, doc.newId("ind", "Individuals", "Individual"), gender, p, mapOrActive(doc, map));
+  Appender to(doc, mapOrActive(doc, map));
+  return appendIndividual(to, doc.newId("ind", "Individuals", "Individual"), gender, p);
+}
+
+void linkInto(XmlElement& links, std::string_view familyId, std::string_view individualId, std::string_view type) {
+  links.appendElement("PedigreeLink", {{"PedigreeLink", type}, {"Family", familyId}, {"Individual", individualId}});
+}
+
+void appendLink(Appender& to, std::string_view familyId, std::string_view individualId, std::string_view type) {
+  linkInto(to.links(), familyId, individualId, type);
 }
 
 void newLink(GenogramDocument& doc, std::string_view familyId, std::string_view individualId, std::string_view type) {
-  doc.coll("PedigreeLinks")
-      .append(makeElement("PedigreeLink", {{"PedigreeLink", std::string(type)},
-                                           {"Family", std::string(familyId)},
-                                           {"Individual", std::string(individualId)}}));
+  linkInto(doc.coll("PedigreeLinks"), familyId, individualId, type);
 }
 
-XmlElement& appendFamily(GenogramDocument& doc, std::string id, const std::vector<XmlElement*>& parents,
-                         const std::string& map, std::string_view relation) {
+XmlElement& appendFamily(Appender& to, std::string_view id, const std::vector<XmlElement*>& parents,
+                         std::string_view relation) {
+  GenogramDocument& doc = to.doc();
   // The couple line sits 60 below the lowest parent and spans the parents; around a single
   // parent (or none, at the origin) it is 60 wide.
   double left = 0, right = 0, y0 = 0;
@@ -72,25 +87,24 @@ XmlElement& appendFamily(GenogramDocument& doc, std::string id, const std::vecto
     left -= 30;
     right += 30;
   }
-  auto created = makeElement("Family", {{"ID", std::move(id)}});
-  if (!relation.empty()) created->append(makeElement("Relation", {}, std::string(relation)));
-  XmlElement& family = doc.coll("Families").append(std::move(created));
+  XmlElement& family = to.families().appendElement("Family", {{"ID", id}});
+  if (!relation.empty()) family.appendElement("Relation").appendText(relation);
 
   FamGeom g;
   g.c = {snapToGrid((left + right) / 2), snapToGrid(y0)};
   g.tl = {snapToGrid(left), snapToGrid(y0)};
   g.tr = {snapToGrid(right), snapToGrid(y0)};
   doc.setFamGeom(family, g);
-  setMapAttribute(doc, ensurePath(family, "Position"), map);
+  if (!to.mapAttribute().empty()) ensurePath(family, "Position").setAttr("GenoMap", to.mapAttribute());
 
-  std::string familyId(family.attr("ID"));
-  for (const XmlElement* p : parents) newLink(doc, familyId, p->attr("ID"), "Parent");
+  for (const XmlElement* p : parents) appendLink(to, id, p->attr("ID"), "Parent");
   return family;
 }
 
 XmlElement& newFamily(GenogramDocument& doc, const std::vector<XmlElement*>& parents,
                       const std::optional<std::string>& map, std::string_view relation) {
-  return appendFamily(doc, doc.newId("fam", "Families", "Family"), parents, mapOrActive(doc, map), relation);
+  Appender to(doc, mapOrActive(doc, map));
+  return appendFamily(to, doc.newId("fam", "Families", "Family"), parents, relation);
 }
 
 MateResult newMate(GenogramDocument& doc, XmlElement& person) {

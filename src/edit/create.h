@@ -24,10 +24,6 @@ namespace rw {
 // GenderIdentity, as setGender does).
 XmlElement& newIndividual(GenogramDocument& doc, std::string_view gender, Point p,
                           const std::optional<std::string>& map = std::nullopt);
-// The same with an identifier the caller has chosen, for builders that number many new objects
-// themselves instead of scanning the collection for every one.
-XmlElement& appendIndividual(GenogramDocument& doc, std::string id, std::string_view gender, Point p,
-                             const std::string& map);
 
 // Appends a PedigreeLink of the individual to the family with the link type.
 void newLink(GenogramDocument& doc, std::string_view familyId, std::string_view individualId, std::string_view type);
@@ -36,8 +32,33 @@ void newLink(GenogramDocument& doc, std::string_view familyId, std::string_view 
 // around a single parent), with a "Parent" link for each parent in list order.
 XmlElement& newFamily(GenogramDocument& doc, const std::vector<XmlElement*>& parents,
                       const std::optional<std::string>& map = std::nullopt, std::string_view relation = "Marriage");
-XmlElement& appendFamily(GenogramDocument& doc, std::string id, const std::vector<XmlElement*>& parents,
-                         const std::string& map, std::string_view relation);
+
+// Where new people, families and links go on one GenoMap: the collections (made when first
+// needed) and the GenoMap attribute, looked up once for a builder that adds many objects under
+// identifiers it numbers itself. The new... operations above go through one of their own.
+class Appender {
+ public:
+  Appender(GenogramDocument& doc, std::string_view map);
+  GenogramDocument& doc() { return doc_; }
+  XmlElement& individuals() { return collection(individuals_, "Individuals"); }
+  XmlElement& families() { return collection(families_, "Families"); }
+  XmlElement& links() { return collection(links_, "PedigreeLinks"); }
+  // The GenoMap attribute of a new Position: none on the first GenoMap.
+  std::string_view mapAttribute() const { return mapAttribute_; }
+
+ private:
+  XmlElement& collection(XmlElement*& cached, std::string_view tag);
+  GenogramDocument& doc_;
+  XmlElement* individuals_ = nullptr;
+  XmlElement* families_ = nullptr;
+  XmlElement* links_ = nullptr;
+  std::string mapAttribute_;
+};
+
+XmlElement& appendIndividual(Appender& to, std::string_view id, std::string_view gender, Point p);
+XmlElement& appendFamily(Appender& to, std::string_view id, const std::vector<XmlElement*>& parents,
+                         std::string_view relation);
+void appendLink(Appender& to, std::string_view familyId, std::string_view individualId, std::string_view type);
 
 struct MateResult {
   XmlElement* family = nullptr;

@@ -122,8 +122,8 @@ GenogramDocument readGedcom(std::string_view text, GedcomLeftOut* leftOut) {
   const std::vector<GedcomNode> records = parseGedcomLines(text);
   if (leftOut) *leftOut = countLeftOut(records);
   GenogramDocument doc = GenogramDocument::blank();
-  const std::string map = doc.activeMap();
-  std::unordered_map<std::string, KnownPerson> people;
+  Appender to(doc, doc.activeMap());
+  std::unordered_map<std::string_view, KnownPerson> people;
   unsigned long personCount = 0, familyCount = 0;
 
   for (const GedcomNode& record : records) {
@@ -133,7 +133,7 @@ GenogramDocument readGedcom(std::string_view text, GedcomLeftOut* leftOut) {
     if (sex >= 'a' && sex <= 'z') sex = static_cast<char>(sex - 'a' + 'A');
     std::string_view gender = sex == 'M' ? "M" : sex == 'F' ? "F" : "";
 
-    XmlElement& person = appendIndividual(doc, numberedId("ind", ++personCount), gender, {0, 0}, map);
+    XmlElement& person = appendIndividual(to, numberedId("ind", ++personCount), gender, {0, 0});
     if (const GedcomNode* name = gedcomChild(record, "NAME")) readName(person, *name);
     readEvent(person, record, "BIRT", "Birth");
     readEvent(person, record, "DEAT", "Death");
@@ -165,11 +165,10 @@ GenogramDocument readGedcom(std::string_view text, GedcomLeftOut* leftOut) {
     collect("CHIL", false);
     if (parents.empty() && children.empty()) continue;
 
-    XmlElement& family = appendFamily(doc, numberedId("fam", ++familyCount), parents, map,
-                                      gedcomChild(record, "DIV") ? "Divorce" : "Marriage");
-    const std::string familyId(family.attr("ID"));
+    const std::string familyId = numberedId("fam", ++familyCount);
+    XmlElement& family = appendFamily(to, familyId, parents, gedcomChild(record, "DIV") ? "Divorce" : "Marriage");
     for (const KnownPerson& child : children)
-      newLink(doc, familyId, child.individual->attr("ID"), childLinkType(child.record, record.value));
+      appendLink(to, familyId, child.individual->attr("ID"), childLinkType(child.record, record.value));
     setPathText(family, "Comment", notes(record));
   }
 

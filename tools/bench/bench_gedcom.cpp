@@ -7,16 +7,23 @@
 // Stages: "lines" (parseGedcomLines alone), "read" (readGedcom: parse, build the document and
 // AutoArrange it, what the user waits for), "arrange" (AutoArrange alone, run again on a copy of
 // the imported document) and "write" (writeGedcom of the imported document).
+//
+// "import_gno/N": a generated tree of N people (tests/common/family_trees.h) as GEDCOM, imported,
+// arranged and written as a .gno file, as `rootweaver-cli convert tree.ged tree.gno` does; its
+// "read" and "lines" stages as well, to see where the time goes.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <fstream>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "common/family_trees.h"
 #include "edit/gedcom_import.h"
 #include "layout/arrange_document.h"
+#include "model/container.h"
 #include "model/gedcom.h"
 #include "platform/native/native_services.h"
 
@@ -82,7 +89,48 @@ void write(benchmark::State& state, const Fixture* f) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
 }
 
+const std::string& generatedGedcom(int people) {
+  static std::map<int, std::string> cache;
+  auto it = cache.find(people);
+  if (it != cache.end()) return it->second;
+  rw::testing::TreeShape shape;
+  shape.people = people;
+  shape.seed = 28;
+  return cache.emplace(people, rw::testing::gedcomText(rw::testing::generateTree(shape))).first->second;
+}
+
+void importGno(benchmark::State& state) {
+  const std::string& text = generatedGedcom(static_cast<int>(state.range(0)));
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    const rw::GenogramDocument doc = rw::readGedcom(text);
+    const std::string xml = doc.toXml();
+    rw::platform::Bytes gno = rw::platform::await<rw::platform::Bytes>([&](auto done) { rw::writeContainer(xml, done); });
+    bytes = gno.size();
+    benchmark::DoNotOptimize(gno.data());
+  }
+  state.counters["people"] = static_cast<double>(state.range(0));
+  state.counters["gno_bytes"] = static_cast<double>(bytes);
+}
+
+void importRead(benchmark::State& state) {
+  const std::string& text = generatedGedcom(static_cast<int>(state.range(0)));
+  for (auto _ : state) benchmark::DoNotOptimize(rw::readGedcom(text));
+  state.counters["people"] = static_cast<double>(state.range(0));
+}
+
+void importLines(benchmark::State& state) {
+  const std::string& text = generatedGedcom(static_cast<int>(state.range(0)));
+  for (auto _ : state) benchmark::DoNotOptimize(rw::parseGedcomLines(text));
+  state.counters["people"] = static_cast<double>(state.range(0));
+}
+
 const bool registered = [] {
+  using Run = void (*)(benchmark::State&);
+  const std::pair<const char*, Run> generated[] = {{"import_gno", importGno}, {"import_read", importRead},
+                                                   {"import_lines", importLines}};
+  for (const auto& [name, run] : generated)
+    benchmark::RegisterBenchmark(name, run)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond);
   rw::platform::installNativeServices();
   static const std::vector<Fixture> fixtures = loadFixtures();
   for (const Fixture& f : fixtures) {
