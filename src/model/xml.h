@@ -75,8 +75,7 @@ class XmlText {
 
   friend bool operator==(const XmlText& a, const XmlText& b) { return a.view() == b.view(); }
   friend bool operator==(const XmlText& a, std::string_view b) { return a.view() == b; }
-  friend auto operator<=>(const XmlText& a, const XmlText& b) { return a.view() <=> b.view(); }
-  friend auto operator<=>(const XmlText& a, std::string_view b) { return a.view() <=> b; }
+  friend bool operator<(const XmlText& a, const XmlText& b) { return a.view() < b.view(); }
   friend std::string operator+(std::string a, const XmlText& b) { return a.append(b.view()); }
   friend std::string operator+(const char* a, const XmlText& b) { return std::string(a).append(b.view()); }
   friend std::string operator+(const XmlText& a, std::string_view b) { return a.str().append(b); }

@@ -8,6 +8,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "model/xml_journal.h"
+
 namespace rw {
 
 namespace {
@@ -83,6 +85,11 @@ void XmlStore::letGo(XmlElement* detached) {
   --g->owners_;
 }
 
+void XmlStore::drop() {
+  XmlStore* g = group();
+  if (--g->owners_ == 0) g->destroy();
+}
+
 void XmlStore::join(XmlElement& element) {
   XmlStore* mine = group();
   XmlStore* theirs = element.store_->group();
@@ -94,6 +101,9 @@ void XmlStore::join(XmlElement& element) {
 void XmlStore::absorb(XmlStore& other) {
   other.parent_ = this;
   owners_ += other.owners_;
+  keepsElements_ = keepsElements_ || other.keepsElements_;
+  if (!recording_) recording_ = other.recording_;
+  other.recording_ = nullptr;
   footprint_ += other.footprint_;
   // The other store's blocks, large lists, read texts and member stores now go with this group.
   if (other.blocks_) {
@@ -366,6 +376,7 @@ void XmlStore::setReadKids(XmlElement& e, const std::uint64_t* items, std::size_
 }
 
 void XmlStore::freeSubtree(XmlElement* root) {
+  if (keepsElements_) return;  // a journal may bring the element back
   std::vector<XmlElement*> pending{root};
   while (!pending.empty()) {
     XmlElement* e = pending.back();
@@ -429,9 +440,73 @@ XmlKids::Block& XmlStore::kidsWithRoom(XmlElement& e, std::size_t extra) {
   return *block;
 }
 
+// ---- Journals ----
+
+void XmlStore::touch(XmlElement& e) {
+  XmlStore& store = of(e);
+  if (store.recording_) store.recording_->touch(e);
+}
+
+// The element's lists become copies of their own (each text record copied too, so that every
+// list owns its records): the journal keeps the originals.
+void XmlStore::copyListsForChange(XmlElement& e) {
+  if (XmlAttrs::Block* old = e.attrs.block_) {
+    const std::size_t bytes = sizeof(XmlAttrs::Block) + old->capacity * sizeof(XmlAttr);
+    auto* copy = static_cast<XmlAttrs::Block*>(allocate(bytes));
+    copy->size = old->size;
+    copy->capacity = static_cast<std::uint32_t>((roundedSize(bytes) - sizeof(XmlAttrs::Block)) / sizeof(XmlAttr));
+    for (std::uint32_t i = 0; i < old->size; ++i) {
+      const XmlAttr& a = old->items()[i];
+      XmlAttr& c = copy->items()[i];
+      c.name.bits_ = a.name.bits_;
+      c.value.bits_ = (a.value.bits_ & XmlText::kRecord) ? record(a.value.view()) : a.value.bits_;
+    }
+    e.attrs.block_ = copy;
+  }
+  if (XmlKids::Block* old = e.kids.list()) {
+    const std::size_t bytes = sizeof(XmlKids::Block) + old->capacity * sizeof(XmlNode);
+    auto* copy = static_cast<XmlKids::Block*>(allocate(bytes));
+    copy->size = old->size;
+    copy->capacity = static_cast<std::uint32_t>((roundedSize(bytes) - sizeof(XmlKids::Block)) / sizeof(XmlNode));
+    for (std::uint32_t i = 0; i < old->size; ++i) {
+      const std::uint64_t bits = old->items()[i].text.bits_;
+      copy->items()[i].text.bits_ = (bits & XmlText::kRecord) ? record(XmlText(bits).view()) : bits;
+    }
+    e.kids.one_.text.bits_ = reinterpret_cast<std::uintptr_t>(copy) | XmlKids::kList;
+  } else if (const std::uint64_t one = e.kids.one_.text.bits_; one & XmlText::kRecord) {
+    e.kids.one_.text.bits_ = record(XmlText(one).view());
+  }
+}
+
+std::size_t XmlStore::heldBytes(const XmlAttrs::Block* attrs, std::uint64_t kids) {
+  std::size_t total = attrs ? sizeof(XmlAttrs::Block) + attrs->capacity * sizeof(XmlAttr) : 0;
+  if ((kids & XmlKids::kList) && !(kids & ~XmlText::kAddress)) {
+    const auto* block = reinterpret_cast<const XmlKids::Block*>(static_cast<std::uintptr_t>(kids & ~XmlKids::kList));
+    total += sizeof(XmlKids::Block) + block->capacity * sizeof(XmlNode);
+  }
+  return total;
+}
+
+void XmlStore::freeAttrs(XmlAttrs::Block* block) {
+  if (!block) return;
+  for (std::uint32_t i = 0; i < block->size; ++i) releaseText(block->items()[i].value.bits_);
+  release(block, sizeof(XmlAttrs::Block) + block->capacity * sizeof(XmlAttr));
+}
+
+void XmlStore::freeKids(std::uint64_t kids) {
+  if ((kids & XmlKids::kList) && !(kids & ~XmlText::kAddress)) {
+    auto* block = reinterpret_cast<XmlKids::Block*>(static_cast<std::uintptr_t>(kids & ~XmlKids::kList));
+    for (std::uint32_t i = 0; i < block->size; ++i) releaseText(block->items()[i].text.bits_);
+    release(block, sizeof(XmlKids::Block) + block->capacity * sizeof(XmlNode));
+    return;
+  }
+  releaseText(kids);
+}
+
 // ---- Changing a tree ----
 
 void XmlStore::setAttr(XmlElement& e, std::string_view name, std::string_view value) {
+  touch(e);
   XmlStore& store = of(e);
   if (XmlAttrs::Block* b = e.attrs.block_) {
     for (std::uint32_t i = 0; i < b->size; ++i) {
@@ -454,8 +529,9 @@ void XmlStore::setAttr(XmlElement& e, std::string_view name, std::string_view va
 }
 
 bool XmlStore::removeAttr(XmlElement& e, std::string_view name) {
+  if (!e.attrs.find(name)) return false;
+  touch(e);
   XmlAttrs::Block* b = e.attrs.block_;
-  if (!b) return false;
   for (std::uint32_t i = 0; i < b->size; ++i) {
     if (b->items()[i].name != name) continue;
     of(e).releaseText(b->items()[i].value.bits_);
@@ -471,6 +547,7 @@ XmlElement& XmlStore::insertChild(XmlElement& parent, std::size_t index, std::un
   of(parent).join(*child);
   XmlElement* c = child.release();
   --of(parent).owners_;  // the tree holds it now
+  touch(parent);
   XmlKids::Block& b = kidsWithRoom(parent, 1);
   index = std::min<std::size_t>(index, b.size);
   std::memmove(static_cast<void*>(b.items() + index + 1), b.items() + index, (b.size - index) * sizeof(XmlNode));
@@ -481,6 +558,7 @@ XmlElement& XmlStore::insertChild(XmlElement& parent, std::size_t index, std::un
 
 XmlElement& XmlStore::insertElement(XmlElement& parent, std::size_t index, std::string_view tag,
                                     std::initializer_list<XmlAttrView> attributes) {
+  touch(parent);
   XmlStore& store = of(parent);
   XmlElement* c = store.newElement(tag);
   if (attributes.size()) {
@@ -509,6 +587,7 @@ XmlElement& XmlStore::insertElement(XmlElement& parent, std::size_t index, std::
 }
 
 void XmlStore::insertText(XmlElement& parent, std::size_t index, std::string_view text) {
+  touch(parent);
   // The empty text is an entry of its own too (no record: its bits are 0).
   const std::uint64_t bits = text.empty() ? 0 : of(parent).record(text);
   XmlKids::Block& b = kidsWithRoom(parent, 1);
@@ -519,8 +598,9 @@ void XmlStore::insertText(XmlElement& parent, std::size_t index, std::string_vie
 }
 
 void XmlStore::setKidText(XmlElement& e, std::size_t index, std::string_view text) {
+  if (index >= e.kids.size() || e.kids[index].isElement()) throw std::out_of_range("no text entry there");
+  touch(e);
   XmlKids::Block* b = kidsList(e);
-  if (!b || index >= b->size || b->items()[index].isElement()) throw std::out_of_range("no text entry there");
   XmlStore& store = of(e);
   const std::uint64_t bits = text.empty() ? 0 : store.record(text);
   store.releaseText(b->items()[index].text.bits_);
@@ -528,10 +608,10 @@ void XmlStore::setKidText(XmlElement& e, std::size_t index, std::string_view tex
 }
 
 std::unique_ptr<XmlElement> XmlStore::take(XmlElement& e, std::size_t index) {
+  if (index >= e.kids.size() || !e.kids[index].element) return nullptr;
+  touch(e);
   XmlKids::Block* b = kidsList(e);
-  if (!b || index >= b->size) return nullptr;
   XmlElement* c = b->items()[index].element.get();
-  if (!c) return nullptr;
   std::memmove(static_cast<void*>(b->items() + index), b->items() + index + 1, (b->size - index - 1) * sizeof(XmlNode));
   --b->size;
   ++of(e).owners_;
@@ -539,6 +619,8 @@ std::unique_ptr<XmlElement> XmlStore::take(XmlElement& e, std::size_t index) {
 }
 
 void XmlStore::eraseKids(XmlElement& e, std::size_t first, std::size_t last) {
+  if (first >= std::min(last, e.kids.size())) return;
+  touch(e);
   XmlKids::Block* b = kidsList(e);
   if (!b) return;
   last = std::min<std::size_t>(last, b->size);
@@ -554,6 +636,7 @@ void XmlStore::eraseKids(XmlElement& e, std::size_t first, std::size_t last) {
 }
 
 void XmlStore::removeKids(XmlElement& e, const std::vector<bool>& gone) {
+  touch(e);
   XmlKids::Block* b = kidsList(e);
   if (!b) return;
   XmlStore& store = of(e);
@@ -572,6 +655,7 @@ void XmlStore::removeKids(XmlElement& e, const std::vector<bool>& gone) {
 
 std::vector<std::unique_ptr<XmlElement>> XmlStore::takeKids(XmlElement& e, const std::vector<bool>& picked) {
   std::vector<std::unique_ptr<XmlElement>> taken;
+  touch(e);
   XmlKids::Block* b = kidsList(e);
   if (!b) return taken;
   XmlStore& store = of(e);
@@ -591,6 +675,7 @@ std::vector<std::unique_ptr<XmlElement>> XmlStore::takeKids(XmlElement& e, const
 }
 
 void XmlStore::setText(XmlElement& e, std::string_view text) {
+  touch(e);
   XmlStore& store = of(e);
   // The new copy first: the text may view one of the entries it replaces.
   const std::uint64_t bits = text.empty() ? 0 : store.record(text);

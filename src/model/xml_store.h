@@ -8,8 +8,11 @@
 // Stores form groups: appending an element of one tree into another joins their groups, so the
 // element's memory lives as long as the tree it is now in, without copying it (its address, and
 // every pointer to its descendants, stays valid). Each group counts its owners (the owning
-// pointers to a root or a detached element); when the last one goes, everything of the group goes
-// at once. A group belongs to one thread at a time.
+// pointers to a root or a detached element, and journals); when the last one goes, everything of
+// the group goes at once. A group belongs to one thread at a time.
+//
+// A group being recorded (model/xml_journal.h) tells its journal about every element whose lists
+// are about to change, and keeps its elements from then on (a journal may bring them back).
 #pragma once
 
 #include <cstddef>
@@ -22,6 +25,8 @@
 
 namespace rw {
 
+class XmlJournal;
+
 class XmlStore {
  public:
   // A new group of one store with one owner; `expected` sizes its first block.
@@ -32,6 +37,8 @@ class XmlStore {
 
   // ---- Owners ----
   void hold() { ++group()->owners_; }
+  // One owner less; the group goes with its last owner.
+  void drop();
   // One owner of the group lets `detached` (a root or an element out of any tree) go: its memory
   // returns to the group, or the whole group goes when that was the last owner.
   static void letGo(XmlElement* detached);
@@ -140,7 +147,20 @@ class XmlStore {
   void absorb(XmlStore& other);
   void freeAll();
 
+  friend class XmlJournal;
+  // The journal is told before an element's lists change.
+  static void touch(XmlElement& e);
+  void copyListsForChange(XmlElement& e);
+  void freeAttrs(XmlAttrs::Block* block);
+  void freeKids(std::uint64_t kids);
+  // An element's lists as they are held (the attribute list, the content's bits), and back.
+  static XmlAttrs::Block*& attrsHeld(XmlElement& e) { return e.attrs.block_; }
+  static std::uint64_t& kidsHeld(XmlElement& e) { return e.kids.one_.text.bits_; }
+  static std::size_t heldBytes(const XmlAttrs::Block* attrs, std::uint64_t kids);
+
   XmlStore* parent_ = this;       // union-find: the group's store is its own parent
+  XmlJournal* recording_ = nullptr;  // the group's recording journal
+  bool keepsElements_ = false;       // a journal recorded the group: elements stay until it goes
   XmlStore* nextMember_ = nullptr;  // the group's other stores (their memory went to the group)
   std::size_t owners_ = 1;
   std::size_t footprint_ = 0;     // bytes of blocks, for joining the smaller group into the larger

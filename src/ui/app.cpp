@@ -217,13 +217,15 @@ void App::change(const std::function<void()>& edit) {
   try {
     edit();
   } catch (...) {
-    // The snapshot stays on the undo stack, so undo restores the state before the edit.
+    // The step stays on the undo stack, so undo restores the state before the edit.
     editing_ = false;
+    session_.finishEdit();
     saveRecoveryCopy();
     redraw();
     throw;
   }
   editing_ = false;
+  session_.finishEdit();
   saveRecoveryCopy();
   redraw();
 }

@@ -5,6 +5,7 @@
 
 #include "edit/move.h"
 #include "model/values.h"
+#include "model/xml_journal.h"
 #include "ui/app.h"
 
 namespace rw::ui {
@@ -89,10 +90,21 @@ void App::previewMove(Gesture& gesture, const PointerInput& input) {
   std::string offset = attributeNumber(ox) + "," + attributeNumber(oy);
   if (offset == gesture.last) return;
   gesture.last = std::move(offset);
-  // The document does not change during the gesture: each step moves a fresh copy of it.
-  GenogramDocument scratch = document().clone();
-  moveObjects(scratch, selection_.keys(), ox, -oy);
-  drawing_.draw(scratch, selection_.keys(), renderOptions(), viewport_.visibleRect(), host_);
+  // The document does not change during the gesture: each step moves the objects, draws them and
+  // takes the move back, which costs what the move touched.
+  GenogramDocument& doc = session_.document();
+  if (!doc.root) return;
+  XmlJournal moved(*doc.root);
+  struct TakenBack {
+    XmlJournal& moved;
+    ~TakenBack() {
+      moved.stop();
+      moved.swap();
+    }
+  } takenBack{moved};
+  moved.record();
+  moveObjects(doc, selection_.keys(), ox, -oy);
+  drawing_.draw(doc, selection_.keys(), renderOptions(), viewport_.visibleRect(), host_);
 }
 
 void App::showMarquee(const Gesture& gesture, const PointerInput& input) {

@@ -1,32 +1,72 @@
 #include "ui/document_session.h"
 
 #include <stdexcept>
+#include <utility>
 
 #include "platform/json.h"
 
 namespace rw::ui {
 
+DocumentSession::~DocumentSession() { stopRecording(); }
+
+void DocumentSession::recordInto(UndoStep& step) {
+  stopRecording();
+  if (!step.changes) return;
+  step.changes->record();
+  recording_ = step.changes.get();
+}
+
+void DocumentSession::stopRecording() {
+  if (recording_) recording_->stop();
+  recording_ = nullptr;
+}
+
 void DocumentSession::rememberBeforeEdit() {
-  undo_.push(doc_.toXml(), undoLimit);
+  stopRecording();
+  UndoStep step;
+  if (doc_.root) step.changes = std::make_unique<XmlJournal>(*doc_.root);
+  else step.replaced = GenogramDocument();  // nothing to record in: undo brings back no document
+  editRoot_ = doc_.root.get();
+  undo_.push(std::move(step), undoLimit);
   redo_.clear();
+  recordInto(undo_.top());
   ++revision_;
 }
 
+void DocumentSession::finishEdit() {
+  if (undo_.empty() || doc_.root.get() == editRoot_) return;
+  UndoStep& step = undo_.top();
+  if (!step.changes) return;
+  // The edit replaced the document: the step keeps the one it replaced, as it was before.
+  stopRecording();
+  step.replaced = GenogramDocument(step.changes->reclaim(const_cast<XmlElement*>(editRoot_)));
+  step.changes.reset();
+  editRoot_ = doc_.root.get();
+}
+
 void DocumentSession::replace(GenogramDocument doc, std::string name) {
-  rememberBeforeEdit();
+  stopRecording();
+  UndoStep step;
+  step.replaced = std::move(doc_);
   doc_ = std::move(doc);
   name_ = std::move(name);
+  undo_.push(std::move(step), undoLimit);
+  redo_.clear();
+  ++revision_;
 }
 
 bool DocumentSession::undo() { return step(undo_, redo_); }
 
 bool DocumentSession::redo() { return step(redo_, undo_); }
 
-bool DocumentSession::step(SnapshotStack& from, SnapshotStack& to) {
+bool DocumentSession::step(UndoStack& from, UndoStack& to) {
   if (from.empty()) return false;
-  std::string snapshot = from.pop();
-  to.push(doc_.toXml(), undoLimit);
-  doc_ = GenogramDocument::parse(std::move(snapshot));
+  stopRecording();
+  UndoStep step = from.pop();
+  if (step.changes) step.changes->swap();
+  else std::swap(doc_, *step.replaced);
+  to.push(std::move(step), 0);
+  recordInto(to.top());
   ++revision_;
   return true;
 }
@@ -42,6 +82,9 @@ bool DocumentSession::restore(std::string_view text) {
   try {
     json::Value record = json::parse(text);
     GenogramDocument doc = GenogramDocument::parse(record["xml"].asString());
+    stopRecording();
+    undo_.clear();
+    redo_.clear();
     doc_ = std::move(doc);
     ++revision_;
     if (record["name"].isString()) name_ = record["name"].asString();

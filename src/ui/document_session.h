@@ -1,5 +1,5 @@
 // The open document and what travels with it: its file name, the undo and redo stacks of earlier
-// states (whole XML texts), and the recovery copy that lets the next start reopen it.
+// states (ui/undo_stack.h), and the recovery copy that lets the next start reopen it.
 #pragma once
 
 #include <cstddef>
@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "model/document.h"
-#include "ui/snapshots.h"
+#include "ui/undo_stack.h"
 
 namespace rw::ui {
 
@@ -18,14 +18,23 @@ class DocumentSession {
   static constexpr std::size_t undoLimit = 200;
   static constexpr std::string_view untitledName = "Untitled.gno";
 
+  DocumentSession() = default;
+  DocumentSession(const DocumentSession&) = delete;
+  DocumentSession& operator=(const DocumentSession&) = delete;
+  ~DocumentSession();
+
   const GenogramDocument& document() const { return doc_; }
   GenogramDocument& document() { return doc_; }
   const std::string& name() const { return name_; }
   void rename(std::string name) { name_ = std::move(name); }
 
-  // The state before an edit goes on the undo stack (the oldest beyond undoLimit goes) and the
-  // redo stack empties.
+  // A new undo step begins (the oldest beyond undoLimit goes) and the redo stack empties. The
+  // step records every change of the document from now on (those made outside edits too, such as
+  // switching GenoMaps), until the next step, undo or redo: undoing it returns to this moment.
   void rememberBeforeEdit();
+  // Closes the edit that rememberBeforeEdit began: when the edit put another document in place of
+  // this one, the step keeps the document it replaced instead.
+  void finishEdit();
   // Makes `doc` the document under `name`, the current one undoable.
   void replace(GenogramDocument doc, std::string name);
   // Move one state between the stacks; false (nothing changes) when the source stack is empty.
@@ -36,22 +45,28 @@ class DocumentSession {
   // and restore, so a view that holds the document's elements can tell that it must look again.
   std::uint64_t revision() const { return revision_; }
 
-  const SnapshotStack& undoStack() const { return undo_; }
-  const SnapshotStack& redoStack() const { return redo_; }
+  const UndoStack& undoStack() const { return undo_; }
+  const UndoStack& redoStack() const { return redo_; }
 
   // The recovery copy: a JSON record {"xml", "name"} of the document and its name.
   std::string recoveryRecord() const;
-  // Takes the document and name of a recovery record; false (nothing changes) when the record is
-  // not JSON or its XML cannot be read.
+  // Takes the document and name of a recovery record (the stacks empty, their steps belonging
+  // to the document it replaces); false (nothing changes) when the record is not JSON or its XML
+  // cannot be read.
   bool restore(std::string_view record);
 
  private:
-  // Takes the newest state off `from`, putting the current one on `to`.
-  bool step(SnapshotStack& from, SnapshotStack& to);
+  // Takes the newest step off `from`, exchanges it with the document's state and puts it on `to`.
+  bool step(UndoStack& from, UndoStack& to);
+  // The step that records the document's changes from now on (none for a replaced document).
+  void recordInto(UndoStep& step);
+  void stopRecording();
 
   GenogramDocument doc_ = GenogramDocument::blank();
   std::string name_{untitledName};
-  SnapshotStack undo_, redo_;
+  UndoStack undo_, redo_;
+  XmlJournal* recording_ = nullptr;
+  const XmlElement* editRoot_ = nullptr;  // the root an edit began with
   std::uint64_t revision_ = 0;
 };
 

@@ -11,9 +11,12 @@
 // "import_gno/N": a generated tree of N people (tests/common/family_trees.h) as GEDCOM, imported,
 // arranged and written as a .gno file, as `rootweaver-cli convert tree.ged tree.gno` does; its
 // "read" and "lines" stages as well, to see where the time goes.
+//   RW_BENCH_GEDCOM_OUT=FILE bench_gedcom ...   also writes the 3,000-person tree's GEDCOM to FILE
+//                                               (the page benchmark editor-page.mjs imports it)
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <stdexcept>
@@ -96,7 +99,11 @@ const std::string& generatedGedcom(int people) {
   rw::testing::TreeShape shape;
   shape.people = people;
   shape.seed = 28;
-  return cache.emplace(people, rw::testing::gedcomText(rw::testing::generateTree(shape))).first->second;
+  const std::string& text = cache.emplace(people, rw::testing::gedcomText(rw::testing::generateTree(shape))).first->second;
+  if (people == 3000) {
+    if (const char* out = std::getenv("RW_BENCH_GEDCOM_OUT")) std::ofstream(out, std::ios::binary) << text;
+  }
+  return text;
 }
 
 void importGno(benchmark::State& state) {

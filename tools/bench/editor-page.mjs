@@ -1,10 +1,12 @@
-// Page benchmark of the editor on a large tree (IvarKingOfDublin.ged, 1,288 people) in headless
-// Chromium at 1280 x 820:
+// Page benchmark of the editor on a large tree (IvarKingOfDublin.ged, 1,288 people, or the GEDCOM
+// file RW_BENCH_GED names, such as the generated 3,000-person tree that
+// `RW_BENCH_GEDCOM_OUT=FILE build/native/bin/bench_gedcom --benchmark_filter=import_lines/3000`
+// writes) in headless Chromium at 1280 x 820:
 //   - the import into an arranged, drawn document, each run in a fresh page: right when the page
 //     is ready (the engine's code still cold) and after 1.5 s of idle time (the app's warm-up run
 //     has passed; a user picks a file later than that),
 //   - one change transaction including the redraw of every region (adding a person, who is then
-//     selected and shown in the details panel),
+//     selected and shown in the details panel), and the undo of such a change,
 //   - one field committed from the details panel (a nickname of that person),
 //   - one move-preview step while dragging a person,
 //   - the memory held by 200 undo snapshots.
@@ -21,7 +23,9 @@ import { startBrowser, openPage } from '../../tests/e2e/browser.mjs';
 const runs = Number(process.argv[2] || 21);
 const importRuns = Number(process.argv[3] || 5);
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
-const ged = path.resolve(root, 'tests', 'fixtures', 'gedcom', 'IvarKingOfDublin.ged');
+const ged = process.env.RW_BENCH_GED || path.resolve(root, 'tests', 'fixtures', 'gedcom', 'IvarKingOfDublin.ged');
+const gedName = path.basename(ged);
+const docName = gedName.replace(/\.ged$/i, '');
 const gedBase64 = fs.readFileSync(ged).toString('base64');
 const median = (xs) => { const s = [...xs].sort((a, b) => a - b); const m = s.length >> 1; return s.length % 2 ? s[m] : (s[m - 1] + s[m]) / 2; };
 
@@ -41,17 +45,17 @@ const timingHelpers = () => {
 
 // Imports the tree as the file picker hands it over: bytes into the app's memory, then rw_file.
 async function importOnce(page) {
-  return page.evaluate(async (base64) => {
+  return page.evaluate(async ([base64, name]) => {
     const rw = window.rootweaver;
     const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
     const ptr = rw.module._malloc(bytes.length);
     rw.module.HEAPU8.set(bytes, ptr);
     const t = await window.benchTime(() => rw.ccall('rw_file', null, ['string', 'number', 'number', 'string', 'number', 'number'],
-      ['file', 0, 1, 'IvarKingOfDublin.ged', ptr, bytes.length]));
+      ['file', 0, 1, name, ptr, bytes.length]));
     rw.module._free(ptr);
     // The view is fitted at the next frame; its drawing is part of the import the user sees.
     return t;
-  }, gedBase64);
+  }, [gedBase64, gedName]);
 }
 
 // Service workers blocked: the offline copy's installation would run during the measured imports.
@@ -74,7 +78,7 @@ for (let i = 0; i < importRuns; i++) {
 const { page } = await openPage(browser);
 await page.evaluate(timingHelpers);
 await importOnce(page);
-await page.waitForFunction(() => document.getElementById('docName').value === 'IvarKingOfDublin');
+await page.waitForFunction((name) => document.getElementById('docName').value === name, docName);
 const people = await page.textContent('#status');
 
 const result = await page.evaluate(async (runs) => {
@@ -97,8 +101,12 @@ const result = await page.evaluate(async (runs) => {
   const preview = [];
   for (let i = 1; i <= runs; i++) preview.push(await window.benchTime(() => send('move', i * 12)));
   send('cancel', runs * 12);
+  // The undo of the last changes (each undo takes one back, redo brings it again).
+  const undo = [], redo = [];
+  for (let i = 0; i < runs; i++) undo.push(await window.benchTime(() => rw.command('undo')));
+  for (let i = 0; i < runs; i++) redo.push(await window.benchTime(() => rw.command('redo')));
   for (let i = 0; i < 200; i++) rw.command('label');
-  return { change, commit, problems, preview, snapshotBytes: rw.ccall('rw_snapshot_bytes', 'number', [], []), xmlBytes: rw.xml().length,
+  return { change, undo, redo, commit, problems, preview, snapshotBytes: rw.ccall('rw_snapshot_bytes', 'number', [], []), xmlBytes: rw.xml().length,
            drawn: document.querySelectorAll('#world > .obj').length };
 }, runs);
 await browser.close();
@@ -114,9 +122,11 @@ const report = (title, list) => {
   console.log(`  until the next frame:   ${fmt(list, 'frame')}`);
 };
 console.log(`document: ${people}; ${result.drawn} object groups drawn around the view`);
-report('import of IvarKingOfDublin.ged, arranged and drawn, fresh page, 1.5 s after ready', imports.idle);
-report('import of IvarKingOfDublin.ged, arranged and drawn, fresh page, at once when ready', imports.cold);
+report(`import of ${gedName}, arranged and drawn, fresh page, 1.5 s after ready`, imports.idle);
+report(`import of ${gedName}, arranged and drawn, fresh page, at once when ready`, imports.cold);
 report('change transaction with redraw (command male; the new person selected)', result.change);
+report('undo of that change with redraw', result.undo);
+report('redo with redraw', result.redo);
 if (result.commit.length) report(`field commit from the details panel (problems counted: ${result.problems || 0})`, result.commit);
 else console.log('field commit from the details panel: not in this build');
 report('move preview step', result.preview);

@@ -1,0 +1,68 @@
+#include "model/xml_journal.h"
+
+#include <utility>
+
+#include "model/xml_store.h"
+
+namespace rw {
+
+XmlJournal::XmlJournal(const XmlElement& element) : group_(&XmlStore::of(element)) {
+  group_->hold();
+  group_->keepsElements_ = true;
+}
+
+XmlJournal::~XmlJournal() {
+  stop();
+  XmlStore& store = *group_->group();
+  for (const Kept& k : kept_) {
+    store.freeAttrs(k.attrs);
+    store.freeKids(k.kids);
+  }
+  store.drop();
+}
+
+void XmlJournal::record() {
+  XmlStore& store = *group_->group();
+  if (recording_) return;
+  paused_ = store.recording_;
+  store.recording_ = this;
+  recording_ = true;
+}
+
+void XmlJournal::stop() {
+  if (!recording_) return;
+  XmlStore& store = *group_->group();
+  if (store.recording_ == this) store.recording_ = paused_;
+  paused_ = nullptr;
+  recording_ = false;
+}
+
+void XmlJournal::touch(XmlElement& element) {
+  if (index_.count(&element)) return;
+  index_.emplace(&element, kept_.size());
+  kept_.push_back({&element, XmlStore::attrsHeld(element), XmlStore::kidsHeld(element)});
+  group_->group()->copyListsForChange(element);
+}
+
+void XmlJournal::swap() {
+  for (Kept& k : kept_) {
+    std::swap(XmlStore::attrsHeld(*k.element), k.attrs);
+    std::swap(XmlStore::kidsHeld(*k.element), k.kids);
+  }
+}
+
+std::size_t XmlJournal::bytes() const {
+  std::size_t total = 0;
+  for (const Kept& k : kept_) total += XmlStore::heldBytes(k.attrs, k.kids);
+  return total;
+}
+
+std::unique_ptr<XmlElement> XmlJournal::reclaim(XmlElement* root) {
+  if (!root) return nullptr;
+  stop();
+  swap();
+  XmlStore::of(*root).hold();
+  return std::unique_ptr<XmlElement>(root);
+}
+
+}  // namespace rw
