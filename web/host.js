@@ -94,6 +94,8 @@ async function boot() {
     },
     cancelTimer(name) { clearTimeout(timers.get(name)); timers.delete(name); },
     nextFrame(name) { requestAnimationFrame(() => call('rw_timer', null, ['string'], [name])); },
+    // A task after the frame: requestAnimationFrame runs before that frame is painted.
+    afterPaint(name) { requestAnimationFrame(() => setTimeout(() => call('rw_timer', null, ['string'], [name]), 0)); },
     download(name, bytes, mime) {
       const url = URL.createObjectURL(new Blob([bytes], { type: mime }));
       const a = document.createElement('a');

@@ -34,6 +34,11 @@ struct Args {
 // Splits argv; names in flagNames take no value. Throws CliError for an option without a value.
 Args parseArgs(const std::vector<std::string>& argv, const std::set<std::string>& flagNames = {});
 
+// `--progress`, which every command takes: each long step ("Importing royal.ged") is announced on
+// stderr, followed by "…", before it starts. Without it nothing is printed.
+void setProgress(bool on);
+void progress(std::string_view step);
+
 struct Command {
   std::string name;
   std::string usage;                 // one line, shown by the tool's help

@@ -107,6 +107,7 @@ GenogramDocument loadDocument(const std::string& path, const Args* args) {
     FormatContext ctx{path, args};
     auto read = [&](const InputFormat& f) {
       readEncryptedInput = readEncryptedInput || f.encrypted;
+      progress((f.extension == ".ged" ? "Importing " : "Reading ") + fileNameOf(path));
       return f.read(std::move(bytes), ctx);
     };
     for (const InputFormat& f : inputFormats())
@@ -127,6 +128,7 @@ void saveDocument(const GenogramDocument& doc, const std::string& path, const Ar
     std::string ext = extensionOf(path);
     for (const OutputFormat& f : outputFormats()) {
       if (f.extension == ext) {
+        progress("Writing " + fileNameOf(path));
         writeFileAtomically(path, f.write(doc, FormatContext{path, args}), readEncryptedInput && !f.encrypted);
         return;
       }

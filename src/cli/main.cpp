@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <set>
 #include <vector>
 
 #include "cli/cli.h"
@@ -19,6 +20,16 @@ std::vector<Command>& commandTable() {
 
 void registerCommand(Command command) { commandTable().push_back(std::move(command)); }
 const std::vector<Command>& commands() { return commandTable(); }
+
+namespace {
+bool progressOn = false;
+}  // namespace
+
+void setProgress(bool on) { progressOn = on; }
+
+void progress(std::string_view step) {
+  if (progressOn) std::fprintf(stderr, "%.*s\xE2\x80\xA6\n", static_cast<int>(step.size()), step.data());
+}
 
 std::string Args::option(const std::string& name, const std::string& fallback) const {
   auto it = options.find(name);
@@ -68,7 +79,8 @@ void printHelp(std::FILE* out) {
   std::fprintf(out,
                "\n"
                "Formats follow the file name's extension. Passwords of encrypted copies come from\n"
-               "--password-file FILE (its first line) or the ROOTWEAVER_PASSWORD variable.\n");
+               "--password-file FILE (its first line) or the ROOTWEAVER_PASSWORD variable.\n"
+               "Every command takes --progress: each long step is announced on stderr as it starts.\n");
 }
 
 }  // namespace
@@ -94,7 +106,10 @@ int main(int argc, char** argv) {
     if (c.name != name) continue;
     try {
       rw::platform::installNativeServices();
-      Args args = parseArgs(std::vector<std::string>(argv + 2, argv + argc), c.flagNames);
+      std::set<std::string> flags = c.flagNames;
+      flags.insert("progress");
+      Args args = parseArgs(std::vector<std::string>(argv + 2, argv + argc), flags);
+      setProgress(args.has("progress"));
       return c.run(args);
     } catch (const std::exception& e) {
       std::fprintf(stderr, "%s\n", e.what());

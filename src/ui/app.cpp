@@ -135,6 +135,7 @@ void App::onTimer(Timer timer) {
     case Timer::warmUp: runWarmUp(); break;
     case Timer::fit: fitToView(); break;
     case Timer::print: printPreparedSheet(*this); break;
+    case Timer::longWork: longWork_.runFirst(host_); break;
   }
 }
 

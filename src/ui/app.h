@@ -24,6 +24,7 @@
 #include "ui/drawing_view.h"
 #include "ui/host.h"
 #include "ui/inspector.h"
+#include "ui/long_work.h"
 #include "ui/pick.h"
 #include "ui/pointer.h"
 #include "ui/preferences.h"
@@ -194,6 +195,11 @@ class App {
   // bytes; nothing happens when the choice is cancelled or the file cannot be read.
   void chooseFile(std::string filterName, std::vector<std::string> extensions,
                   std::function<void(std::string, std::vector<std::uint8_t>)> chosen);
+  // Runs an open, import or export that may take long after a frame that says what it does
+  // (ui/long_work.h); quick work runs at once.
+  void runLong(std::string message, bool mayBeLong, LongWork::Work work) {
+    longWork_.start(host_, std::move(message), mayBeLong, std::move(work));
+  }
   // Saves bytes under a suggested name: the shell's save dialog when present (falling back to a
   // download when it fails), else a download. `done` gets whether the data was written.
   void saveFile(std::string suggestedName, std::vector<std::uint8_t> bytes, std::string filterName,
@@ -267,6 +273,7 @@ class App {
   InspectorState inspector_;
   std::optional<Pick> pick_;
   std::string clipboard_;
+  LongWork longWork_;
 
   bool editing_ = false;  // a change transaction's edit is running
   std::function<void(std::string, std::vector<std::uint8_t>)> fileChosen_;  // waits for `pickFile`

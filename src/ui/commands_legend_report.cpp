@@ -7,6 +7,7 @@
 #include "render/notation.h"
 #include "ui/app.h"
 #include "ui/command.h"
+#include "ui/exports.h"
 
 namespace rw::ui {
 
@@ -43,17 +44,22 @@ void addLegend(App& app, std::string_view argument) {
 
 void saveReport(App& app, std::string_view) {
   const std::string base = baseName(app.session().name());
-  std::string report;
-  try {
-    report = htmlReport(app.document(), base, app.renderOptions(), app.preferences().phrases);
-  } catch (const std::exception& error) {
-    app.toast(std::string("Could not write the report: ") + error.what());
-    return;
-  }
-  app.saveFile(base + " - report.html", std::vector<std::uint8_t>(report.begin(), report.end()), "HTML report", "html",
-               "text/html", [&app](bool written) {
-                 if (written) app.toast(kReportSaved);
-               });
+  const std::string name = base + " - report.html";
+  app.runLong("Exporting " + name + "\xE2\x80\xA6", exportMayBeLong(app), [&app, base, name](std::function<void()> done) {
+    std::string report;
+    try {
+      report = htmlReport(app.document(), base, app.renderOptions(), app.preferences().phrases);
+    } catch (const std::exception& error) {
+      done();
+      app.toast(std::string("Could not write the report: ") + error.what());
+      return;
+    }
+    done();
+    app.saveFile(name, std::vector<std::uint8_t>(report.begin(), report.end()), "HTML report", "html", "text/html",
+                 [&app](bool written) {
+                   if (written) app.toast(kReportSaved);
+                 });
+  });
 }
 
 constexpr Command kCommands[] = {

@@ -76,32 +76,40 @@ std::string pictureFileName(const App& app, PictureFormat format) {
   return exportFileName(baseName(app.session().name()), app.document().activeMap(), pictureFormatInfo(format).extension);
 }
 
+bool exportMayBeLong(const App& app) { return app.document().individuals().size() >= kLongExportPeople; }
+
 void exportPictureFile(App& app, PictureFormat format) {
   const PictureFormatInfo& info = pictureFormatInfo(format);
   const std::string name = pictureFileName(app, format);
-  // The picture is taken now: edits made while it is encoded do not reach it.
-  auto picture = std::make_shared<const ExportedPicture>(
-      exportPicture(app.document(), app.document().activeMap(), app.renderOptions()));
-  app.host().setClass("", "busy", true);
-  encode(format, *picture, [&app, &info, name, picture](Outcome<Bytes> made) {
-    app.host().setClass("", "busy", false);
-    if (!made.ok || made.value.empty()) {
-      app.toast("Could not export " + name + ": " + (made.ok ? "the picture came out empty" : made.error));
-      return;
-    }
-    app.saveFile(name, std::move(made.value), std::string(info.filterName), std::string(info.extension.substr(1)),
-                 std::string(info.mediaType), [&app, &info](bool written) {
-                   if (written) app.toast(info.doneMessage);
-                 });
+  app.runLong("Exporting " + name + "\xE2\x80\xA6", exportMayBeLong(app), [&app, &info, name, format](std::function<void()> done) {
+    // The picture is taken now: edits made while it is encoded do not reach it.
+    auto picture = std::make_shared<const ExportedPicture>(
+        exportPicture(app.document(), app.document().activeMap(), app.renderOptions()));
+    app.host().setClass("", "busy", true);
+    encode(format, *picture, [&app, &info, name, picture, done](Outcome<Bytes> made) {
+      app.host().setClass("", "busy", false);
+      done();
+      if (!made.ok || made.value.empty()) {
+        app.toast("Could not export " + name + ": " + (made.ok ? "the picture came out empty" : made.error));
+        return;
+      }
+      app.saveFile(name, std::move(made.value), std::string(info.filterName), std::string(info.extension.substr(1)),
+                   std::string(info.mediaType), [&app, &info](bool written) {
+                     if (written) app.toast(info.doneMessage);
+                   });
+    });
   });
 }
 
 void exportGedcomFile(App& app) {
-  const std::string text = writeGedcom(app.document());
-  app.saveFile(baseName(app.session().name()) + ".ged", Bytes(text.begin(), text.end()), "GEDCOM", "ged",
-               "application/x-gedcom", [&app](bool written) {
-                 if (written) app.toast("GEDCOM exported");
-               });
+  const std::string name = baseName(app.session().name()) + ".ged";
+  app.runLong("Exporting " + name + "\xE2\x80\xA6", exportMayBeLong(app), [&app, name](std::function<void()> done) {
+    const std::string text = writeGedcom(app.document());
+    done();
+    app.saveFile(name, Bytes(text.begin(), text.end()), "GEDCOM", "ged", "application/x-gedcom", [&app](bool written) {
+      if (written) app.toast("GEDCOM exported");
+    });
+  });
 }
 
 std::string printSheetMarkup(const PrintSheet& sheet) {

@@ -26,6 +26,10 @@ const PictureFormatInfo& pictureFormatInfo(PictureFormat format);
 // "{base} - {GenoMap}{extension}" for the window's document and its active GenoMap.
 std::string pictureFileName(const App& app, PictureFormat format);
 
+// Whether making an export of the window's document may take longer than a moment (it then shows
+// what it does first: App::runLong).
+bool exportMayBeLong(const App& app);
+
 // The active GenoMap drawn with the window's options, made into the format and saved. A picture
 // that cannot be made says so ("Could not export ...").
 void exportPictureFile(App& app, PictureFormat format);

@@ -24,6 +24,7 @@ enum class Timer {
   warmUp,    // runs the document paths once on a sample (see warm_up.h)
   fit,       // fits the view at the first display frame
   print,     // prints the prepared print sheet once it is laid out
+  longWork,  // starts long work once the frame that says so is on screen (ui/long_work.h)
 };
 std::string_view timerName(Timer timer);
 std::optional<Timer> timerNamed(std::string_view name);
@@ -65,6 +66,9 @@ class Host {
   virtual void cancelTimer(Timer timer) = 0;
   // Reports the timer through onTimer at the next display frame.
   virtual void nextFrame(Timer timer) = 0;
+  // Reports the timer through onTimer once the next frame has been painted (a host that paints
+  // nothing reports it at the next frame).
+  virtual void afterPaint(Timer timer) { nextFrame(timer); }
 
   // Starts a browser download of the bytes under the name (the address is released 2000 ms
   // later).

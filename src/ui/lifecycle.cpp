@@ -19,6 +19,14 @@ namespace rw::ui {
 
 namespace {
 
+// Runs a function when it goes out of scope (every way out of a completion).
+struct Finally {
+  std::function<void()> run;
+  ~Finally() {
+    if (run) run();
+  }
+};
+
 // Pictures listed by the document (Picture elements of the Pictures collection).
 std::size_t pictureCount(const GenogramDocument& doc) { return doc.list("Pictures", "Picture").size(); }
 
@@ -64,8 +72,10 @@ void App::openFile(std::string name, std::vector<std::uint8_t> bytes) {
     return;
   }
   auto fail = [this, name](const std::string& message) { toast("Could not open " + name + ": " + message); };
-  auto fromBytes = [this, fail](std::string fileName, platform::Bytes data) {
-    readContainer(std::move(data), [this, fail, fileName](platform::Outcome<ContainerText> read) {
+  // Reads the bytes as a document and opens it; `done` runs once that is over, whatever came of it.
+  auto fromBytes = [this, fail](std::string fileName, platform::Bytes data, std::function<void()> done) {
+    readContainer(std::move(data), [this, fail, fileName, done](platform::Outcome<ContainerText> read) {
+      const Finally finished{done};
       if (!read.ok) {
         fail(read.error);
         return;
@@ -95,27 +105,38 @@ void App::openFile(std::string name, std::vector<std::uint8_t> bytes) {
         toast(std::to_string(pictures) + " photos referenced. Use File \xE2\x80\xBA Link photo folder\xE2\x80\xA6 to show them.");
     });
   };
+  const std::string opening = "Opening " + name + "\xE2\x80\xA6";
   if (isEncrypted(bytes)) {
+    // Deriving the key alone takes a good part of a second.
     dialogs_.askPassword("Open " + name, "This file is encrypted. Enter the password it was saved with.", false,
-                [name, bytes = std::move(bytes), fromBytes, fail](std::string password) mutable {
+                [this, opening, name, bytes = std::move(bytes), fromBytes, fail](std::string password) mutable {
                   if (password.empty()) return;
-                  decryptBytes(std::move(bytes), std::move(password),
-                               [name, fromBytes, fail](platform::Outcome<platform::Bytes> plain) {
-                                 if (!plain.ok) {
-                                   fail(plain.error);
-                                   return;
-                                 }
-                                 std::string gno = name;
-                                 if (endsWithNoCase(gno, ".rootweaver")) gno = gno.substr(0, gno.size() - 11) + ".gno";
-                                 fromBytes(gno, std::move(plain.value));
-                               });
+                  runLong(opening, true, [name, bytes = std::move(bytes), password = std::move(password), fromBytes,
+                                          fail](std::function<void()> done) mutable {
+                    decryptBytes(std::move(bytes), std::move(password),
+                                 [name, fromBytes, fail, done](platform::Outcome<platform::Bytes> plain) {
+                                   if (!plain.ok) {
+                                     fail(plain.error);
+                                     done();
+                                     return;
+                                   }
+                                   std::string gno = name;
+                                   if (endsWithNoCase(gno, ".rootweaver")) gno = gno.substr(0, gno.size() - 11) + ".gno";
+                                   fromBytes(gno, std::move(plain.value), done);
+                                 });
+                  });
                 });
     return;
   }
-  fromBytes(name, std::move(bytes));
+  const bool container = bytes.size() >= 2 && bytes[0] == 'P' && bytes[1] == 'K';
+  const bool mayBeLong = bytes.size() >= (container ? kLongOpenGnoBytes : kLongOpenBytes);
+  runLong(opening, mayBeLong, [name, bytes = std::move(bytes), fromBytes](std::function<void()> done) mutable {
+    fromBytes(name, std::move(bytes), done);
+  });
 }
 
 void App::importGedcomFile(std::string name, std::vector<std::uint8_t> bytes) {
+  const bool mayBeLong = bytes.size() >= kLongImportBytes;
   auto run = [this, name, bytes = std::move(bytes)] {
     GenogramDocument doc;
     GedcomLeftOut leftOut;
@@ -130,30 +151,42 @@ void App::importGedcomFile(std::string name, std::vector<std::uint8_t> bytes) {
     openDocument(std::move(doc), docName);
     toast(importMessage(document().people().size(), document().familyCount(), leftOut));
   };
+  auto start = [this, name, mayBeLong, run] {
+    runLong("Importing " + name + "\xE2\x80\xA6", mayBeLong, [run](std::function<void()> done) {
+      run();
+      done();
+    });
+  };
   if (document().individuals().empty()) {
-    run();
+    start();
     return;
   }
   dialogs_.askConfirm("Import GEDCOM", "Importing opens the GEDCOM file as a new document. Unsaved changes to this one are lost.",
-             "Import", [run](bool yes) { if (yes) run(); });
+             "Import", [start](bool yes) { if (yes) start(); });
 }
 
 void App::saveDocument(bool asXml) {
   std::string target = session_.name();
   if (!endsWithNoCase(target, ".gno")) target += ".gno";
-  std::string xml = document().toXml();
-  auto saved = [this](bool written) { if (written) toast("Saved"); };
-  if (asXml) {
-    target = target.substr(0, target.size() - 4) + ".xml";
-    saveFile(target, std::vector<std::uint8_t>(xml.begin(), xml.end()), "GenoPro XML", "xml", "application/xml", saved);
-    return;
-  }
-  writeContainer(xml, [this, target, saved](platform::Outcome<platform::Bytes> gno) {
-    if (!gno.ok) {
-      toast("Could not save " + target + ": " + gno.error);
+  if (asXml) target = target.substr(0, target.size() - 4) + ".xml";
+  const bool mayBeLong = document().individuals().size() >= kLongExportPeople;
+  // The text is taken when the work starts; the file is offered once it is made.
+  runLong("Saving " + target + "\xE2\x80\xA6", mayBeLong, [this, asXml, target](std::function<void()> done) {
+    auto saved = [this](bool written) { if (written) toast("Saved"); };
+    std::string xml = document().toXml();
+    if (asXml) {
+      done();
+      saveFile(target, std::vector<std::uint8_t>(xml.begin(), xml.end()), "GenoPro XML", "xml", "application/xml", saved);
       return;
     }
-    saveFile(target, std::move(gno.value), "GenoPro document", "gno", "application/octet-stream", saved);
+    writeContainer(xml, [this, target, saved, done](platform::Outcome<platform::Bytes> gno) {
+      done();
+      if (!gno.ok) {
+        toast("Could not save " + target + ": " + gno.error);
+        return;
+      }
+      saveFile(target, std::move(gno.value), "GenoPro document", "gno", "application/octet-stream", saved);
+    });
   });
 }
 

@@ -179,4 +179,12 @@ expect_warnings "checksum mismatch" "$work/flipped.err" "$cli" info "$work/flipp
 echo 'note: bronte.ged: not imported: 4 marriage dates, 1 other name' >"$work/bronte.err"
 expect_warnings "GEDCOM left out" "$work/bronte.err" "$cli" convert "$fixtures/gedcom/bronte.ged" "$work/bronte.gno"
 
+# Progress is printed only when asked for, one line per step before it starts.
+expect_ok "no progress unasked" "$cli" convert "$fixtures/genopro/premysl.gno" "$work/quiet.xml"
+printf '%s\n' 'Importing bronte.ged…' 'note: bronte.ged: not imported: 4 marriage dates, 1 other name' \
+  'Writing bronte-progress.gno…' >"$work/progress.err"
+expect_warnings "progress" "$work/progress.err" "$cli" convert "$fixtures/gedcom/bronte.ged" "$work/bronte-progress.gno" --progress
+printf '%s\n' 'Reading premysl.gno…' >"$work/progress-info.err"
+expect_warnings "progress of info" "$work/progress-info.err" "$cli" info --progress "$fixtures/genopro/premysl.gno"
+
 finish "all CLI checks passed"

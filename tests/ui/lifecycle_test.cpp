@@ -112,6 +112,60 @@ TEST_F(AppTest, GedcomImportSaysWhatItLeftOut) {
             "Imported 2 people and 1 families. Not imported: 1 title, 1 marriage date, 1 other event.");
 }
 
+// A GEDCOM file of `people` unrelated people (a few dozen bytes each).
+std::string gedcomOf(int people) {
+  std::string text = "0 HEAD\n";
+  for (int i = 1; i <= people; ++i) text += "0 @I" + std::to_string(i) + "@ INDI\n1 NAME Person" + std::to_string(i) + " /Long/\n";
+  return text + "0 TRLR\n";
+}
+
+bool progressShown(const testing::RecordingHost& host) { return !host.hasAttr("progress", "hidden"); }
+
+// Long work says what it does in a frame of its own and runs after it; quick work runs at once.
+TEST_F(AppTest, LongWorkShowsItselfFirst) {
+  App& a = boot();
+  const std::string big = gedcomOf(3000);
+  ASSERT_GE(big.size(), kLongImportBytes);
+  a.openFile("royal.ged", bytesOf(big));
+  EXPECT_EQ(host.text["progress"], "Importing royal.ged\xE2\x80\xA6");
+  EXPECT_TRUE(progressShown(host));
+  EXPECT_TRUE(a.document().individuals().empty()) << "nothing runs before the frame";
+  ASSERT_FALSE(host.frames.empty());
+  EXPECT_EQ(host.frames.back(), "long");
+  // A second one waits for the first, whatever its size.
+  a.openFile("small.xml", bytesOf(kOnePerson));
+  EXPECT_EQ(a.session().name(), "Untitled.gno");
+  host.frames.clear();
+  a.onTimer(Timer::longWork);
+  EXPECT_EQ(a.document().individuals().size(), 3000u);
+  EXPECT_EQ(host.text["toast"], "Imported 3000 people and 0 families");
+  EXPECT_EQ(host.text["progress"], "Opening small.xml\xE2\x80\xA6") << "the next one shows itself";
+  EXPECT_EQ(host.frames, std::vector<std::string>{"long"});
+  a.onTimer(Timer::longWork);
+  EXPECT_EQ(a.session().name(), "small.gno");
+  EXPECT_FALSE(progressShown(host));
+  a.onTimer(Timer::longWork);  // a late or repeated turn does nothing
+  EXPECT_EQ(a.session().name(), "small.gno");
+
+  // Quick work shows nothing.
+  a.openFile("Tree.ged", bytesOf(gedcomOf(3)));
+  a.onDialog({"yes", {}});  // importing over a document with people asks first
+  EXPECT_EQ(a.session().name(), "Tree.gno");
+  EXPECT_FALSE(progressShown(host));
+
+  // Saving a large document shows itself too, and offers the file once it is made.
+  a.openFile("royal.ged", bytesOf(big));
+  a.onDialog({"yes", {}});
+  a.onTimer(Timer::longWork);
+  const std::size_t downloads = host.downloads.size();
+  a.runCommand("save");
+  EXPECT_EQ(host.text["progress"], "Saving royal.gno\xE2\x80\xA6");
+  EXPECT_EQ(host.downloads.size(), downloads);
+  a.onTimer(Timer::longWork);
+  EXPECT_EQ(host.downloads.size(), downloads + 1);
+  EXPECT_FALSE(progressShown(host));
+}
+
 TEST_F(AppTest, EncryptedOpenAsksThePassword) {
   App& a = boot();
   platform::Bytes sealed = platform::await<platform::Bytes>(
@@ -122,6 +176,11 @@ TEST_F(AppTest, EncryptedOpenAsksThePassword) {
   EXPECT_NE(host.html["modalRoot"].find("This file is encrypted. Enter the password it was saved with."), std::string::npos);
   EXPECT_EQ(host.html["modalRoot"].find("Repeat password"), std::string::npos);
   a.onDialog({"ok", {{"password", "wrong horse"}}});
+  // Deriving the key takes long in the page: a frame says so first, then the work runs.
+  EXPECT_EQ(host.text["progress"], "Opening Case.rootweaver\xE2\x80\xA6");
+  EXPECT_FALSE(host.hasAttr("progress", "hidden"));
+  a.onTimer(Timer::longWork);
+  EXPECT_TRUE(host.hasAttr("progress", "hidden"));
   EXPECT_EQ(host.text["toast"], "Could not open Case.rootweaver: Wrong password or damaged file");
   EXPECT_EQ(a.session().name(), "Untitled.gno");
 
@@ -131,6 +190,7 @@ TEST_F(AppTest, EncryptedOpenAsksThePassword) {
 
   a.openFile("Case.rootweaver", sealed);
   a.onDialog({"ok", {{"password", "correct horse"}}});
+  a.onTimer(Timer::longWork);
   EXPECT_EQ(a.session().name(), "Case.gno");
   EXPECT_EQ(xml(), kOnePerson);
 }
