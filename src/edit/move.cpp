@@ -78,7 +78,12 @@ void moveObjects(GenogramDocument& doc, const std::vector<std::string>& keys, do
   }
 
   const Kinship kin(doc);
+  // Only the selected families and those of moved parents change: the others are not read.
+  std::unordered_set<std::string_view> ofMovedParents;
+  for (const auto& [person, x] : oldX)
+    for (int f : kin.familiesAsParent(kin.personOf(person->attr("ID")))) ofMovedParents.insert(kin.familyId(f));
   for (XmlElement* family : doc.families()) {
+    if (!keyed.count(family) && !ofMovedParents.count(family->attr("ID"))) continue;
     if (!firstChild(family, "Position")) continue;
     const std::string map = doc.mapOf(family);
     std::vector<XmlElement*> parents;

@@ -51,6 +51,13 @@ void XmlJournal::swap() {
   }
 }
 
+std::vector<const XmlElement*> XmlJournal::touched() const {
+  std::vector<const XmlElement*> out;
+  out.reserve(kept_.size());
+  for (const Kept& k : kept_) out.push_back(k.element);
+  return out;
+}
+
 std::size_t XmlJournal::bytes() const {
   std::size_t total = 0;
   for (const Kept& k : kept_) total += XmlStore::heldBytes(k.attrs, k.kids);

@@ -38,8 +38,9 @@ class XmlJournal {
 
   // Exchanges the touched elements' lists with the kept ones.
   void swap();
-  // Whether any element was touched.
+  // Whether any element was touched, and which (in the order they were first touched).
   bool empty() const { return kept_.empty(); }
+  std::vector<const XmlElement*> touched() const;
   // Bytes of the lists kept.
   std::size_t bytes() const;
 

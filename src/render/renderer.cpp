@@ -138,19 +138,27 @@ void SvgRenderer::buildIndex() {
   }
   for (const XmlElement* person : doc_.individuals()) {
     if (!onMap(person)) continue;
-    IndRecord rec;
-    rec.element = person;
-    rec.kind = personKind(*person);
-    const Point p = doc_.pos(person);
-    rec.x = p.x;
-    rec.y = -p.y;
-    if (rec.y == 0) rec.y = 0;
-    rec.size = doc_.sizeOf(person);
-    rec.h = halfSize(rec.size);
-    if (rec.kind == PersonKind::dot || rec.kind == PersonKind::cross) rec.h *= 0.35;
-    ind[person->attr("ID")] = rec;
+    ind[person->attr("ID")] = recordOf(*person);
     people_.push_back(person);
   }
+}
+
+IndRecord SvgRenderer::recordOf(const XmlElement& person) const {
+  IndRecord rec;
+  rec.element = &person;
+  rec.kind = personKind(person);
+  const Point p = doc_.pos(&person);
+  rec.x = p.x;
+  rec.y = p.y == 0 ? 0 : -p.y;
+  rec.size = doc_.sizeOf(&person);
+  rec.h = halfSize(rec.size);
+  if (rec.kind == PersonKind::dot || rec.kind == PersonKind::cross) rec.h *= 0.35;
+  return rec;
+}
+
+void SvgRenderer::refreshPerson(const XmlElement& person) {
+  auto it = ind.find(person.attr("ID"));
+  if (it != ind.end() && it->second.element == &person) it->second = recordOf(person);
 }
 
 std::string SvgRenderer::idOf(const XmlElement* element) const { return keys_.key(element); }
@@ -234,6 +242,40 @@ std::string SvgRenderer::render() {
   sortByZ(ink);
   for (const XmlElement* e : ink) shape(*e);
 
+  return std::move(out);
+}
+
+std::string SvgRenderer::objectMarkup(const XmlElement& e) {
+  out.clear();
+  const std::string_view tag = e.tag;
+  const bool here = onMap(&e);
+  if (tag == "Individual") {
+    auto it = ind.find(e.attr("ID"));
+    if (it == ind.end() || it->second.element != &e) return {};  // not on this map, or a repeated ID
+    if (opts_.cullTo && !mayShow(it->second)) return {};
+    individual(e);
+  } else if (tag == "Family") {
+    if (!here || (opts_.cullTo && !mayShow(e))) return {};
+    family(e);
+  } else if (tag == "EmotionalRelationship") {
+    if (opts_.hideEmotional) return {};
+    const std::string_view link = e.attr("EmotionalLink");
+    emotional(e, link.empty() ? std::string_view("Plain") : link);
+  } else if (tag == "SocialRelationship") {
+    socialRel(e);
+  } else if (!here) {
+    return {};
+  } else if (tag == "Household") {
+    household(e);
+  } else if (tag == "Shape") {
+    shape(e);
+  } else if (tag == "SocialEntity") {
+    box(e, "entity");
+  } else if (tag == "Label") {
+    box(e, "label");
+  } else if (tag == "SpecialSymbol" || tag == "Secret") {
+    symbol(e);
+  }
   return std::move(out);
 }
 

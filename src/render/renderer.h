@@ -41,6 +41,7 @@ struct DrawingRect {
   bool intersects(const DrawingRect& o) const {
     return o.left <= right && o.right >= left && o.top <= bottom && o.bottom >= top;
   }
+  bool operator==(const DrawingRect&) const = default;
 };
 
 struct RenderOptions {
@@ -90,6 +91,11 @@ class SvgRenderer {
 
   // The markup of the whole GenoMap. Call once per renderer.
   std::string render();
+  // The markup one object's group gets in render() (empty when render() leaves it out: another
+  // map, culled, hidden), for a renderer kept to draw a few objects again.
+  std::string objectMarkup(const XmlElement& object);
+  // Reads a person's record (position, size, kind) again after the document changed it.
+  void refreshPerson(const XmlElement& individual);
 
   PersonKind personKind(const XmlElement& individual) const;
   // Appends one person group.
@@ -150,6 +156,7 @@ class SvgRenderer {
 
  private:
   void buildIndex();
+  IndRecord recordOf(const XmlElement& person) const;
   // Whether a person or family may show inside the cull rectangle (always, without one).
   bool mayShow(const IndRecord& person) const;
   bool mayShow(const XmlElement& family) const;

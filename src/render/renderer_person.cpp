@@ -563,14 +563,7 @@ void SvgRenderer::individual(const XmlElement& person) {
   if (it != ind.end() && it->second.element == &person) {
     rec = it->second;
   } else {
-    // A person drawn outside render(), or a second element with the same ID.
-    rec.element = &person;
-    rec.kind = personKind(person);
-    const Point p = doc_.pos(&person);
-    rec.x = p.x;
-    rec.y = p.y == 0 ? 0 : -p.y;
-    rec.size = doc_.sizeOf(&person);
-    rec.h = halfSize(rec.size) * (rec.kind == PersonKind::dot || rec.kind == PersonKind::cross ? 0.35 : 1);
+    rec = recordOf(person);  // a person drawn outside render(), or a second element with the same ID
   }
   PersonDrawing(*this, person, rec).draw();
 }

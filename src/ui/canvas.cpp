@@ -94,6 +94,9 @@ void App::previewMove(Gesture& gesture, const PointerInput& input) {
   // takes the move back, which costs what the move touched.
   GenogramDocument& doc = session_.document();
   if (!doc.root) return;
+  const std::vector<std::string> keys = selection_.keys();
+  const RenderOptions options = renderOptions();
+  drawing_.startSteps(doc, keys, options, viewport_.visibleRect());
   XmlJournal moved(*doc.root);
   struct TakenBack {
     XmlJournal& moved;
@@ -103,8 +106,9 @@ void App::previewMove(Gesture& gesture, const PointerInput& input) {
     }
   } takenBack{moved};
   moved.record();
-  moveObjects(doc, selection_.keys(), ox, -oy);
-  drawing_.draw(doc, selection_.keys(), renderOptions(), viewport_.visibleRect(), host_);
+  moveObjects(doc, keys, ox, -oy);
+  moved.stop();
+  drawing_.drawStep(doc, moved, keys, options, viewport_.visibleRect(), host_);
 }
 
 void App::showMarquee(const Gesture& gesture, const PointerInput& input) {

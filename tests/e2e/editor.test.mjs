@@ -58,6 +58,34 @@ test('open a real .gno through the file picker, then by dropping it', async () =
   await context.close();
 });
 
+test('a long import shows what it is doing in a frame of its own before it runs', async () => {
+  const { page, errors, context } = await freshPage();
+  let ged = '0 HEAD\n';
+  for (let i = 1; i <= 3000; i++) ged += `0 @I${i}@ INDI\n1 NAME Person${i} /Royal/\n`;
+  ged += '0 TRLR\n';
+  // Every frame's state as it is painted: requestAnimationFrame runs just before its frame.
+  await page.evaluate(() => {
+    window.framesSeen = [];
+    const look = () => {
+      const progress = document.getElementById('progress');
+      window.framesSeen.push({ progress: progress.hidden ? '' : progress.textContent, name: document.getElementById('docName').value });
+      requestAnimationFrame(look);
+    };
+    requestAnimationFrame(look);
+  });
+  await page.setInputFiles('#file', { name: 'royal.ged', mimeType: 'text/plain', buffer: Buffer.from(ged) });
+  await page.waitForFunction(() => document.getElementById('docName').value === 'royal');
+  await page.waitForFunction(() => document.getElementById('progress').hidden);
+  const frames = await page.evaluate(() => window.framesSeen);
+  const shown = frames.findIndex((f) => f.progress === 'Importing royal.ged\u2026');
+  assert.ok(shown >= 0, 'a frame showed the progress line');
+  assert.equal(frames[shown].name, 'Untitled', 'before the import ran');
+  assert.equal(await peopleInDocument(page), 3000);
+  assert.equal(await page.textContent('#toast'), 'Imported 3000 people and 0 families');
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
 test('import a GEDCOM fixture, confirming when people exist', async () => {
   const { page, errors, context } = await freshPage();
   await page.keyboard.press('m');

@@ -1,6 +1,12 @@
 // Pointer gestures: click to select, toggling, panning, moving with snapping, box selection.
 #include "ui_fixture.h"
 
+#include <fstream>
+#include <iterator>
+
+#include "edit/move.h"
+#include "model/values.h"
+
 namespace rw::ui {
 namespace {
 
@@ -97,6 +103,49 @@ TEST_F(AppTest, MovePreviewsAndCommitsOneSnappedTransaction) {
   EXPECT_EQ(a.document().pos(findObject(a.document(), p.woman).object), Point(100, 0));
   a.undo();
   EXPECT_EQ(xml(), before);
+}
+
+// A move preview draws again, at each step, only the objects the move changes; what the page then
+// holds is the very drawing of the moved document.
+TEST_F(AppTest, MovePreviewStepsDrawWhatAWholeDrawingWould) {
+  std::ifstream in(RW_TEST_DATA "/household.xml");  // see editing_commands_test.cpp
+  const std::string household((std::istreambuf_iterator<char>(in)), {});
+  struct Case {
+    const char* name;
+    std::vector<std::string> selection;
+    double stepX, stepY;  // pixels per step
+  } cases[] = {
+      {"a parent with a partner, a child and a relationship", {"ind00001"}, 13, -7},
+      {"a couple with their family", {"ind00001", "ind00002", "fam00001"}, 11, 9},
+      {"a child at the end of a social relationship", {"ind00003"}, -12, 6},
+      {"a family alone", {"fam00002"}, 0, 17},
+      {"the only parent of a family", {"ind00006"}, 21, 0},
+      {"a relationship's bend", {"EmotionalRelationships#0"}, 8, 8},
+      {"far out of the drawn part", {"ind00004"}, 900, 700},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    App& a = boot();
+    a.openDocument(GenogramDocument::parse(household), "home.gno");
+    a.viewport().view = View{-400, -300, 1};
+    a.selection().replace(c.selection);
+    a.redraw();
+    const std::string before = xml();
+    a.onPointer(ptr("down", 500, 300, c.selection[0]));
+    for (int step = 1; step <= 4; ++step) {
+      a.onPointer(ptr("move", 500 + c.stepX * step, 300 + c.stepY * step));
+      const std::vector<Point> offset = parsePoints(a.pointers().gesture->last);
+      ASSERT_EQ(offset.size(), 1u);
+      GenogramDocument moved = a.document().clone();
+      moveObjects(moved, c.selection, offset[0].x, -offset[0].y);
+      testing::RecordingHost whole;
+      DrawingView view;
+      view.draw(moved, c.selection, a.renderOptions(), a.viewport().visibleRect(), whole);
+      EXPECT_EQ(host.html["world"], whole.html["world"]) << "step " << step;
+      EXPECT_EQ(xml(), before) << "step " << step;
+    }
+    a.onPointer(ptr("cancel", 500, 300));
+  }
 }
 
 TEST_F(AppTest, SmallOrNetZeroDragsMakeNoTransaction) {
