@@ -164,6 +164,15 @@ int objectCount(const GenogramDocument& doc, const std::optional<std::string>& m
   return countObjects(doc, mapName(doc, map), INT_MAX);
 }
 
+bool hasObjects(const GenogramDocument& doc, const std::optional<std::string>& map) {
+  const OnMap onMap(doc, mapName(doc, map));
+  // A counted link needs a person on the map, which counts first.
+  for (const auto& objects : {doc.individuals(), doc.families(), doc.labels(), doc.shapes(), doc.socialEntities()})
+    for (const XmlElement* object : objects)
+      if (onMap(object)) return true;
+  return false;
+}
+
 void autoArrange(GenogramDocument& doc, const std::optional<std::string>& map,
                  const std::optional<std::vector<std::string>>& ids) {
   const std::string m = mapName(doc, map);

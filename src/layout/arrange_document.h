@@ -17,6 +17,8 @@ namespace rw {
 // Individuals and families on the map, the pedigree links of those individuals, and the labels,
 // shapes and social entities on the map.
 int objectCount(const GenogramDocument& doc, const std::optional<std::string>& map = std::nullopt);
+// Whether objectCount is above 0, from the first object found.
+bool hasObjects(const GenogramDocument& doc, const std::optional<std::string>& map = std::nullopt);
 
 // Lays out the people and families of a GenoMap and writes their positions and family lines
 // back. Without ids the whole map is arranged (nothing happens when it holds fewer than three

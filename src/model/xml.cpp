@@ -64,6 +64,8 @@ std::unique_ptr<XmlElement> newElement(std::string_view tag, const XmlAttrList& 
 
 std::unique_ptr<XmlElement> cloneElement(const XmlElement& e) { return XmlStore::clone(e); }
 
+std::uint64_t treeChanges(const XmlElement& element) { return XmlStore::of(element).changes(); }
+
 // ---- Reading the tree ----
 
 std::vector<XmlElement*> childElements(const XmlElement* e, std::string_view tag) {

@@ -433,6 +433,11 @@ std::unique_ptr<XmlElement> makeElement(std::string_view tag, const XmlAttrList&
 // A deep copy, in a store of its own.
 std::unique_ptr<XmlElement> cloneElement(const XmlElement& e);
 
+// A number that changes whenever the element's tree changes (any change of an element's lists,
+// a journal swap), never the same for two states of any trees: with the root's address it tells
+// whatever was derived from a tree whether it must look again.
+std::uint64_t treeChanges(const XmlElement& element);
+
 // ---- Reading the tree ----
 // Every helper taking a pointer accepts null ("nothing") and then gives nothing or the empty text.
 

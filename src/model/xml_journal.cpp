@@ -45,6 +45,7 @@ void XmlJournal::touch(XmlElement& element) {
 }
 
 void XmlJournal::swap() {
+  group_->group()->changes_ = XmlStore::nextChange();
   for (Kept& k : kept_) {
     std::swap(XmlStore::attrsHeld(*k.element), k.attrs);
     std::swap(XmlStore::kidsHeld(*k.element), k.kids);

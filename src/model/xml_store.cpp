@@ -1,6 +1,7 @@
 #include "model/xml_store.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstdlib>
 #include <cstring>
@@ -50,6 +51,11 @@ struct XmlStore::Buffer {
   Buffer* next;
   std::string text;
 };
+
+std::uint64_t XmlStore::nextChange() {
+  static std::atomic<std::uint64_t> stamps{0};
+  return stamps.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 
 // ---- Groups and owners ----
 
@@ -102,6 +108,7 @@ void XmlStore::absorb(XmlStore& other) {
   other.parent_ = this;
   owners_ += other.owners_;
   keepsElements_ = keepsElements_ || other.keepsElements_;
+  changes_ = nextChange();
   if (!recording_) recording_ = other.recording_;
   other.recording_ = nullptr;
   footprint_ += other.footprint_;
@@ -444,6 +451,7 @@ XmlKids::Block& XmlStore::kidsWithRoom(XmlElement& e, std::size_t extra) {
 
 void XmlStore::touch(XmlElement& e) {
   XmlStore& store = of(e);
+  store.changes_ = nextChange();
   if (store.recording_) store.recording_->touch(e);
 }
 

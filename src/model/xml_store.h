@@ -35,6 +35,10 @@ class XmlStore {
   XmlStore* group();
   static XmlStore& of(const XmlElement& e) { return *e.store_->group(); }
 
+  std::uint64_t changes() { return group()->changes_; }
+  // A stamp no change had before (counted for all stores).
+  static std::uint64_t nextChange();
+
   // ---- Owners ----
   void hold() { ++group()->owners_; }
   // One owner less; the group goes with its last owner.
@@ -160,6 +164,7 @@ class XmlStore {
 
   XmlStore* parent_ = this;       // union-find: the group's store is its own parent
   XmlJournal* recording_ = nullptr;  // the group's recording journal
+  std::uint64_t changes_ = nextChange();  // stamp of the group's trees' last change
   bool keepsElements_ = false;       // a journal recorded the group: elements stay until it goes
   XmlStore* nextMember_ = nullptr;  // the group's other stores (their memory went to the group)
   std::size_t owners_ = 1;

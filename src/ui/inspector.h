@@ -24,6 +24,15 @@ struct InspectorState {
   // The selection (keys joined by commas) the Details pane last showed: the pane scrolls to the
   // top when it changes.
   std::optional<std::string> shownSelection;
+  // The problems last found, with the document (its root and its changes) and the day they were
+  // found for: a redraw that changed none of these counts them again without looking.
+  struct FoundProblems {
+    const XmlElement* root = nullptr;
+    std::uint64_t changes = 0;
+    int today = 0;
+    std::vector<Problem> list;
+  };
+  std::optional<FoundProblems> problems;
   // The ink conversion form: the ink it was filled for (keys, one per line) and its choices.
   std::string inkScope, inkType, inkFrom, inkTo;
 };

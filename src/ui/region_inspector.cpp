@@ -1,3 +1,4 @@
+#include "edit/day_numbers.h"
 #include "edit/problems.h"
 #include "ui/app.h"
 #include "ui/inspector.h"
@@ -53,8 +54,14 @@ void renderInspector(const App& app, InspectorState& state, Host& host) {
   }
   host.setAttr("detailsToggle", "aria-expanded", app.display().inspectorHidden ? "false" : "true");
 
-  // The badge counts on every redraw, whichever pane shows.
-  const std::vector<Problem> problems = findProblems(app.document());
+  // The badge counts on every redraw, whichever pane shows: again when the document changed.
+  const GenogramDocument& doc = app.document();
+  const int today = localToday();
+  const std::uint64_t changes = doc.root ? treeChanges(*doc.root) : 0;
+  if (!state.problems || state.problems->root != doc.root.get() || state.problems->changes != changes ||
+      state.problems->today != today)
+    state.problems = InspectorState::FoundProblems{doc.root.get(), changes, today, findProblems(doc, today)};
+  const std::vector<Problem>& problems = state.problems->list;
   host.setText("problemCount", problems.empty() ? std::string() : std::to_string(problems.size()));
 
   // Only the pane the user can see is filled.

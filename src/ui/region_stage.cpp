@@ -6,7 +6,7 @@ namespace rw::ui {
 
 void renderStage(const App& app, Host& host) {
   const GenogramDocument& doc = app.document();
-  if (objectCount(doc, doc.activeMap()) > 0) host.setAttr("empty", "hidden", "");
+  if (hasObjects(doc, doc.activeMap())) host.setAttr("empty", "hidden", "");
   else host.removeAttr("empty", "hidden");
   if (app.preferences().gridLines) host.removeAttr("grid", "visibility");
   else host.setAttr("grid", "visibility", "hidden");
