@@ -11,8 +11,9 @@
 // "import_gno/N": a generated tree of N people (tests/common/family_trees.h) as GEDCOM, imported,
 // arranged and written as a .gno file, as `rootweaver-cli convert tree.ged tree.gno` does; its
 // "read" and "lines" stages as well, to see where the time goes.
-//   RW_BENCH_GEDCOM_OUT=FILE bench_gedcom ...   also writes the 3,000-person tree's GEDCOM to FILE
-//                                               (the page benchmark editor-page.mjs imports it)
+//   RW_BENCH_GEDCOM_OUT=FILE [RW_BENCH_GEDCOM_PEOPLE=N] bench_gedcom ...
+//       also writes the generated tree of N people (3,000 unless given) as GEDCOM to FILE (the page
+//       benchmark editor-page.mjs imports it)
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -99,11 +100,7 @@ const std::string& generatedGedcom(int people) {
   rw::testing::TreeShape shape;
   shape.people = people;
   shape.seed = 28;
-  const std::string& text = cache.emplace(people, rw::testing::gedcomText(rw::testing::generateTree(shape))).first->second;
-  if (people == 3000) {
-    if (const char* out = std::getenv("RW_BENCH_GEDCOM_OUT")) std::ofstream(out, std::ios::binary) << text;
-  }
-  return text;
+  return cache.emplace(people, rw::testing::gedcomText(rw::testing::generateTree(shape))).first->second;
 }
 
 void importGno(benchmark::State& state) {
@@ -133,6 +130,10 @@ void importLines(benchmark::State& state) {
 }
 
 const bool registered = [] {
+  if (const char* out = std::getenv("RW_BENCH_GEDCOM_OUT")) {
+    const char* people = std::getenv("RW_BENCH_GEDCOM_PEOPLE");
+    std::ofstream(out, std::ios::binary) << generatedGedcom(people ? std::atoi(people) : 3000);
+  }
   using Run = void (*)(benchmark::State&);
   const std::pair<const char*, Run> generated[] = {{"import_gno", importGno}, {"import_read", importRead},
                                                    {"import_lines", importLines}};

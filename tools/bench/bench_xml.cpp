@@ -3,7 +3,9 @@
 //
 //   bench_xml                                   everything below
 //   bench_xml --benchmark_filter='cli|xmllint'  only the end-to-end runs
-//   RW_BENCH_XML_OUT=FILE bench_xml ...         also writes the 10 MB document to FILE
+//   RW_BENCH_XML_OUT=FILE [RW_BENCH_XML_MB=N] bench_xml ...
+//                                               also writes the document of N megabytes (10 unless
+//                                               given) to FILE (open-page.mjs opens one as .gno)
 //
 // Sizes are 1, 4 and 16 MB (and 10 MB, the size the figures are quoted for). In this process:
 //   read/N        GenogramDocument::parse of the text, handed over as a file read gives it
@@ -137,9 +139,6 @@ const Document& document(std::size_t megabytes) {
   rw::platform::installNativeServices();
   Document d{makeDocument(megabytes << 20), workFolder() / (std::to_string(megabytes) + "MB.xml")};
   std::ofstream(d.file, std::ios::binary) << d.xml;
-  if (megabytes == 10) {
-    if (const char* out = std::getenv("RW_BENCH_XML_OUT")) std::ofstream(out, std::ios::binary) << d.xml;
-  }
   return cache.emplace(megabytes, std::move(d)).first->second;
 }
 
@@ -286,6 +285,10 @@ struct Entry {
 };
 
 const bool registered = [] {
+  if (const char* out = std::getenv("RW_BENCH_XML_OUT")) {
+    const char* megabytes = std::getenv("RW_BENCH_XML_MB");
+    std::ofstream(out, std::ios::binary) << document(megabytes ? static_cast<std::size_t>(std::atoi(megabytes)) : 10).xml;
+  }
   const Entry entries[] = {{"read", read, false},          {"write", write, false},
                            {"readWrite", readWrite, false}, {"memory", memory, false},
                            {"cli_convert", cliConvert, true}, {"xmllint_output", xmllintOutput, true},

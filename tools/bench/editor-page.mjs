@@ -44,18 +44,27 @@ const timingHelpers = () => {
 };
 
 // Imports the tree as the file picker hands it over: bytes into the app's memory, then rw_file.
+// A long import first shows itself in a frame and runs after it: its app work and layout are
+// those of that first call, its frame the first one that shows the imported document.
 async function importOnce(page) {
-  return page.evaluate(async ([base64, name]) => {
+  return page.evaluate(async ([base64, name, docName]) => {
     const rw = window.rootweaver;
     const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
     const ptr = rw.module._malloc(bytes.length);
     rw.module.HEAPU8.set(bytes, ptr);
+    const t0 = performance.now();
     const t = await window.benchTime(() => rw.ccall('rw_file', null, ['string', 'number', 'number', 'string', 'number', 'number'],
       ['file', 0, 1, name, ptr, bytes.length]));
     rw.module._free(ptr);
-    // The view is fitted at the next frame; its drawing is part of the import the user sees.
+    // The frame that paints the imported document: the first whose animation callback finds it
+    // in place (its view is fitted in that same frame).
+    await new Promise((resolve) => {
+      const look = () => (document.getElementById('docName').value === docName ? setTimeout(resolve, 0) : requestAnimationFrame(look));
+      requestAnimationFrame(look);
+    });
+    t.frame = performance.now() - t0;
     return t;
-  }, [gedBase64, gedName]);
+  }, [gedBase64, gedName, docName]);
 }
 
 // Service workers blocked: the offline copy's installation would run during the measured imports.
@@ -122,7 +131,7 @@ const report = (title, list) => {
   console.log(`  until the next frame:   ${fmt(list, 'frame')}`);
 };
 console.log(`document: ${people}; ${result.drawn} object groups drawn around the view`);
-report(`import of ${gedName}, arranged and drawn, fresh page, 1.5 s after ready`, imports.idle);
+report(`import of ${gedName}, arranged and drawn, fresh page, 1.5 s after ready (a long import shows itself first)`, imports.idle);
 report(`import of ${gedName}, arranged and drawn, fresh page, at once when ready`, imports.cold);
 report('change transaction with redraw (command male; the new person selected)', result.change);
 report('undo of that change with redraw', result.undo);

@@ -1,36 +1,32 @@
 #!/usr/bin/env bash
-# Our XML read+write against libxml2 on the same 10 MB GenoPro document: the median of 5 runs of
-# bench_xml's parse+serialize and the median of 5 runs of `xmllint --noout`, and their ratio.
-#   tools/bench/xml_vs_libxml2.sh [path/to/bench_xml]   (default build/native/bin/bench_xml)
+# The batch tool against libxml2 on the same 10 MB GenoPro document, as a user runs them: the
+# medians of `rootweaver-cli convert doc.xml out.xml` and of `xmllint --output out.xml doc.xml`
+# (bench_xml's cli_convert/10 and xmllint_output/10, interleaved, each in a new process), their
+# ratio, and the peak memory of `rootweaver-cli info` per byte of the file.
+#   tools/bench/xml_vs_libxml2.sh [path/to/bench_xml] [repetitions]   (default build/native/bin/bench_xml, 9)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 bench=${1:-$root/build/native/bin/bench_xml}
+repetitions=${2:-9}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-RW_BENCH_XML_OUT="$work/doc.xml" "$bench" --benchmark_filter='BM_ParseSerialize10MB' \
-  --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
-  --benchmark_format=json >"$work/ours.json"
+"$bench" --benchmark_filter='^(cli_convert|xmllint_output|cli_info)/10/' \
+  --benchmark_repetitions="$repetitions" --benchmark_enable_random_interleaving=true \
+  --benchmark_report_aggregates_only=true --benchmark_format=json >"$work/runs.json"
 
-python3 - "$work/ours.json" "$work/doc.xml" <<'PY'
-import json, statistics, subprocess, sys, time
+python3 - "$work/runs.json" <<'PY'
+import json, sys
 
-ours = json.load(open(sys.argv[1]))
-median_ours = next(b["real_time"] for b in ours["benchmarks"] if b.get("aggregate_name") == "median")
-unit = next(b["time_unit"] for b in ours["benchmarks"] if b.get("aggregate_name") == "median")
-assert unit == "ms", unit
+runs = json.load(open(sys.argv[1]))["benchmarks"]
+def median(name):
+    return next(b for b in runs if b["run_name"].startswith(name) and b.get("aggregate_name") == "median")
 
-doc = sys.argv[2]
-size = len(open(doc, "rb").read())
-runs = []
-for _ in range(5):
-    start = time.perf_counter()
-    subprocess.run(["xmllint", "--noout", doc], check=True)
-    runs.append((time.perf_counter() - start) * 1000)
-median_lint = statistics.median(runs)
-
-print(f"document: {size / 1048576:.1f} MB")
-print(f"rootweaver parse+serialize median of 5: {median_ours:.1f} ms")
-print(f"xmllint --noout median of 5:           {median_lint:.1f} ms")
-print(f"ratio (xmllint / rootweaver):          {median_lint / median_ours:.2f}")
+ours, lint, info = median("cli_convert/10"), median("xmllint_output/10"), median("cli_info/10")
+for b in (ours, lint, info):
+    assert b["time_unit"] == "ms", b["time_unit"]
+print(f"rootweaver-cli convert, median wall: {ours['real_time']:.1f} ms (CPU {ours['cpu_ms']:.1f} ms)")
+print(f"xmllint --output, median wall:       {lint['real_time']:.1f} ms (CPU {lint['cpu_ms']:.1f} ms)")
+print(f"ratio (rootweaver / xmllint):        wall {ours['real_time'] / lint['real_time']:.2f}, CPU {ours['cpu_ms'] / lint['cpu_ms']:.2f}")
+print(f"rootweaver-cli info, peak memory over a tiny document: {info['peak_over_file']:.2f} times the file")
 PY
