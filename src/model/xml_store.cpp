@@ -402,18 +402,29 @@ void XmlStore::freeSubtree(XmlElement* root) {
   }
 }
 
+namespace {
+
+// A list of Items with room for `wanted` entries (all its size class holds), holding the first
+// `size` entries of `from` when given.
+template <class Block, class Item>
+Block* newList(XmlStore& store, const Block* from, std::size_t size, std::size_t wanted) {
+  const std::size_t bytes = XmlStore::roundedSize(sizeof(Block) + wanted * sizeof(Item));
+  auto* block = static_cast<Block*>(store.allocate(bytes));
+  block->size = static_cast<std::uint32_t>(size);
+  block->capacity = static_cast<std::uint32_t>((bytes - sizeof(Block)) / sizeof(Item));
+  if (from && size) std::memcpy(static_cast<void*>(block->items()), const_cast<Block*>(from)->items(), size * sizeof(Item));
+  return block;
+}
+
+}  // namespace
+
 XmlAttrs::Block& XmlStore::attrsWithRoom(XmlElement& e, std::size_t extra) {
   XmlAttrs::Block* old = e.attrs.block_;
   const std::size_t size = old ? old->size : 0;
   const std::size_t capacity = old ? old->capacity : 0;
   if (old && size + extra <= capacity) return *old;
   XmlStore& store = of(e);
-  const std::size_t wanted = std::max(size + extra, std::max<std::size_t>(2, capacity * 2));
-  const std::size_t bytes = roundedSize(sizeof(XmlAttrs::Block) + wanted * sizeof(XmlAttr));
-  auto* block = static_cast<XmlAttrs::Block*>(store.allocate(bytes));
-  block->size = static_cast<std::uint32_t>(size);
-  block->capacity = static_cast<std::uint32_t>((bytes - sizeof(XmlAttrs::Block)) / sizeof(XmlAttr));
-  if (size) std::memcpy(static_cast<void*>(block->items()), old->items(), size * sizeof(XmlAttr));
+  auto* block = newList<XmlAttrs::Block, XmlAttr>(store, old, size, std::max(size + extra, std::max<std::size_t>(2, capacity * 2)));
   if (old) store.release(old, sizeof(XmlAttrs::Block) + capacity * sizeof(XmlAttr));
   e.attrs.block_ = block;
   return *block;
@@ -432,17 +443,9 @@ XmlKids::Block& XmlStore::kidsWithRoom(XmlElement& e, std::size_t extra) {
   const std::size_t capacity = old ? old->capacity : 0;
   if (old && size + extra <= capacity) return *old;
   XmlStore& store = of(e);
-  const std::size_t wanted = std::max(size + extra, std::max<std::size_t>(3, capacity * 2));
-  const std::size_t bytes = roundedSize(sizeof(XmlKids::Block) + wanted * sizeof(XmlNode));
-  auto* block = static_cast<XmlKids::Block*>(store.allocate(bytes));
-  block->size = static_cast<std::uint32_t>(size);
-  block->capacity = static_cast<std::uint32_t>((bytes - sizeof(XmlKids::Block)) / sizeof(XmlNode));
-  if (old) {
-    std::memcpy(static_cast<void*>(block->items()), old->items(), size * sizeof(XmlNode));
-    store.release(old, sizeof(XmlKids::Block) + capacity * sizeof(XmlNode));
-  } else if (one) {
-    block->items()[0].text.bits_ = one;
-  }
+  auto* block = newList<XmlKids::Block, XmlNode>(store, old, size, std::max(size + extra, std::max<std::size_t>(3, capacity * 2)));
+  if (old) store.release(old, sizeof(XmlKids::Block) + capacity * sizeof(XmlNode));
+  else if (one) block->items()[0].text.bits_ = one;
   e.kids.one_.text.bits_ = reinterpret_cast<std::uintptr_t>(block) | XmlKids::kList;
   return *block;
 }
@@ -458,28 +461,15 @@ void XmlStore::touch(XmlElement& e) {
 // The element's lists become copies of their own (each text record copied too, so that every
 // list owns its records): the journal keeps the originals.
 void XmlStore::copyListsForChange(XmlElement& e) {
+  auto copied = [this](std::uint64_t bits) { return (bits & XmlText::kRecord) ? record(XmlText(bits).view()) : bits; };
   if (XmlAttrs::Block* old = e.attrs.block_) {
-    const std::size_t bytes = sizeof(XmlAttrs::Block) + old->capacity * sizeof(XmlAttr);
-    auto* copy = static_cast<XmlAttrs::Block*>(allocate(bytes));
-    copy->size = old->size;
-    copy->capacity = static_cast<std::uint32_t>((roundedSize(bytes) - sizeof(XmlAttrs::Block)) / sizeof(XmlAttr));
-    for (std::uint32_t i = 0; i < old->size; ++i) {
-      const XmlAttr& a = old->items()[i];
-      XmlAttr& c = copy->items()[i];
-      c.name.bits_ = a.name.bits_;
-      c.value.bits_ = (a.value.bits_ & XmlText::kRecord) ? record(a.value.view()) : a.value.bits_;
-    }
+    auto* copy = newList<XmlAttrs::Block, XmlAttr>(*this, old, old->size, old->capacity);
+    for (std::uint32_t i = 0; i < old->size; ++i) copy->items()[i].value.bits_ = copied(old->items()[i].value.bits_);
     e.attrs.block_ = copy;
   }
   if (XmlKids::Block* old = e.kids.list()) {
-    const std::size_t bytes = sizeof(XmlKids::Block) + old->capacity * sizeof(XmlNode);
-    auto* copy = static_cast<XmlKids::Block*>(allocate(bytes));
-    copy->size = old->size;
-    copy->capacity = static_cast<std::uint32_t>((roundedSize(bytes) - sizeof(XmlKids::Block)) / sizeof(XmlNode));
-    for (std::uint32_t i = 0; i < old->size; ++i) {
-      const std::uint64_t bits = old->items()[i].text.bits_;
-      copy->items()[i].text.bits_ = (bits & XmlText::kRecord) ? record(XmlText(bits).view()) : bits;
-    }
+    auto* copy = newList<XmlKids::Block, XmlNode>(*this, old, old->size, old->capacity);
+    for (std::uint32_t i = 0; i < old->size; ++i) copy->items()[i].text.bits_ = copied(old->items()[i].text.bits_);
     e.kids.one_.text.bits_ = reinterpret_cast<std::uintptr_t>(copy) | XmlKids::kList;
   } else if (const std::uint64_t one = e.kids.one_.text.bits_; one & XmlText::kRecord) {
     e.kids.one_.text.bits_ = record(XmlText(one).view());

@@ -84,6 +84,15 @@ void addSubtree(const XmlElement* e, std::unordered_set<const XmlElement*>& into
 DrawingView::DrawingView() = default;
 DrawingView::~DrawingView() = default;
 
+std::string DrawingView::drawn() const {
+  if (!markup_) return {};
+  if (!steps_ || steps_->pieces.empty()) return *markup_;
+  // Steps replaced groups: the page holds the groups as they are now.
+  std::string out;
+  for (const MarkupItem& item : items_) out += item.markup;
+  return out;
+}
+
 void DrawingView::startSteps(const GenogramDocument& doc, const std::vector<std::string>& selection,
                              RenderOptions options, std::optional<DrawingRect> visible) {
   if (visible) options.cullTo = drawnAround(*visible);

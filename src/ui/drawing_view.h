@@ -42,7 +42,7 @@ class DrawingView {
   void drawStep(const GenogramDocument& doc, const XmlJournal& changes, const std::vector<std::string>& selection,
                 RenderOptions options, std::optional<DrawingRect> visible, Host& host);
   // The markup the page holds, when it was kept.
-  std::string drawn() const { return markup_ ? *markup_ : std::string(); }
+  std::string drawn() const;
 
  private:
   struct Steps;

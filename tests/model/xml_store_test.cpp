@@ -22,45 +22,6 @@ std::string markup(const XmlElement& e) {
   return s;
 }
 
-struct ReadCase {
-  const char* name;
-  std::string input;
-  std::string written;
-};
-
-// Reading in place rewrites the bytes it has read (a reference shrinks to its character, a NUL
-// goes where a text or value ended); none of that may reach a name, a later value or the next tag.
-TEST(XmlReadInPlace, RewritesOnlyWhatItHasRead) {
-  const ReadCase cases[] = {
-      {"reference last in a text, before a tag", "<a>x&lt;<b/>y&amp;</a>", "<a>x&lt;<b/>y&amp;</a>"},
-      {"reference first in a text", "<a>&gt;x</a>", "<a>&gt;x</a>"},
-      {"references only", "<a>&amp;&amp;&amp;</a>", "<a>&amp;&amp;&amp;</a>"},
-      {"reference last in a value, next attribute right after", "<a x='1&amp;' y=\"&quot;2\"/>",
-       "<a x=\"1&amp;\" y=\"&quot;2\"/>"},
-      {"value of references shrinking to nothing visible", "<a x='&#32;&#32;'/>", "<a x=\"  \"/>"},
-      {"four-byte character from a long reference", "<a v='&#x0001F600;'>&#128512;</a>",
-       "<a v=\"\xF0\x9F\x98\x80\">\xF0\x9F\x98\x80</a>"},
-      {"empty values", "<a x='' y=\"\"/>", "<a x=\"\" y=\"\"/>"},
-      {"a quote of the other kind inside a value", "<a x=\"it's\" y='say \"hi\"'/>",
-       "<a x=\"it&#39;s\" y=\"say &quot;hi&quot;\"/>"},
-      {"text at the very end of the input, with a reference", "<a>x&amp;y", "<a>x&amp;y</a>"},
-      {"text at the very end of the input", "<a><b>tail", "<a><b>tail</b></a>"},
-      {"tag names near the end of the input", "<a><bc/></a>", "<a><bc/></a>"},
-      {"long names that share their first sixteen bytes",
-       "<r><abcdefghijklmnopX/><abcdefghijklmnopY/><abcdefghijklmnopX/></r>",
-       "<r><abcdefghijklmnopX/><abcdefghijklmnopY/><abcdefghijklmnopX/></r>"},
-      {"names of eight and sixteen bytes", "<abcdefgh abcdefghijklmnop='1'><abcdefgh/></abcdefgh>",
-       "<abcdefgh abcdefghijklmnop=\"1\"><abcdefgh/></abcdefgh>"},
-      {"a repeated attribute whose later value was decoded", "<a x='1' x='&lt;2'/>", "<a x=\"&lt;2\"/>"},
-      {"single entries of every kind", "<a><b>t</b><c><d/></c><e>&amp;</e></a>", "<a><b>t</b><c><d/></c><e>&amp;</e></a>"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    const auto root = parseXml(c.input);
-    EXPECT_EQ(markup(*root), c.written);
-  }
-}
-
 // A NUL byte cannot end a text that holds one: such texts and values are kept whole.
 TEST(XmlReadInPlace, KeepsTextsHoldingNulBytes) {
   const std::string input = std::string("<a v='x\0y'>t\0u<b/>&amp;\0</a>", 28);

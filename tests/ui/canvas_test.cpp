@@ -142,6 +142,7 @@ TEST_F(AppTest, MovePreviewStepsDrawWhatAWholeDrawingWould) {
       DrawingView view;
       view.draw(moved, c.selection, a.renderOptions(), a.viewport().visibleRect(), whole);
       EXPECT_EQ(host.html["world"], whole.html["world"]) << "step " << step;
+      EXPECT_EQ(a.drawnWorld(), host.html["world"]) << "what the app says the page holds, step " << step;
       EXPECT_EQ(xml(), before) << "step " << step;
     }
     a.onPointer(ptr("cancel", 500, 300));

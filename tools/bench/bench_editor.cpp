@@ -19,30 +19,14 @@
 
 #include "common/family_trees.h"
 #include "edit/gedcom_import.h"
-#include "platform/native/native_services.h"
-#include "platform/services.h"
-#include "ui/app.h"
+#include "quiet_app.h"
 #include "ui/pointer.h"
-#include "ui/quiet_host.h"
 
 namespace {
 
 // The editor with a generated tree open and its last person selected, one per size.
-struct Editor {
-  rw::ui::QuietHost host;
-  std::unique_ptr<rw::ui::App> app;
-
-  explicit Editor(int people) {
-    rw::platform::installNativeServices();
-    rw::platform::Services services = rw::platform::services();
-    services.store = nullptr;  // no recovery copy written to this machine
-    services.library = nullptr;
-    rw::platform::installServices(services);
-    app = std::make_unique<rw::ui::App>(host);
-    rw::ui::StartFacts facts;
-    facts.canvas.width = 1280;
-    facts.canvas.height = 820;
-    app->boot(facts);
+struct Editor : rw::bench::QuietApp {
+  explicit Editor(int people) : QuietApp(1280, 820) {
     rw::testing::TreeShape shape;
     shape.people = people;
     shape.seed = 28;
