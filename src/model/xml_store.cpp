@@ -27,6 +27,14 @@ std::size_t hashOf(const Key& key) {
   return static_cast<std::size_t>(h ^ (h >> 31));
 }
 
+// Texts keep their kind in the top two bits of an address (xml.h): memory the tree uses must lie
+// below them, as user-space memory does on the systems the program runs on.
+bool addressable(const void* memory, std::size_t bytes) {
+  return static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(memory)) + bytes <= XmlText::kAddress;
+}
+
+[[noreturn]] void unaddressable() { throw std::runtime_error("The element tree cannot use memory at this address"); }
+
 const XmlTextRecord* recordOf(std::uint64_t bits) {
   return reinterpret_cast<const XmlTextRecord*>(static_cast<std::uintptr_t>(bits & ((std::uint64_t{1} << 62) - 1)));
 }
@@ -62,6 +70,10 @@ std::uint64_t XmlStore::nextChange() {
 XmlStore* XmlStore::create(std::size_t expected) {
   const std::size_t first = std::clamp(roundUp8(expected), kFirstBlock, kLargestBlock);
   void* memory = ::operator new(sizeof(XmlStore) + sizeof(Block) + first);
+  if (!addressable(memory, sizeof(XmlStore) + sizeof(Block) + first)) {
+    ::operator delete(memory);
+    unaddressable();
+  }
   auto* store = new (memory) XmlStore();
   auto* block = new (static_cast<char*>(memory) + sizeof(XmlStore)) Block{nullptr, first, true};
   store->blocks_ = block;
@@ -206,6 +218,10 @@ void* XmlStore::bump(std::size_t bytes) {
     const std::size_t size = std::max(nextBlock_, bytes);
     void* memory = std::malloc(sizeof(Block) + size);
     if (!memory) throw std::bad_alloc();
+    if (!addressable(memory, sizeof(Block) + size)) {
+      std::free(memory);
+      unaddressable();
+    }
     auto* block = new (memory) Block{blocks_, size, false};
     blocks_ = block;
     bump_ = block->data();
@@ -221,6 +237,10 @@ void* XmlStore::bump(std::size_t bytes) {
 void* XmlStore::allocateLarge(std::size_t bytes) {
   void* memory = std::malloc(sizeof(Large) + bytes);
   if (!memory) throw std::bad_alloc();
+  if (!addressable(memory, sizeof(Large) + bytes)) {
+    std::free(memory);
+    unaddressable();
+  }
   auto* l = new (memory) Large{nullptr, large_, bytes, 0};
   if (large_) large_->prev = l;
   large_ = l;
@@ -276,6 +296,7 @@ void XmlStore::release(void* memory, std::size_t bytes) {
 char* XmlStore::keep(std::string&& text) {
   auto* b = new Buffer{buffers_, std::move(text)};
   buffers_ = b;
+  if (!addressable(b->text.data(), b->text.size() + 1)) unaddressable();  // the buffer goes with the store
   return b->text.data();
 }
 
