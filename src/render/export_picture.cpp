@@ -73,6 +73,33 @@ PictureResolver inliningResolver(const PictureResolver& resolve, const PhotoLink
   };
 }
 
+// The stand-alone picture of what the renderer draws: the opening tag showing `box` of the
+// drawing at width x height, the description, the text style, the white ground of the map's
+// extent and the markup without hit areas.
+std::string framedPicture(SvgRenderer& renderer, const MapExtent& e, const DrawingRect& box, double width,
+                          double height, std::string_view preserveAspectRatio) {
+  const std::string title(notationTitle(renderer.notation()));
+  const std::string markup = removeHitAreas(renderer.render());
+  std::string s;
+  s.reserve(markup.size() + 512);
+  appendSvgOpening(s, box.left, box.top, box.right - box.left, box.bottom - box.top, width, height,
+                   preserveAspectRatio);
+  s.append("<desc>");
+  appendEscaped(s, title);
+  s.append(". Emotional extensions follow the named legend. Clinical fills require a document key.</desc>");
+  s.append("<style>text{font-family:Arial,Helvetica,sans-serif}</style>");
+  MarkupWriter w(s);
+  w.open("rect").num("x", e.x).num("y", e.y).num("width", e.w).num("height", e.h).raw("fill", "#fff").end();
+  s.append(markup);
+  w.close("svg");
+  return s;
+}
+
+DrawingRect extentRect(const MapExtent& e) {
+  return {static_cast<double>(e.x), static_cast<double>(e.y), static_cast<double>(e.x) + e.w,
+          static_cast<double>(e.y) + e.h};
+}
+
 }  // namespace
 
 ExportedPicture exportPicture(const GenogramDocument& doc, std::string_view map, const RenderOptions& opts,
@@ -82,26 +109,31 @@ ExportedPicture exportPicture(const GenogramDocument& doc, std::string_view map,
   inlined.pictures = inliningResolver(opts.pictures, photos);
   inlined.cullTo.reset();
   SvgRenderer renderer(doc, std::string(map), {}, std::move(inlined));
-  const std::string title(notationTitle(renderer.notation()));
-  const std::string markup = removeHitAreas(renderer.render());
-
   ExportedPicture pic;
   pic.x = e.x;
   pic.y = e.y;
   pic.w = e.w;
   pic.h = e.h;
-  std::string& s = pic.svg;
-  s.reserve(markup.size() + 512);
-  appendSvgOpening(s, e.x, e.y, e.w, e.h, e.w, e.h);
-  s.append("<desc>");
-  appendEscaped(s, title);
-  s.append(". Emotional extensions follow the named legend. Clinical fills require a document key.</desc>");
-  s.append("<style>text{font-family:Arial,Helvetica,sans-serif}</style>");
-  MarkupWriter w(s);
-  w.open("rect").num("x", e.x).num("y", e.y).num("width", e.w).num("height", e.h).raw("fill", "#fff").end();
-  s.append(markup);
-  w.close("svg");
+  pic.svg = framedPicture(renderer, e, extentRect(e), e.w, e.h, {});
   return pic;
+}
+
+std::vector<std::string> exportPictureParts(const GenogramDocument& doc, std::string_view map,
+                                            const RenderOptions& opts, const PhotoLinks& photos,
+                                            std::span<const PicturePart> parts) {
+  const MapExtent e = mapExtent(doc, map);
+  // One resolver for every part, so that each photo's data URL is made once.
+  const PictureResolver pictures = inliningResolver(opts.pictures, photos);
+  std::vector<std::string> out;
+  out.reserve(parts.size());
+  for (const PicturePart& part : parts) {
+    RenderOptions culled = opts;
+    culled.pictures = pictures;
+    culled.cullTo = part.rect;
+    SvgRenderer renderer(doc, std::string(map), {}, std::move(culled));
+    out.push_back(framedPicture(renderer, e, part.rect, part.width, part.height, "none"));
+  }
+  return out;
 }
 
 ExportedPicture exportPicture(const GenogramDocument& doc, std::string_view map, const RenderOptions& opts) {

@@ -4,8 +4,10 @@
 // markup without selection and without hit areas, framed by the map's extent on a white ground,
 // with every linked photo embedded as a data URL so that the picture stands alone.
 
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "model/document.h"
 #include "model/pictures.h"
@@ -28,6 +30,20 @@ ExportedPicture exportPicture(const GenogramDocument& doc, std::string_view map,
                               const PhotoLinks& photos);
 // With the process's linked photos.
 ExportedPicture exportPicture(const GenogramDocument& doc, std::string_view map, const RenderOptions& opts);
+
+// A rectangle of a map's picture (drawing units, y down) and the pixels it is shown at.
+struct PicturePart {
+  DrawingRect rect;
+  int width = 0;
+  int height = 0;
+};
+// The picture of each part as a stand-alone SVG document: the frame and markup of exportPicture
+// with the part's rectangle as its viewBox, stretched to width x height, and without the people
+// and families that cannot show in it (RenderOptions::cullTo). Drawn side by side, the parts
+// make the whole picture.
+std::vector<std::string> exportPictureParts(const GenogramDocument& doc, std::string_view map,
+                                            const RenderOptions& opts, const PhotoLinks& photos,
+                                            std::span<const PicturePart> parts);
 
 // The markup without its rect, path and polygon elements of class "hit".
 std::string removeHitAreas(std::string_view markup);

@@ -1,8 +1,8 @@
 // Page benchmark of the PNG export of a large tree (IvarKingOfDublin.ged, 1,288 people, imported
 // and arranged) in headless Chromium at 1280 x 820, each run from the command to the moment the
 // app hands the PNG to the download:
-//   - the whole export, and the command's own return (the picture made and handed to the image
-//     service), the SVG picture read as an image, drawn onto the canvas, and encoded,
+//   - the whole export, and the command's own return (the picture made, in tiles, and handed to
+//     the image service), every tile read as an image and drawn, and the canvas encoded,
 //   - the longest task on the page's main thread meanwhile (long tasks, over 50 ms, as the
 //     browser reports them; "none" when every task was shorter),
 //   - the same for the SVG export as a baseline measured in the same run (picture only).
@@ -62,7 +62,7 @@ const exportOnce = (command) => page.evaluate(async (command) => {
   observer.disconnect();
   const mark = (name) => { const m = performance.getEntriesByName(name)[0]; return m ? m.startTime - t0 : null; };
   return { total: file.at - t0, returned, size: file.size, name: file.name, pixels: file.pixels, longest: longTasks.length ? Math.max(...longTasks) : 0,
-           read: mark('rootweaver-png-read'), drawn: mark('rootweaver-png-drawn'), encoded: mark('rootweaver-png-encoded') };
+           drawn: mark('rootweaver-png-drawn'), encoded: mark('rootweaver-png-encoded') };
 }, command);
 
 const png = [];
@@ -74,14 +74,14 @@ for (let i = 0; i < runs; i++) {
 await browser.close();
 
 const fmt = (list, key) => {
-  const xs = list.map((t) => t[key]).filter((x) => x !== null);
+  const xs = list.map((t) => t[key]).filter((x) => x !== null && x !== undefined);
+  if (!xs.length) return 'not marked in this build';
   return `median ${median(xs).toFixed(1)} ms (min ${Math.min(...xs).toFixed(1)}, max ${Math.max(...xs).toFixed(1)})`;
 };
 console.log(`document: ${people}`);
 console.log(`PNG export (n=${png.length}): ${png[0].name}, ${png[0].pixels}${(png[0].size / 1048576).toFixed(2)} MiB`);
 console.log(`  command to download:        ${fmt(png, 'total')}`);
 console.log(`  command returned:           ${fmt(png, 'returned')}`);
-console.log(`  picture read as an image:   ${fmt(png, 'read')}`);
 console.log(`  drawn onto the canvas:      ${fmt(png, 'drawn')}`);
 console.log(`  encoded as PNG:             ${fmt(png, 'encoded')}`);
 console.log(`  longest main-thread task:   ${fmt(png, 'longest')}`);
