@@ -76,10 +76,13 @@ async function boot() {
       else if (kind === 1) { if (child) child.insertAdjacentHTML('beforebegin', markup); else el.insertAdjacentHTML('beforeend', markup); }
       else if (child) child.outerHTML = markup;
     },
-    setText(id, text) { const el = byId(id); if (el) el.textContent = text; },
+    // Texts and attributes that already hold the value are left alone: the app sets them on
+    // every redraw, and even an equal value makes the browser paint again what depends on it
+    // (the canvas's dot pattern: the whole canvas).
+    setText(id, text) { const el = byId(id); if (el && el.textContent !== text) el.textContent = text; },
     setAttr(id, name, value) {
       const el = byId(id);
-      if (!el) return;
+      if (!el || el.getAttribute(name) === value) return;
       if (value === null) el.removeAttribute(name); else el.setAttribute(name, value);
     },
     setClass(id, cls, on) { const el = byId(id); if (el) el.classList.toggle(cls, on); },
@@ -87,7 +90,9 @@ async function boot() {
     focus(id) { const el = byId(id); if (el) el.focus(); },
     focusFirst(id, selector) { const el = byId(id); const target = el && el.querySelector(selector); if (target) target.focus(); },
     click(id) { const el = byId(id); if (el) el.click(); },
-    scrollToTop(id) { const el = byId(id); if (el) el.scrollTop = 0; },
+    // At the next frame: scrolling now would make the browser lay out the page in the middle of
+    // a redraw, and again once the redraw has changed the rest.
+    scrollToTop(id) { requestAnimationFrame(() => { const el = byId(id); if (el) el.scrollTop = 0; }); },
     startTimer(name, ms) {
       clearTimeout(timers.get(name));
       timers.set(name, setTimeout(() => { timers.delete(name); call('rw_timer', null, ['string'], [name]); }, ms));
