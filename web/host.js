@@ -218,6 +218,25 @@ async function boot() {
     const el = event.target;
     if (el.dataset && el.dataset.dialogChange) liveAnswer(el.dataset.dialogChange, { value: el.value });
   });
+  // A field's placeholder (data-dialog-focus) asks for its field when it takes the focus; after
+  // the task that moved the focus, so that the app is never called back inside its own update.
+  // A choice that replaces a placeholder the pointer pressed opens its list at once.
+  let pressed = null;
+  modal.addEventListener('pointerdown', (event) => { pressed = event.target.closest('[data-dialog-focus]'); }, true);
+  modal.addEventListener('focusin', (event) => {
+    const el = event.target;
+    if (!el.dataset || !el.dataset.dialogFocus) return;
+    const byPointer = el === pressed;
+    pressed = null;
+    queueMicrotask(() => {
+      if (document.activeElement !== el) return;
+      liveAnswer(el.dataset.dialogFocus, {});
+      const field = document.activeElement;
+      if (byPointer && field !== el && field.tagName === 'SELECT' && field.showPicker) {
+        try { field.showPicker(); } catch (error) { /* opened by a second press instead */ }
+      }
+    });
+  });
   modal.addEventListener('scroll', (event) => {
     const el = event.target;
     if (el.dataset && el.dataset.dialogScroll) {
