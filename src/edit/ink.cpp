@@ -14,6 +14,18 @@ namespace {
 
 constexpr double kLargestSafeInteger = 9007199254740991.0;  // 2^53 - 1
 
+// Whether the points hold at least three different ones: fewer enclose nothing (a stroke that
+// goes out and back again between two points is a line, not an outline).
+bool threeDistinct(const std::vector<Point>& points) {
+  const Point* second = nullptr;
+  for (const Point& p : points) {
+    if (p == points.front()) continue;
+    if (!second) second = &p;
+    else if (p != *second) return true;
+  }
+  return false;
+}
+
 bool isSafeInteger(double v) { return std::abs(v) <= kLargestSafeInteger && v == std::trunc(v); }
 
 // The non-empty comments of the ink, joined by line feeds, after a first text of the result's own.
@@ -94,7 +106,7 @@ std::vector<Point> inkPolygon(std::span<const Point> outline) {
     const Point stored{roundHalfUp(p.x), y == 0 ? 0 : -y};
     if (points.empty() || points.back() != stored) points.push_back(stored);
   }
-  if (points.size() < 3) return {};
+  if (!threeDistinct(points)) return {};
   if (points.front() != points.back()) points.push_back(points.front());
   return points;
 }

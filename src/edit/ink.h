@@ -19,11 +19,11 @@ namespace rw {
 
 // The stroke outline (drawing points, y down) as the document points an ink shape stores: each
 // rounded half up (y rounded in drawing space, then negated), repeats of the previous point
-// dropped, and closed on its first point. Empty when fewer than three points are left.
+// dropped, and closed on its first point. Empty when fewer than three different points are left.
 std::vector<Point> inkPolygon(std::span<const Point> outline);
 
 // Appends an ink shape of the outline in the colour on the map (default: the active map); null,
-// with nothing stored, for a stroke of fewer than three distinct points.
+// with nothing stored, for a stroke of fewer than three different points.
 XmlElement* newInkShape(GenogramDocument& doc, std::span<const Point> outline, std::string_view colour,
                         const std::optional<std::string>& map = std::nullopt);
 
