@@ -26,8 +26,17 @@ void App::previewBend(Gesture& gesture, const PointerInput& input) {
   std::string point = attributeNumber(snapToGrid(at.x)) + "," + attributeNumber(snapToGrid(at.y));
   if (point == gesture.last) return;
   gesture.last = std::move(point);
-  GenogramDocument scratch = document().clone();
-  editHandle(scratch, selection_.keys()[0], gesture.handle, at.x, at.y);
+  // One copy serves the whole drag (copying a large document costs more than drawing it): each
+  // step puts the object's points back as they were and edits them again.
+  const std::string& key = selection_.keys()[0];
+  if (!gesture.scratch || gesture.scratchRevision != session_.revision()) {
+    gesture.scratch = std::make_shared<GenogramDocument>(document().clone());
+    gesture.scratchPoints = pathText(findObject(document(), key).object, "Position/Points");
+    gesture.scratchRevision = session_.revision();
+  }
+  GenogramDocument& scratch = *gesture.scratch;
+  if (XmlElement* object = findObject(scratch, key).object) setPathText(*object, "Position/Points", gesture.scratchPoints);
+  editHandle(scratch, key, gesture.handle, at.x, at.y);
   drawWorld(scratch, false);
 }
 
