@@ -10,48 +10,21 @@
 //   build/native/bin/bench_canvas --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
 
-#include <fstream>
-#include <memory>
-#include <stdexcept>
 #include <string>
 
-#include "edit/gedcom_import.h"
-#include "platform/native/native_services.h"
-#include "platform/services.h"
-#include "ui/app.h"
-#include "ui/quiet_host.h"
+#include "ivar_editor.h"
 
 namespace {
 
 using rw::ui::PointerInput;
 using rw::ui::PointerPhase;
 
-std::string readIvar() {
-  std::ifstream in(std::string(RW_FIXTURES) + "/gedcom/IvarKingOfDublin.ged", std::ios::binary);
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (text.empty()) throw std::runtime_error("fixture missing: IvarKingOfDublin.ged");
-  return text;
-}
-
-// The editor with the tree open at 100%, centred on its first child line.
-struct Editor {
-  rw::ui::QuietHost host;
-  std::unique_ptr<rw::ui::App> app;
+// The editor with the tree open at 100%, centred on the child of its first child line.
+struct Editor : rw::bench::IvarEditor {
   std::string line, person;
   double time = 0;
 
-  Editor() {
-    rw::platform::installNativeServices();
-    rw::platform::Services services = rw::platform::services();
-    services.store = nullptr;
-    services.library = nullptr;
-    rw::platform::installServices(services);
-    app = std::make_unique<rw::ui::App>(host);
-    rw::ui::StartFacts facts;
-    facts.canvas.width = 1000;
-    facts.canvas.height = 700;
-    app->boot(facts);
-    app->openDocument(rw::readGedcom(readIvar()), "IvarKingOfDublin.gno");
+  Editor() : IvarEditor(1000, 700) {
     const rw::GenogramDocument& doc = app->document();
     const rw::XmlElement* child = nullptr;
     for (const rw::XmlElement* link : doc.links())

@@ -10,49 +10,25 @@
 //   node tools/bench/canvas-page.mjs [runs]
 // `runs` repeats the bend and move previews (default 21); the stroke and the erasing are one drag
 // each, every move measured. RW_WEB_ROOT names another build of the page to measure.
-import fs from 'node:fs';
-import path from 'node:path';
-import { fileURLToPath } from 'node:url';
 import { startBrowser, openPage } from '../../tests/e2e/browser.mjs';
+import { importIvar, median, timingHelpers } from './page_helpers.mjs';
 
 const runs = Number(process.argv[2] || 21);
-const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
-const gedBase64 = fs.readFileSync(path.resolve(root, 'tests', 'fixtures', 'gedcom', 'IvarKingOfDublin.ged')).toString('base64');
-const sorted = (xs) => [...xs].sort((a, b) => a - b);
-const median = (xs) => { const s = sorted(xs); const m = s.length >> 1; return s.length % 2 ? s[m] : (s[m - 1] + s[m]) / 2; };
-const quantile = (xs, q) => sorted(xs)[Math.min(xs.length - 1, Math.floor(q * xs.length))];
+const quantile = (xs, q) => [...xs].sort((a, b) => a - b)[Math.min(xs.length - 1, Math.floor(q * xs.length))];
 
 const browser = await startBrowser({
   context: { viewport: { width: 1280, height: 820 }, serviceWorkers: 'block' },
   serve: process.env.RW_WEB_ROOT ? { root: process.env.RW_WEB_ROOT } : {},
 });
 const { page } = await openPage(browser);
-await page.evaluate((base64) => {
-  const rw = window.rootweaver;
-  const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
-  const ptr = rw.module._malloc(bytes.length);
-  rw.module.HEAPU8.set(bytes, ptr);
-  rw.ccall('rw_file', null, ['string', 'number', 'number', 'string', 'number', 'number'],
-    ['file', 0, 1, 'IvarKingOfDublin.ged', ptr, bytes.length]);
-  rw.module._free(ptr);
-}, gedBase64);
-await page.waitForFunction(() => document.getElementById('docName').value === 'IvarKingOfDublin');
-await page.waitForTimeout(1500);  // the fit at the next frame, and the app's warm-up runs
+await importIvar(page);
+await page.evaluate(timingHelpers);
 const people = await page.textContent('#status');
 
 // In the page: the timing helpers and the two parts of the measurement.
 await page.evaluate(() => {
   const rw = window.rootweaver;
-  const time = async (step) => {
-    const t0 = performance.now();
-    step();
-    const t1 = performance.now();
-    document.getElementById('canvas').getBoundingClientRect();
-    document.getElementById('world').getBBox();
-    const t2 = performance.now();
-    await new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
-    return { app: t1 - t0, layout: t2 - t0, frame: performance.now() - t0 };
-  };
+  const time = window.benchTime;
   let clock = 0;
   const send = (type, x, y, more = {}) => rw.ccall('rw_pointer', null, ['string'], [JSON.stringify({
     type, id: 1, kind: 'mouse', button: 0, x, y, pressure: 0.5, t: (clock += 8), obj: '', ...more })]);
