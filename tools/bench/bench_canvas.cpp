@@ -106,7 +106,8 @@ void strokeMove(benchmark::State& state) {
   }
   e.app->runCommand("ink");
 }
-BENCHMARK(strokeMove)->Arg(30)->Arg(300)->Unit(benchmark::kMillisecond);
+// Each iteration draws the stroke up to its last move first (untimed): a fixed number keeps that short.
+BENCHMARK(strokeMove)->Arg(30)->Arg(300)->Iterations(100)->Unit(benchmark::kMillisecond);
 
 void eraseMove(benchmark::State& state) {
   Editor& e = editor();
