@@ -24,6 +24,7 @@ enum class Timer {
   warmUp,    // runs the document paths once on a sample (see warm_up.h)
   fit,       // fits the view at the first display frame
   print,     // prints the prepared print sheet once it is laid out
+  longPress, // a finger or pen held still on the canvas opens the context menu
 };
 std::string_view timerName(Timer timer);
 std::optional<Timer> timerNamed(std::string_view name);

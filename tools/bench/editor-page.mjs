@@ -15,30 +15,11 @@
 // RW_WEB_ROOT names another build of the page to measure; RW_BASELINE_ROOT a build to measure
 // against in the same run (page_builds.mjs: the two take their steps in turn), with the ratio of
 // the medians.
-import fs from 'node:fs';
-import path from 'node:path';
-import { fileURLToPath } from 'node:url';
-import { startBuilds, openBuild, alternate, median, summary } from './page_builds.mjs';
+import { startBuilds, openBuild, alternate, summary } from './page_builds.mjs';
+import { ivarBase64, median, timingHelpers } from './page_helpers.mjs';
 
 const runs = Number(process.argv[2] || 21);
 const importRuns = Number(process.argv[3] || 5);
-const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
-const ged = path.resolve(root, 'tests', 'fixtures', 'gedcom', 'IvarKingOfDublin.ged');
-const gedBase64 = fs.readFileSync(ged).toString('base64');
-
-// In the page: runs step() and times it to its return, to a forced layout and to the next frame.
-const timingHelpers = () => {
-  window.benchTime = async (step) => {
-    const t0 = performance.now();
-    step();
-    const t1 = performance.now();
-    document.getElementById('canvas').getBoundingClientRect();
-    document.getElementById('world').getBBox();
-    const t2 = performance.now();
-    await new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
-    return { app: t1 - t0, layout: t2 - t0, frame: performance.now() - t0 };
-  };
-};
 
 // Imports the tree as the file picker hands it over: bytes into the app's memory, then rw_file.
 async function importOnce(page) {
@@ -52,7 +33,7 @@ async function importOnce(page) {
     rw.module._free(ptr);
     // The view is fitted at the next frame; its drawing is part of the import the user sees.
     return t;
-  }, gedBase64);
+  }, ivarBase64);
 }
 
 const { browser, builds, close } = await startBuilds();

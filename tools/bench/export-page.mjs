@@ -10,32 +10,18 @@
 // RW_WEB_ROOT names another build of the page to measure; RW_BASELINE_ROOT a build to measure
 // against in the same run (page_builds.mjs: the two export in turn), with the ratio of the
 // medians.
-import fs from 'node:fs';
-import path from 'node:path';
-import { fileURLToPath } from 'node:url';
-import { startBuilds, openBuild, alternate, median, summary } from './page_builds.mjs';
+import { startBuilds, openBuild, alternate, summary } from './page_builds.mjs';
+import { importIvar, median } from './page_helpers.mjs';
 
 const runs = Number(process.argv[2] || 11);
-const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
-const ged = fs.readFileSync(path.resolve(root, 'tests', 'fixtures', 'gedcom', 'IvarKingOfDublin.ged')).toString('base64');
 
 const { browser, builds, close } = await startBuilds();
 const pages = [];
 for (const build of builds) {
   const { page, errors } = await openBuild(browser, build);
-  await page.evaluate((base64) => {
-    const rw = window.rootweaver;
-    const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
-    const ptr = rw.module._malloc(bytes.length);
-    rw.module.HEAPU8.set(bytes, ptr);
-    rw.ccall('rw_file', null, ['string', 'number', 'number', 'string', 'number', 'number'],
-      ['file', 0, 1, 'IvarKingOfDublin.ged', ptr, bytes.length]);
-    rw.module._free(ptr);
-  }, ged);
-  await page.waitForFunction(() => document.getElementById('docName').value === 'IvarKingOfDublin');
+  await importIvar(page);  // and the warm-up runs are over
   pages.push({ page, errors, people: await page.textContent('#status') });
 }
-await pages[0].page.waitForTimeout(1500);  // the warm-up runs are over
 
 // In the page: one export, timed from the command to the download the app starts (which is
 // caught, not saved), with the long tasks seen meanwhile and the image service's marks.

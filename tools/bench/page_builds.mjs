@@ -5,12 +5,7 @@
 // whose load changes during the run weighs on both alike.
 import { launchChromium } from '../../tests/e2e/browser.mjs';
 import { serve } from '../serve.mjs';
-
-export const median = (xs) => {
-  const s = [...xs].sort((a, b) => a - b);
-  const m = s.length >> 1;
-  return s.length % 2 ? s[m] : (s[m - 1] + s[m]) / 2;
-};
+import { median } from './page_helpers.mjs';
 
 // Resolves to { browser, builds: [{ name, url }], close() }.
 export async function startBuilds() {

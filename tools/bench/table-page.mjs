@@ -15,7 +15,8 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { startBuilds, openBuild, alternate, median, summary } from './page_builds.mjs';
+import { startBuilds, openBuild, alternate, summary } from './page_builds.mjs';
+import { median } from './page_helpers.mjs';
 
 const runs = Number(process.argv[2] || 21);
 const peopleCount = Number(process.argv[3] || 5000);

@@ -174,25 +174,20 @@ EMSCRIPTEN_KEEPALIVE void rw_dialog(const char* value, const char* fieldsJson) {
 }
 
 EMSCRIPTEN_KEEPALIVE void rw_pointer(const char* json) {
-  rw::ui::PointerInput p;
-  try {
-    rw::json::Value v = rw::json::parse(json);
-    std::optional<rw::ui::PointerPhase> phase = rw::ui::pointerPhaseNamed(v["type"].asString());
-    if (!phase) return;
-    p.phase = *phase;
-    p.id = static_cast<int>(v["id"].asNumber());
-    p.type = rw::ui::pointerTypeNamed(v["kind"].asString());
-    p.button = static_cast<int>(v["button"].asNumber());
-    p.x = v["x"].asNumber();
-    p.y = v["y"].asNumber();
-    p.shift = v["shift"].truthy();
-    p.ctrl = v["ctrl"].truthy();
-    p.meta = v["meta"].truthy();
-    p.obj = v["obj"].asString();
-  } catch (const std::exception&) {
-    return;
-  }
-  app().onPointer(p);
+  if (std::optional<rw::ui::PointerInput> input = rw::ui::readPointerInput(json)) app().onPointer(*input);
+}
+
+// The last request for the context menu as JSON {"obj","x","y"}, or null (tests).
+EMSCRIPTEN_KEEPALIVE const char* rw_context_request() {
+  static std::string text;
+  const auto& request = app().contextMenuRequest();
+  if (!request) return "null";
+  rw::json::Value record = rw::json::Value::object();
+  record.set("obj", rw::json::Value::string(request->objectKey));
+  record.set("x", rw::json::Value::number(request->clientX));
+  record.set("y", rw::json::Value::number(request->clientY));
+  text = rw::json::write(record);
+  return text.c_str();
 }
 
 // The current document's XML text (automation and tests); valid until the next call.
