@@ -107,7 +107,6 @@ struct Pixels {
   Bytes rgba;
 };
 
-// Image decoding, in-memory image references and SVG rasterising.
 // A stand-alone SVG document and the rectangle of the canvas it is drawn onto, in pixels.
 struct SvgTile {
   std::string svg;
@@ -117,6 +116,7 @@ struct SvgTile {
   int height = 0;
 };
 
+// Image decoding, in-memory image references and SVG rasterising.
 class Images {
  public:
   virtual ~Images() = default;
