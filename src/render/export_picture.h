@@ -39,14 +39,19 @@ struct PicturePart {
 };
 // The picture of each part as a stand-alone SVG document: the frame and markup of exportPicture
 // with the part's rectangle as its viewBox, stretched to width x height, and without the people
-// and families that cannot show in it (RenderOptions::cullTo). Drawn side by side, the parts
-// make the whole picture.
+// and families that cannot show in it (RenderOptions::cullTo), and without the editor's markup
+// (removeEditorMarkup). Drawn side by side, the parts make the whole picture.
 std::vector<std::string> exportPictureParts(const GenogramDocument& doc, std::string_view map,
                                             const RenderOptions& opts, const PhotoLinks& photos,
                                             std::span<const PicturePart> parts);
 
 // The markup without its rect, path and polygon elements of class "hit".
 std::string removeHitAreas(std::string_view markup);
+
+// The markup without what only the editor reads (class and data-* attributes) and without the
+// clip paths no url(#...) refers to: the same pixels, and a lighter document for a browser to
+// lay out (the parts of a PNG).
+std::string removeEditorMarkup(std::string_view markup);
 
 // The opening svg tag of a picture: the namespaces, the viewBox (x y w h by the number rule),
 // and width and height when given (not positive: left out), and preserveAspectRatio when not

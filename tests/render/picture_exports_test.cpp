@@ -138,8 +138,8 @@ GenogramDocument rowOfPeople() {
   std::string people;
   for (int k = 0; k <= 20; ++k) {
     const std::string id = "ind" + std::to_string(100 + k);
-    const std::string inner = k == 10 ? "<Name>Ann Photo</Name><Gender>F</Gender><Pictures Primary=\"pic1\">pic1</Pictures>"
-                                      : "<Name>Person " + std::to_string(k) + "</Name><Gender>M</Gender>";
+    const std::string inner = k == 10 ? "<Name>Ann</Name><Gender>F</Gender><Pictures Primary=\"pic1\">pic1</Pictures>"
+                                      : "<Name>Person" + std::to_string(k) + "</Name><Gender>M</Gender>";
     people += test::person(inner, std::to_string(120 * k) + ",0", id);
   }
   return test::makeDoc("<Individuals>" + people + "</Individuals>"
@@ -157,17 +157,18 @@ TEST(PngExport, PartsHoldWhatCanShowInThemAndTheirOwnViewBox) {
   const std::vector<std::string> pictures = exportPictureParts(doc, "GenoMap1", opts, PhotoLinks(), parts);
   ASSERT_EQ(pictures.size(), 3u);
   // The renderer's culling keeps whatever reaches within its margin of a part.
-  EXPECT_TRUE(has(pictures[0], "data-id=\"ind100\""));
-  EXPECT_FALSE(has(pictures[0], "data-id=\"ind120\""));
+  EXPECT_TRUE(has(pictures[0], ">Person0<"));
+  EXPECT_FALSE(has(pictures[0], ">Person20<"));
   EXPECT_FALSE(has(pictures[0], photo)) << "Ann is 1200 away";
-  EXPECT_TRUE(has(pictures[1], "data-id=\"ind120\""));
-  EXPECT_FALSE(has(pictures[1], "data-id=\"ind100\""));
-  EXPECT_TRUE(has(pictures[2], "data-id=\"ind110\""));
+  EXPECT_TRUE(has(pictures[1], ">Person20<"));
+  EXPECT_FALSE(has(pictures[1], ">Person0<"));
+  EXPECT_TRUE(has(pictures[2], ">Ann<"));
   EXPECT_EQ(count(pictures[2], "href=\"" + photo + "\""), 1u);
   EXPECT_TRUE(has(pictures[0], "viewBox=\"-50 -50 100 100\" width=\"300\" height=\"300\" preserveAspectRatio=\"none\""));
   EXPECT_TRUE(has(pictures[2], "viewBox=\"1190 -10 20 20\" width=\"60\" height=\"60\""));
   for (const std::string& picture : pictures) {
-    EXPECT_FALSE(has(picture, "class=\"hit\""));
+    EXPECT_FALSE(has(picture, "class=\"")) << "hit areas and the editor's markup are left out";
+    EXPECT_FALSE(has(picture, "data-id=\""));
     EXPECT_NO_THROW(parseXml(picture));
   }
 }
