@@ -79,7 +79,13 @@ async function boot() {
     // Texts and attributes that already hold the value are left alone: the app sets them on
     // every redraw, and even an equal value makes the browser paint again what depends on it
     // (the canvas's dot pattern: the whole canvas).
-    setText(id, text) { const el = byId(id); if (el && el.textContent !== text) el.textContent = text; },
+    setText(id, text) {
+      const el = byId(id);
+      if (!el) return;
+      const only = el.firstChild;
+      const holds = only ? only === el.lastChild && only.nodeType === Node.TEXT_NODE && only.data === text : text === '';
+      if (!holds) el.textContent = text;
+    },
     setAttr(id, name, value) {
       const el = byId(id);
       if (!el || el.getAttribute(name) === value) return;
