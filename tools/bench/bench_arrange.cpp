@@ -168,7 +168,25 @@ void BM_ImportLine(benchmark::State& state) {
   const rw::GenogramDocument doc = rw::readGedcom(text);
   report(state, rw::measureMap(doc, doc.activeMap()));
 }
-BENCHMARK(BM_ImportLine)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportLine)->Arg(1250)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+// The arrangement alone of the same line, everyone at 0,0, each iteration on a fresh copy.
+void BM_ArrangeLine(benchmark::State& state) {
+  rw::platform::installNativeServices();
+  const rw::GenogramDocument original =
+      rw::GenogramDocument::parse(rw::testing::genoProXml(rw::testing::lineOfGenerations(static_cast<int>(state.range(0)))));
+  for (auto _ : state) {
+    state.PauseTiming();
+    rw::GenogramDocument doc = original.clone();
+    state.ResumeTiming();
+    rw::autoArrange(doc);
+    benchmark::DoNotOptimize(doc.root.get());
+  }
+  rw::GenogramDocument doc = original.clone();
+  rw::autoArrange(doc);
+  report(state, rw::measureMap(doc, doc.activeMap()));
+}
+BENCHMARK(BM_ArrangeLine)->Arg(1250)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 // ---------------------------------------------------------------------------------------------
 // Graphviz dot on the same family graph
