@@ -425,6 +425,11 @@ std::vector<FoundObject> findObjects(const GenogramDocument& doc, const std::vec
 
 IdIndex::IdIndex(const GenogramDocument& doc) {
   if (!doc.root) return;
+  std::size_t objects = 0;
+  for (const XmlNode& collection : doc.root->kids)
+    if (collection.element) objects += collection.element->kids.size();
+  numbers_.reserve(objects);
+  objects_.reserve(objects);
   for (const XmlNode& collection : doc.root->kids) {
     if (!collection.element) continue;
     for (const XmlNode& kid : collection.element->kids) {

@@ -201,6 +201,39 @@ double snapToGrid(double v) {
   return r;
 }
 
+namespace {
+
+char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// The month (1 to 12) whose three-letter abbreviation ("jan" ... "dec") the lower-case letters
+// a, b, c spell, 0 for none.
+int monthSpelled(char a, char b, char c) {
+  switch (a) {
+    case 'j': return b == 'a' && c == 'n' ? 1 : b == 'u' && c == 'n' ? 6 : b == 'u' && c == 'l' ? 7 : 0;
+    case 'f': return b == 'e' && c == 'b' ? 2 : 0;
+    case 'm': return b == 'a' && c == 'r' ? 3 : b == 'a' && c == 'y' ? 5 : 0;
+    case 'a': return b == 'p' && c == 'r' ? 4 : b == 'u' && c == 'g' ? 8 : 0;
+    case 's': return b == 'e' && c == 'p' ? 9 : 0;
+    case 'o': return b == 'c' && c == 't' ? 10 : 0;
+    case 'n': return b == 'o' && c == 'v' ? 11 : 0;
+    case 'd': return b == 'e' && c == 'c' ? 12 : 0;
+    default: return 0;
+  }
+}
+
+// The earliest month of the year (1 to 12) whose three-letter abbreviation (any case) occurs
+// anywhere in the text, 0 for none: one pass over the text.
+int firstMonthNamed(std::string_view t) {
+  int month = 0;
+  for (std::size_t p = 0; p + 3 <= t.size() && month != 1; ++p) {
+    const int here = monthSpelled(lowerAscii(t[p]), lowerAscii(t[p + 1]), lowerAscii(t[p + 2]));
+    if (here && (!month || here < month)) month = here;
+  }
+  return month;
+}
+
+}  // namespace
+
 std::string dateSortKey(std::string_view date) {
   std::string_view t = trimWhiteSpace(date);
   if (t.empty()) return {};
@@ -241,16 +274,7 @@ std::string dateSortKey(std::string_view date) {
   }
   if (year.empty()) return {};
 
-  static constexpr std::string_view kMonths[] = {"jan", "feb", "mar", "apr", "may", "jun",
-                                                 "jul", "aug", "sep", "oct", "nov", "dec"};
-  std::string lower = asciiLower(t);
-  int month = 0;
-  for (int i = 0; i < 12; ++i) {
-    if (lower.find(kMonths[i]) != std::string::npos) {
-      month = i + 1;
-      break;
-    }
-  }
+  const int month = firstMonthNamed(t);
 
   std::string_view day;
   {
