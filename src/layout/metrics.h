@@ -46,6 +46,12 @@ int ascent(int key);
 // Width at an arbitrary size: measured at the nearest key (the smaller one on a tie) and
 // scaled by size / key; left fractional. A size that is not positive measures 0.
 double scaledTextWidth(std::string_view text, double size);
+// The key scaledTextWidth measures a positive size at.
+int nearestFontKey(double size);
+// scaledTextWidth with the key already found: textWidth(text, key) * size / key.
+inline double scaledTextWidth(std::string_view text, double size, int key) {
+  return size > 0 ? textWidth(text, key) * size / key : 0;
+}
 
 struct WrapResult {
   int w = 0;                       // widest line, plus 2 when padding was asked for

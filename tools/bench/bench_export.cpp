@@ -2,12 +2,15 @@
 // and the PNG, split into librsvg's part (reading and drawing the picture) and the PNG encoding;
 // the document's own XML writing as a baseline measured in the same run.
 //   build/<dir>/bin/bench_export --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
+//   RW_BENCH_SVG_OUT=FILE bench_export ...   also writes the picture's SVG to FILE
 
 #include <benchmark/benchmark.h>
 
 #include <cairo.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -27,7 +30,11 @@ const rw::GenogramDocument& tree() {
 }
 
 const rw::ExportedPicture& picture() {
-  static const rw::ExportedPicture pic = rw::exportPicture(tree(), "GenoMap1", {});
+  static const rw::ExportedPicture pic = [] {
+    rw::ExportedPicture exported = rw::exportPicture(tree(), "GenoMap1", {});
+    if (const char* out = std::getenv("RW_BENCH_SVG_OUT")) std::ofstream(out, std::ios::binary) << exported.svg;
+    return exported;
+  }();
   return pic;
 }
 
