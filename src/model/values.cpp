@@ -114,7 +114,18 @@ double roundHalfUp(double v) {
   return r == 0 ? 0 : r;
 }
 
-std::string formatPoint(Point p) { return formatInteger(roundHalfUp(p.x)) + "," + formatInteger(roundHalfUp(p.y)); }
+std::string formatPoint(Point p) {
+  const double x = roundHalfUp(p.x), y = roundHalfUp(p.y);
+  // Both whole numbers of an arrangement written into one buffer; others through formatInteger.
+  if (std::fabs(x) < 1e15 && std::fabs(y) < 1e15) {
+    char text[48];
+    char* end = std::to_chars(text, text + 24, static_cast<long long>(x)).ptr;
+    *end++ = ',';
+    end = std::to_chars(end, text + sizeof text, static_cast<long long>(y)).ptr;
+    return std::string(text, end);
+  }
+  return formatInteger(x) + "," + formatInteger(y);
+}
 
 std::vector<Point> parsePoints(std::string_view text) {
   std::vector<Point> points;
