@@ -70,10 +70,8 @@ std::string fixtureText(const std::string& name) {
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-// people, percent of marriages between relatives
-void BM_AutoArrange(benchmark::State& state) {
-  rw::platform::installNativeServices();
-  const rw::GenogramDocument original = generated(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+// Times autoArrange on a fresh copy of the document each iteration, then reports its chart.
+void timeAutoArrange(benchmark::State& state, const rw::GenogramDocument& original) {
   for (auto _ : state) {
     state.PauseTiming();
     rw::GenogramDocument doc = original.clone();
@@ -84,6 +82,12 @@ void BM_AutoArrange(benchmark::State& state) {
   rw::GenogramDocument doc = original.clone();
   rw::autoArrange(doc);
   report(state, rw::measureMap(doc, doc.activeMap()));
+}
+
+// people, percent of marriages between relatives
+void BM_AutoArrange(benchmark::State& state) {
+  rw::platform::installNativeServices();
+  timeAutoArrange(state, generated(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))));
 }
 BENCHMARK(BM_AutoArrange)
     ->Args({1000, 0})
@@ -173,18 +177,8 @@ BENCHMARK(BM_ImportLine)->Arg(1250)->Arg(5000)->Arg(20000)->Unit(benchmark::kMil
 // The arrangement alone of the same line, everyone at 0,0, each iteration on a fresh copy.
 void BM_ArrangeLine(benchmark::State& state) {
   rw::platform::installNativeServices();
-  const rw::GenogramDocument original =
-      rw::GenogramDocument::parse(rw::testing::genoProXml(rw::testing::lineOfGenerations(static_cast<int>(state.range(0)))));
-  for (auto _ : state) {
-    state.PauseTiming();
-    rw::GenogramDocument doc = original.clone();
-    state.ResumeTiming();
-    rw::autoArrange(doc);
-    benchmark::DoNotOptimize(doc.root.get());
-  }
-  rw::GenogramDocument doc = original.clone();
-  rw::autoArrange(doc);
-  report(state, rw::measureMap(doc, doc.activeMap()));
+  timeAutoArrange(state, rw::GenogramDocument::parse(
+                             rw::testing::genoProXml(rw::testing::lineOfGenerations(static_cast<int>(state.range(0))))));
 }
 BENCHMARK(BM_ArrangeLine)->Arg(1250)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
