@@ -78,9 +78,7 @@ const PersonFacts& PedigreeIndex::facts(int entry) {
 // Every grandchild of the root with an ID, the first in document order winning.
 void PedigreeIndex::indexObjects() {
   if (!doc_.root) return;
-  std::size_t objects = 0;
-  for (const XmlNode& collection : doc_.root->kids)
-    if (collection.element) objects += collection.element->kids.size();
+  const std::size_t objects = collectionObjectCount(doc_);
   entries_.reserve(objects);
   entryById_.reserve(objects);
   for (const XmlNode& collection : doc_.root->kids) {

@@ -431,11 +431,19 @@ std::vector<FoundObject> findObjects(const GenogramDocument& doc, const std::vec
   return out;
 }
 
+std::size_t collectionObjectCount(const GenogramDocument& doc) {
+  std::size_t objects = 0;
+  if (!doc.root) return objects;
+  for (const XmlNode& collection : doc.root->kids) {
+    if (!collection.element) continue;
+    for (const XmlNode& object : collection.element->kids) objects += object.element != nullptr;
+  }
+  return objects;
+}
+
 IdIndex::IdIndex(const GenogramDocument& doc) {
   if (!doc.root) return;
-  std::size_t objects = 0;
-  for (const XmlNode& collection : doc.root->kids)
-    if (collection.element) objects += collection.element->kids.size();
+  const std::size_t objects = collectionObjectCount(doc);
   numbers_.reserve(objects);
   objects_.reserve(objects);
   for (const XmlNode& collection : doc.root->kids) {
