@@ -96,7 +96,9 @@ ExportedPicture exportPicture(const GenogramDocument& doc, std::string_view map,
   s.append("<desc>");
   appendEscaped(s, title);
   s.append(". Emotional extensions follow the named legend. Clinical fills require a document key.</desc>");
-  s.append("<style>text{font-family:Arial,Helvetica,sans-serif}</style>");
+  s.append("<style>text{font-family:");
+  s.append(kPictureFontFamily);
+  s.append("}</style>");
   MarkupWriter w(s);
   w.open("rect").num("x", e.x).num("y", e.y).num("width", e.w).num("height", e.h).raw("fill", "#fff").end();
   s.append(markup);
