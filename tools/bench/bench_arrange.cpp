@@ -22,7 +22,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
+#include <optional>
 #include <deque>
 #include <cstdlib>
 #include <fstream>
@@ -164,11 +166,22 @@ void BM_ImportFixture(benchmark::State& state, const char* name) {
   report(state, rw::measureMap(doc, doc.activeMap()));
 }
 
-// Each person the only child of the one before.
+// Each person the only child of the one before. The time is the import with its arrangement; the
+// imported document is freed outside it (counter freeMs: the mean time that takes).
 void BM_ImportLine(benchmark::State& state) {
   rw::platform::installNativeServices();
   const std::string text = rw::testing::gedcomText(rw::testing::lineOfGenerations(static_cast<int>(state.range(0))));
-  for (auto _ : state) benchmark::DoNotOptimize(rw::readGedcom(text).root.get());
+  double freeing = 0;
+  for (auto _ : state) {
+    std::optional<rw::GenogramDocument> doc = rw::readGedcom(text);
+    benchmark::DoNotOptimize(doc->root.get());
+    state.PauseTiming();
+    const auto start = std::chrono::steady_clock::now();
+    doc.reset();
+    freeing += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    state.ResumeTiming();
+  }
+  state.counters["freeMs"] = freeing / static_cast<double>(state.iterations());
   const rw::GenogramDocument doc = rw::readGedcom(text);
   report(state, rw::measureMap(doc, doc.activeMap()));
 }
