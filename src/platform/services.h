@@ -117,6 +117,15 @@ struct SvgTile {
 };
 
 // Image decoding, in-memory image references and SVG rasterising.
+// A text of a picture as an SVG <text> element gives it: x, y (the baseline), font-size, the
+// fill colour, text-anchor and the content.
+struct PictureText {
+  double x = 0, y = 0, size = 0;
+  std::uint32_t rgb = 0;  // 0xRRGGBB
+  enum class Anchor : std::uint8_t { start, middle, end } anchor = Anchor::start;
+  std::string content;
+};
+
 class Images {
  public:
   virtual ~Images() = default;
@@ -138,6 +147,16 @@ class Images {
     std::vector<SvgTile> tiles;
     tiles.push_back({std::move(svg), 0, 0, width, height});
     svgTilesToPng(std::move(tiles), width, height, std::move(done));
+  }
+  // Whether svgAndTextsToPng is there: natively librsvg lays out every text of a document on its
+  // own, many times slower than drawing the same texts apart.
+  virtual bool drawsTextsApart() const { return false; }
+  // svgToPng, then the texts drawn over the picture in their order, in the coordinates of the
+  // document's viewBox, as its <text> elements with these values draw (font-family `family`).
+  virtual void svgAndTextsToPng(std::string svg, std::vector<PictureText> texts, std::string family, int width, int height,
+                                Completion<Bytes> done) {
+    (void)svg, (void)texts, (void)family, (void)width, (void)height;
+    done(Outcome<Bytes>::failure("Texts apart from the picture are not drawn here"));
   }
 };
 

@@ -154,7 +154,9 @@ std::string framedPicture(Notation notation, std::string_view markup, const MapE
   s.append("<desc>");
   appendEscaped(s, title);
   s.append(". Emotional extensions follow the named legend. Clinical fills require a document key.</desc>");
-  s.append("<style>text{font-family:Arial,Helvetica,sans-serif}</style>");
+  s.append("<style>text{font-family:");
+  s.append(kPictureFontFamily);
+  s.append("}</style>");
   MarkupWriter w(s);
   w.open("rect").num("x", e.x).num("y", e.y).num("width", e.w).num("height", e.h).raw("fill", "#fff").end();
   s.append(markup);

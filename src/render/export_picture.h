@@ -15,6 +15,9 @@
 
 namespace rw {
 
+// The font family of every text of a picture (its style sheet's).
+inline constexpr std::string_view kPictureFontFamily = "Arial,Helvetica,sans-serif";
+
 struct ExportedPicture {
   std::string svg;
   int x = 0;  // the extent in drawing units (y down)

@@ -7,6 +7,7 @@
 
 #include "layout/metrics.h"
 #include "model/pictures.h"
+#include "render/picture_texts.h"
 
 namespace rw {
 
@@ -23,7 +24,15 @@ PixelSize pngSize(double w, double h) {
 
 void exportPng(const ExportedPicture& picture, Completion<Bytes> done) {
   const PixelSize size = pngSize(picture.w, picture.h);
-  platform::services().images->svgToPng(picture.svg, size.width, size.height, std::move(done));
+  platform::Images& images = *platform::services().images;
+  if (images.drawsTextsApart()) {
+    if (std::optional<TextsApart> apart = takeTextsApart(picture.svg, 1 / pngScale(picture.w, picture.h))) {
+      images.svgAndTextsToPng(std::move(apart->svg), std::move(apart->texts), std::string(kPictureFontFamily), size.width,
+                              size.height, std::move(done));
+      return;
+    }
+  }
+  images.svgToPng(picture.svg, size.width, size.height, std::move(done));
 }
 
 std::vector<PixelRect> pngTiles(PixelSize size) {

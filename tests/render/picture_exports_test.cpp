@@ -208,7 +208,11 @@ TEST(PngExport, TiledMapIsTheWholePicture) {
     opts.pictures = pictureResolver(links, c.doc);
     const ExportedPicture whole = exportPicture(c.doc, c.doc.activeMap(), opts, links);
     ASSERT_EQ(pngTiles(pngSize(whole.w, whole.h)).size(), c.tiles);
-    const platform::Pixels expected = decoded(platform::await<platform::Bytes>([&](auto done) { exportPng(whole, done); }));
+    // The whole picture drawn at once by the same rasteriser (exportPng may draw texts apart).
+    const PixelSize size = pngSize(whole.w, whole.h);
+    const platform::Pixels expected = decoded(platform::await<platform::Bytes>([&](auto done) {
+      platform::services().images->svgToPng(whole.svg, size.width, size.height, done);
+    }));
     const platform::Pixels tiled = decoded(platform::await<platform::Bytes>([&](auto done) {
       exportMapPng(c.doc, c.doc.activeMap(), opts, links, done);
     }));
