@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <exception>
 #include <memory>
+#include <stdexcept>
 #include <utility>
 
 #include "model/crypto.h"
@@ -59,17 +60,6 @@ std::string damagedRecordMessage(std::string_view id) {
 }
 
 platform::ObjectDatabase& database() { return *platform::services().library; }
-
-// Seals the check object and stores it as the check record.
-void storeCheckRecord(std::string password, Completion<bool> done) {
-  encryptBytes(toBytes(kCheckJson), std::move(password), [done](Outcome<Bytes> meta) {
-    if (!meta.ok) {
-      done(Outcome<bool>::failure(meta.error));
-      return;
-    }
-    database().put(std::string(kLibraryCheckId), recordJson(kLibraryCheckId, meta.value, nullptr), done);
-  });
-}
 
 bool validCaseId(std::string_view id) { return !id.empty() && id != kLibraryCheckId; }
 
@@ -161,153 +151,237 @@ void libraryExists(Completion<bool> done) {
   });
 }
 
-void checkLibraryPassword(std::string password, Completion<bool> done) {
-  auto secret = std::make_shared<std::string>(std::move(password));
-  database().get(std::string(kLibraryCheckId), [secret, done](Outcome<std::optional<std::string>> got) {
-    if (!got.ok) {
-      wipeSecret(*secret);
-      done(Outcome<bool>::failure(got.error));
-      return;
-    }
-    std::optional<Record> check = got.value ? parseRecord(*got.value) : std::nullopt;
-    // A new library (or a check record that never got its seal): this password becomes the
-    // library password.
-    if (!check || check->meta.empty()) {
-      storeCheckRecord(std::move(*secret), [done](Outcome<bool> stored) {
-        done(stored.ok ? Outcome<bool>::success(true) : stored);
-      });
-      return;
-    }
-    std::optional<Bytes> sealed = base64Decode(check->meta);
-    if (!sealed) {
-      wipeSecret(*secret);
+namespace {
+
+// The check record's sealed check, decoded; nothing when the library has none (or an unsealed one).
+std::optional<Bytes> sealedCheck(const std::optional<std::string>& stored) {
+  std::optional<Record> check = stored ? parseRecord(*stored) : std::nullopt;
+  if (!check || check->meta.empty()) return std::nullopt;
+  // A seal that is not base64 cannot open under any password.
+  return base64Decode(check->meta).value_or(Bytes{});
+}
+
+// Whether the keys open the sealed check and it reads as JSON.
+void opensCheck(const KeyRingPtr& keys, Bytes sealed, Completion<bool> done) {
+  keys->open(std::move(sealed), [done](Outcome<Bytes> plain) {
+    if (!plain.ok) {
       done(Outcome<bool>::success(false));
       return;
     }
-    decryptBytes(std::move(*sealed), std::move(*secret), [done](Outcome<Bytes> plain) {
-      if (!plain.ok) {
-        done(Outcome<bool>::success(false));
-        return;
-      }
-      try {
-        json::parse(toText(plain.value));
-        done(Outcome<bool>::success(true));
-      } catch (const std::exception&) {
-        done(Outcome<bool>::success(false));
-      }
+    try {
+      json::parse(toText(plain.value));
+      done(Outcome<bool>::success(true));
+    } catch (const std::exception&) {
+      done(Outcome<bool>::success(false));
+    }
+  });
+}
+
+// A new library's salt, from the secure random source.
+Outcome<Bytes> freshSalt() {
+  try {
+    Bytes salt = platform::services().crypto->randomBytes(kSaltBytes);
+    if (salt.size() != kSaltBytes) throw std::runtime_error("The secure random source failed");
+    return Outcome<Bytes>::success(std::move(salt));
+  } catch (const std::exception& e) {
+    return Outcome<Bytes>::failure(e.what());
+  }
+}
+
+// The salt a case is sealed under: the check record's, once the keys have opened it; a fresh one
+// for a library without a check record. Fails for keys that do not open the check record.
+void sealingSalt(const KeyRingPtr& keys, Completion<Bytes> done) {
+  database().get(std::string(kLibraryCheckId), [keys, done](Outcome<std::optional<std::string>> got) {
+    if (!got.ok) {
+      done(Outcome<Bytes>::failure(got.error));
+      return;
+    }
+    std::optional<Bytes> sealed = sealedCheck(got.value);
+    if (!sealed) {
+      done(freshSalt());
+      return;
+    }
+    Bytes salt = containerSalt(*sealed);
+    opensCheck(keys, std::move(*sealed), [salt, done](Outcome<bool> opened) {
+      if (!opened.ok) done(Outcome<Bytes>::failure(opened.error));
+      else if (!opened.value) done(Outcome<Bytes>::failure(std::string(kWrongPasswordMessage)));
+      else done(Outcome<Bytes>::success(salt));
     });
   });
 }
 
-void listCases(std::string password, Completion<std::vector<CaseInfo>> done) {
-  auto secret = std::make_shared<std::string>(std::move(password));
-  database().getAll([secret, done](Outcome<std::vector<std::string>> all) {
-    using Result = Outcome<std::vector<CaseInfo>>;
-    if (!all.ok) {
-      wipeSecret(*secret);
-      done(Result::failure(all.error));
+// Decrypts every case description with the keys, all at once (the page's crypto runs them side
+// by side), and gives the listing when the last is done.
+void listRecords(const KeyRingPtr& keys, const std::vector<std::string>& texts, Completion<CaseListing> done) {
+  struct Listing {
+    std::vector<std::string> ids;
+    std::vector<std::optional<CaseInfo>> infos;
+    std::vector<std::string> errors;
+    std::size_t remaining = 0;
+    Completion<CaseListing> done;
+  };
+  auto listing = std::make_shared<Listing>();
+  listing->done = done;
+  std::vector<std::pair<std::size_t, Bytes>> work;
+  for (const std::string& text : texts) {
+    std::optional<Record> record = parseRecord(text);
+    if (record && record->id == kLibraryCheckId) continue;
+    std::optional<Bytes> sealed = record && !record->meta.empty() ? base64Decode(record->meta) : std::nullopt;
+    const std::size_t index = listing->ids.size();
+    listing->ids.push_back(record ? record->id : std::string("?"));
+    listing->infos.emplace_back();
+    listing->errors.emplace_back();
+    if (!sealed) listing->errors[index] = damagedRecordMessage(listing->ids[index]);
+    else work.emplace_back(index, std::move(*sealed));
+  }
+  auto finish = [](Listing& l) {
+    CaseListing result;
+    for (std::size_t i = 0; i < l.infos.size(); ++i) {
+      if (l.infos[i]) result.cases.push_back(std::move(*l.infos[i]));
+      else result.damaged.push_back({l.ids[i], l.errors[i]});
+    }
+    // ISO 8601 texts of one form order as their times; the stable sort keeps key order on ties.
+    std::stable_sort(result.cases.begin(), result.cases.end(),
+                     [](const CaseInfo& a, const CaseInfo& b) { return a.savedAt > b.savedAt; });
+    l.done(Outcome<CaseListing>::success(std::move(result)));
+  };
+  listing->remaining = work.size();
+  if (work.empty()) {
+    finish(*listing);
+    return;
+  }
+  for (auto& [index, sealed] : work) {
+    keys->open(std::move(sealed), [listing, index = index, finish](Outcome<Bytes> plain) {
+      Listing& l = *listing;
+      if (!plain.ok) {
+        l.errors[index] = "Case \"" + l.ids[index] + "\" in the library cannot be decrypted: " + plain.error;
+      } else if (auto info = parseCaseInfo(toText(plain.value))) {
+        l.infos[index] = std::move(*info);
+      } else {
+        l.errors[index] = damagedRecordMessage(l.ids[index]);
+      }
+      if (--l.remaining == 0) finish(l);
+    });
+  }
+}
+
+}  // namespace
+
+void checkLibraryPassword(std::string password, Completion<bool> done) {
+  checkLibraryPassword(KeyRing::make(std::move(password)), std::move(done));
+}
+
+void checkLibraryPassword(KeyRingPtr keys, Completion<bool> done) {
+  database().get(std::string(kLibraryCheckId), [keys, done](Outcome<std::optional<std::string>> got) {
+    if (!got.ok) {
+      done(Outcome<bool>::failure(got.error));
       return;
     }
-    // Every record's description is decrypted at once; the page's crypto runs them side by side.
-    struct Listing {
-      std::vector<std::string> ids;
-      std::vector<std::optional<CaseInfo>> infos;
-      std::vector<std::string> errors;
-      std::size_t remaining = 0;
-      Completion<std::vector<CaseInfo>> done;
-    };
-    auto listing = std::make_shared<Listing>();
-    listing->done = done;
-    std::vector<std::pair<std::size_t, Bytes>> work;
+    if (std::optional<Bytes> sealed = sealedCheck(got.value)) {
+      opensCheck(keys, std::move(*sealed), done);
+      return;
+    }
+    // A new library (or a check record that never got its seal): this password becomes the
+    // library password, and the check record's fresh salt the one every case is sealed under.
+    Outcome<Bytes> salt = freshSalt();
+    if (!salt.ok) {
+      done(Outcome<bool>::failure(salt.error));
+      return;
+    }
+    keys->seal(toBytes(kCheckJson), std::move(salt.value), [done](Outcome<Bytes> meta) {
+      if (!meta.ok) {
+        done(Outcome<bool>::failure(meta.error));
+        return;
+      }
+      database().put(std::string(kLibraryCheckId), recordJson(kLibraryCheckId, meta.value, nullptr),
+                     [done](Outcome<bool> stored) { done(stored.ok ? Outcome<bool>::success(true) : stored); });
+    });
+  });
+}
+
+void listCases(std::string password, Completion<CaseListing> done) {
+  listCases(KeyRing::make(std::move(password)), std::move(done));
+}
+
+void listCases(KeyRingPtr keys, Completion<CaseListing> done) {
+  database().getAll([keys, done](Outcome<std::vector<std::string>> all) {
+    if (!all.ok) {
+      done(Outcome<CaseListing>::failure(all.error));
+      return;
+    }
+    // The check record first: a password that does not open it decrypts nothing else.
+    std::optional<Bytes> sealed;
     for (const std::string& text : all.value) {
       std::optional<Record> record = parseRecord(text);
-      std::string id = record ? record->id : std::string("?");
-      if (record && record->id == kLibraryCheckId) continue;
-      std::optional<Bytes> sealed = record && !record->meta.empty() ? base64Decode(record->meta) : std::nullopt;
-      std::size_t index = listing->ids.size();
-      listing->ids.push_back(id);
-      listing->infos.emplace_back();
-      listing->errors.emplace_back();
-      if (!sealed) listing->errors[index] = damagedRecordMessage(id);
-      else work.emplace_back(index, std::move(*sealed));
+      if (record && record->id == kLibraryCheckId) sealed = sealedCheck(text);
     }
-    auto finish = [](Listing& l) {
-      for (const std::string& error : l.errors) {
-        if (!error.empty()) {
-          l.done(Result::failure(error));
-          return;
-        }
-      }
-      std::vector<CaseInfo> cases;
-      cases.reserve(l.infos.size());
-      for (auto& info : l.infos) cases.push_back(std::move(*info));
-      // ISO 8601 texts of one form order as their times; the stable sort keeps key order on ties.
-      std::stable_sort(cases.begin(), cases.end(),
-                       [](const CaseInfo& a, const CaseInfo& b) { return a.savedAt > b.savedAt; });
-      l.done(Result::success(std::move(cases)));
-    };
-    listing->remaining = work.size();
-    if (work.empty()) {
-      wipeSecret(*secret);
-      finish(*listing);
+    if (!sealed) {
+      listRecords(keys, all.value, done);
       return;
     }
-    for (auto& [index, sealed] : work) {
-      decryptBytes(std::move(sealed), *secret, [listing, index = index, finish](Outcome<Bytes> plain) {
-        Listing& l = *listing;
-        if (!plain.ok) {
-          l.errors[index] = "Case \"" + l.ids[index] + "\" in the library cannot be decrypted: " + plain.error;
-        } else if (auto info = parseCaseInfo(toText(plain.value))) {
-          l.infos[index] = std::move(*info);
-        } else {
-          l.errors[index] = damagedRecordMessage(l.ids[index]);
-        }
-        if (--l.remaining == 0) finish(l);
-      });
-    }
-    wipeSecret(*secret);
+    auto texts = std::make_shared<std::vector<std::string>>(std::move(all.value));
+    opensCheck(keys, std::move(*sealed), [keys, texts, done](Outcome<bool> opened) {
+      if (!opened.ok) done(Outcome<CaseListing>::failure(opened.error));
+      else if (!opened.value) done(Outcome<CaseListing>::failure(std::string(kWrongPasswordMessage)));
+      else listRecords(keys, *texts, done);
+    });
   });
 }
 
 void saveCase(std::string password, CaseDescription description, Bytes gno, Completion<CaseInfo> done) {
-  saveCaseAt(std::move(password), std::move(description), std::move(gno), std::chrono::system_clock::now(),
+  saveCaseAt(KeyRing::make(std::move(password)), std::move(description), std::move(gno),
+             std::chrono::system_clock::now(), std::move(done));
+}
+
+void saveCase(KeyRingPtr keys, CaseDescription description, Bytes gno, Completion<CaseInfo> done) {
+  saveCaseAt(std::move(keys), std::move(description), std::move(gno), std::chrono::system_clock::now(),
              std::move(done));
 }
 
 void saveCaseAt(std::string password, CaseDescription description, Bytes gno,
                 std::chrono::system_clock::time_point when, Completion<CaseInfo> done) {
+  saveCaseAt(KeyRing::make(std::move(password)), std::move(description), std::move(gno), when, std::move(done));
+}
+
+void saveCaseAt(KeyRingPtr keys, CaseDescription description, Bytes gno, std::chrono::system_clock::time_point when,
+                Completion<CaseInfo> done) {
   if (!validCaseId(description.id)) {
-    wipeSecret(password);
     done(Outcome<CaseInfo>::failure(std::string(kInvalidCaseIdMessage)));
     return;
   }
   CaseInfo info{description.id, description.name, description.people, isoTimestamp(when)};
-  auto secret = std::make_shared<std::string>(std::move(password));
   auto data = std::make_shared<Bytes>(std::move(gno));
-  encryptBytes(toBytes(caseInfoJson(info)), *secret, [secret, data, info, done](Outcome<Bytes> meta) {
-    if (!meta.ok) {
-      wipeSecret(*secret);
-      done(Outcome<CaseInfo>::failure(meta.error));
+  sealingSalt(keys, [keys, data, info, done](Outcome<Bytes> salt) {
+    if (!salt.ok) {
+      done(Outcome<CaseInfo>::failure(salt.error));
       return;
     }
-    auto sealedMeta = std::make_shared<Bytes>(std::move(meta.value));
-    encryptBytes(std::move(*data), std::move(*secret), [sealedMeta, info, done](Outcome<Bytes> sealed) {
-      if (!sealed.ok) {
-        done(Outcome<CaseInfo>::failure(sealed.error));
+    keys->seal(toBytes(caseInfoJson(info)), salt.value, [keys, salt = salt.value, data, info, done](Outcome<Bytes> meta) {
+      if (!meta.ok) {
+        done(Outcome<CaseInfo>::failure(meta.error));
         return;
       }
-      database().put(info.id, recordJson(info.id, *sealedMeta, &sealed.value), [info, done](Outcome<bool> put) {
-        done(put.ok ? Outcome<CaseInfo>::success(info) : Outcome<CaseInfo>::failure(put.error));
+      auto sealedMeta = std::make_shared<Bytes>(std::move(meta.value));
+      keys->seal(std::move(*data), salt, [sealedMeta, info, done](Outcome<Bytes> sealed) {
+        if (!sealed.ok) {
+          done(Outcome<CaseInfo>::failure(sealed.error));
+          return;
+        }
+        database().put(info.id, recordJson(info.id, *sealedMeta, &sealed.value), [info, done](Outcome<bool> put) {
+          done(put.ok ? Outcome<CaseInfo>::success(info) : Outcome<CaseInfo>::failure(put.error));
+        });
       });
     });
   });
 }
 
 void loadCase(std::string password, std::string id, Completion<Bytes> done) {
-  auto secret = std::make_shared<std::string>(std::move(password));
-  database().get(id, [secret, id, done](Outcome<std::optional<std::string>> got) {
+  loadCase(KeyRing::make(std::move(password)), std::move(id), std::move(done));
+}
+
+void loadCase(KeyRingPtr keys, std::string id, Completion<Bytes> done) {
+  database().get(id, [keys, id, done](Outcome<std::optional<std::string>> got) {
     if (!got.ok) {
-      wipeSecret(*secret);
       done(Outcome<Bytes>::failure(got.error));
       return;
     }
@@ -316,17 +390,15 @@ void loadCase(std::string password, std::string id, Completion<Bytes> done) {
     if (got.value && !record) problem = damagedRecordMessage(id);
     else if (!validCaseId(id) || !record || !record->data) problem = kCaseNotFoundMessage;
     if (!problem.empty()) {
-      wipeSecret(*secret);
       done(Outcome<Bytes>::failure(problem));
       return;
     }
     std::optional<Bytes> sealed = base64Decode(*record->data);
     if (!sealed) {
-      wipeSecret(*secret);
       done(Outcome<Bytes>::failure(std::string(kWrongPasswordMessage)));
       return;
     }
-    decryptBytes(std::move(*sealed), std::move(*secret), done);
+    keys->open(std::move(*sealed), done);
   });
 }
 

@@ -3,16 +3,26 @@
 // one library password (model/crypto.h); the check record "__check__" proves that password.
 //
 // Records are JSON texts: {"id": ..., "meta": <base64 container>, "data": <base64 container>}
-// (platform/base64.h), where `meta` seals the CaseInfo JSON (or {"ok":true} for the check record) and `data` the case's
-// .gno bytes. All operations are asynchronous; failures carry a user-facing message.
+// (platform/base64.h), where `meta` seals the CaseInfo JSON (or {"ok":true} for the check record)
+// and `data` the case's .gno bytes. All operations are asynchronous; failures carry a user-facing
+// message.
+//
+// Every container of the library is sealed under the salt of the check record (each with its own
+// random IV), so one key derivation opens the whole library: a listing of any number of cases
+// derives one key, and a save derives none beyond the one that opened the check record. Records
+// sealed under other salts still open (their key is derived once per salt and task). Each
+// operation takes the password, or a KeyRing that carries the keys of one task (the library
+// dialog's flow) and wipes them when the task ends.
 #pragma once
 
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "model/crypto.h"
 #include "platform/services.h"
 
 namespace rw {
@@ -46,27 +56,52 @@ std::optional<CaseInfo> parseCaseInfo(std::string_view json);
 // A time in ISO 8601 form, UTC, with milliseconds and "Z".
 std::string isoTimestamp(std::chrono::system_clock::time_point when);
 
+// A record that could not be read as a case: its id ("?" when even that is unreadable) and why.
+struct DamagedCase {
+  std::string id;
+  std::string message;
+
+  bool operator==(const DamagedCase&) const = default;
+};
+
+// What a listing found: the readable cases, the latest save first, and the damaged records.
+struct CaseListing {
+  std::vector<CaseInfo> cases;
+  std::vector<DamagedCase> damaged;
+};
+
+using KeyRingPtr = std::shared_ptr<KeyRing>;
+
 // True when the check record exists and holds a sealed check.
 void libraryExists(platform::Completion<bool> done);
 
 // For a library without a check record the password becomes the library password (the check
 // record is stored, true); otherwise true when the password opens the check record.
 void checkLibraryPassword(std::string password, platform::Completion<bool> done);
+void checkLibraryPassword(KeyRingPtr keys, platform::Completion<bool> done);
 
-// Every case, the latest save first. Fails as a whole when any record cannot be decrypted with the
-// password, naming the case; nothing is changed.
-void listCases(std::string password, platform::Completion<std::vector<CaseInfo>> done);
+// Every case, the latest save first, each record decrypted once. A password that does not open
+// the check record fails the listing with "Wrong password or damaged file"; a record that cannot
+// be decrypted or read is listed among the damaged ones and the others are still listed. Nothing
+// is changed.
+void listCases(std::string password, platform::Completion<CaseListing> done);
+void listCases(KeyRingPtr keys, platform::Completion<CaseListing> done);
 
 // Stores the case, replacing an earlier save with the same id; gives what it listed it as.
-// Refuses an empty id and the check record's id with "Invalid case identifier".
+// Refuses an empty id and the check record's id with "Invalid case identifier", and a password
+// that does not open the check record with "Wrong password or damaged file".
 void saveCase(std::string password, CaseDescription description, platform::Bytes gno,
               platform::Completion<CaseInfo> done);
+void saveCase(KeyRingPtr keys, CaseDescription description, platform::Bytes gno, platform::Completion<CaseInfo> done);
 // saveCase stamped with the given time instead of now.
 void saveCaseAt(std::string password, CaseDescription description, platform::Bytes gno,
+                std::chrono::system_clock::time_point when, platform::Completion<CaseInfo> done);
+void saveCaseAt(KeyRingPtr keys, CaseDescription description, platform::Bytes gno,
                 std::chrono::system_clock::time_point when, platform::Completion<CaseInfo> done);
 
 // The case's .gno bytes; "Case not found" when there is no such case.
 void loadCase(std::string password, std::string id, platform::Completion<platform::Bytes> done);
+void loadCase(KeyRingPtr keys, std::string id, platform::Completion<platform::Bytes> done);
 
 // Removes the case; nothing happens when it does not exist. The check record cannot be removed
 // this way ("Invalid case identifier").

@@ -34,8 +34,8 @@ class CaseLibrary : public ::testing::Test {
   bool check(const std::string& pw) {
     return platform::await<bool>([&](auto done) { checkLibraryPassword(pw, done); });
   }
-  Outcome<std::vector<CaseInfo>> list(const std::string& pw) {
-    return outcomeOf<std::vector<CaseInfo>>([&](auto done) { listCases(pw, done); });
+  Outcome<CaseListing> list(const std::string& pw) {
+    return outcomeOf<CaseListing>([&](auto done) { listCases(pw, done); });
   }
   Outcome<CaseInfo> save(const std::string& pw, CaseDescription d, Bytes gno, Clock::time_point when) {
     return outcomeOf<CaseInfo>([&](auto done) { saveCaseAt(pw, std::move(d), std::move(gno), when, done); });
@@ -99,7 +99,8 @@ TEST_F(CaseLibrary, ListingAnEmptyLibraryGivesNoCases) {
   ASSERT_TRUE(check("pw"));
   auto cases = list("pw");
   ASSERT_TRUE(cases.ok) << cases.error;
-  EXPECT_TRUE(cases.value.empty());
+  EXPECT_TRUE(cases.value.cases.empty());
+  EXPECT_TRUE(cases.value.damaged.empty());
 }
 
 TEST_F(CaseLibrary, SavesListsNewestFirstLoadsAndDeletes) {
@@ -116,7 +117,8 @@ TEST_F(CaseLibrary, SavesListsNewestFirstLoadsAndDeletes) {
   ASSERT_TRUE(cases.ok) << cases.error;
   const std::vector<CaseInfo> expected = {{"id-a", "Smith family", 4, "2025-03-14T09:30:00.123Z"},
                                           {"id-b", "Jones", 7, "2025-03-14T09:28:20.000Z"}};
-  EXPECT_EQ(cases.value, expected);
+  EXPECT_EQ(cases.value.cases, expected);
+  EXPECT_TRUE(cases.value.damaged.empty());
   EXPECT_EQ(records().size(), 3u);
 
   EXPECT_EQ(load("pw", "id-a").value, gnoA2);
@@ -127,8 +129,8 @@ TEST_F(CaseLibrary, SavesListsNewestFirstLoadsAndDeletes) {
   EXPECT_TRUE(remove("id-a").ok);  // already gone: nothing happens
   EXPECT_EQ(load("pw", "id-a").error, kCaseNotFoundMessage);
   cases = list("pw");
-  ASSERT_EQ(cases.value.size(), 1u);
-  EXPECT_EQ(cases.value[0].id, "id-b");
+  ASSERT_EQ(cases.value.cases.size(), 1u);
+  EXPECT_EQ(cases.value.cases[0].id, "id-b");
 }
 
 TEST_F(CaseLibrary, MissingCasesAndInvalidIdentifiers) {
@@ -143,7 +145,7 @@ TEST_F(CaseLibrary, MissingCasesAndInvalidIdentifiers) {
   EXPECT_FALSE(check("other"));
 }
 
-TEST_F(CaseLibrary, ARecordThatCannotBeDecryptedFailsTheListingAndChangesNothing) {
+TEST_F(CaseLibrary, ADamagedRecordIsNamedAndTheOthersStillListAndOpen) {
   ASSERT_TRUE(check("pw"));
   ASSERT_TRUE(save("pw", {"good", "Good", 1}, bytesOf("PK good"), at(1741944413589)).ok);
   // A case sealed with another password, and records damaged in other ways.
@@ -154,37 +156,101 @@ TEST_F(CaseLibrary, ARecordThatCannotBeDecryptedFailsTheListingAndChangesNothing
   Bytes notCaseInfo = platform::await<Bytes>([](auto done) { encryptBytes(bytesOf("[1,2]"), "pw", done); });
   struct Case {
     const char* what;
-    std::string id, json, message;
+    std::string id, json;
+    DamagedCase named;
   };
   const Case cases[] = {
       {"another password", "foreign", R"({"id":"foreign","meta":")" + base64Encode(foreignMeta) + R"("})",
-       R"(Case "foreign" in the library cannot be decrypted: Wrong password or damaged file)"},
-      {"meta not base64", "bad64", R"({"id":"bad64","meta":"***"})", R"(Case "bad64" in the library is damaged)"},
-      {"meta missing", "nometa", R"({"id":"nometa"})", R"(Case "nometa" in the library is damaged)"},
+       {"foreign", R"(Case "foreign" in the library cannot be decrypted: Wrong password or damaged file)"}},
+      {"meta not base64", "bad64", R"({"id":"bad64","meta":"***"})", {"bad64", R"(Case "bad64" in the library is damaged)"}},
+      {"meta missing", "nometa", R"({"id":"nometa"})", {"nometa", R"(Case "nometa" in the library is damaged)"}},
       {"meta not a case description", "odd", R"({"id":"odd","meta":")" + base64Encode(notCaseInfo) + R"("})",
-       R"(Case "odd" in the library is damaged)"},
+       {"odd", R"(Case "odd" in the library is damaged)"}},
+      {"not a record", "junk", "{not json", {"?", R"(Case "?" in the library is damaged)"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     put(c.id, c.json);
     const std::vector<std::string> before = records();
     auto listed = list("pw");
-    EXPECT_FALSE(listed.ok);
-    EXPECT_EQ(listed.error, c.message);
-    EXPECT_EQ(records(), before);
+    ASSERT_TRUE(listed.ok) << listed.error;
+    EXPECT_EQ(listed.value.damaged, std::vector<DamagedCase>{c.named});
+    ASSERT_EQ(listed.value.cases.size(), 1u);
+    EXPECT_EQ(listed.value.cases[0].id, "good");
+    EXPECT_EQ(load("pw", "good").value, bytesOf("PK good")) << "the other cases still open";
+    EXPECT_EQ(records(), before) << "listing changes nothing";
     platform::await<bool>([&](auto done) { db_->remove(c.id, done); });
   }
   auto listed = list("pw");
   ASSERT_TRUE(listed.ok) << listed.error;
-  EXPECT_EQ(listed.value.size(), 1u);
+  EXPECT_EQ(listed.value.cases.size(), 1u);
+  EXPECT_TRUE(listed.value.damaged.empty());
 }
 
-TEST_F(CaseLibrary, AWrongPasswordListsNothing) {
+TEST_F(CaseLibrary, AWrongPasswordDecryptsNothingAndStoresNothing) {
   ASSERT_TRUE(check("pw"));
   ASSERT_TRUE(save("pw", {"a", "A", 1}, bytesOf("PK"), Clock::now()).ok);
+  const std::vector<std::string> before = records();
+  auto crypto = std::make_shared<RecordingCrypto>();
+  services_.current().crypto = crypto;
   auto listed = list("not it");
   EXPECT_FALSE(listed.ok);
-  EXPECT_EQ(listed.error, R"(Case "a" in the library cannot be decrypted: Wrong password or damaged file)");
+  EXPECT_EQ(listed.error, kWrongPasswordMessage);
+  EXPECT_EQ(crypto->decryptions, 1) << "only the check record is tried";
+  // A case saved under another password would never list: it is refused.
+  EXPECT_EQ(save("not it", {"b", "B", 1}, bytesOf("PK"), Clock::now()).error, kWrongPasswordMessage);
+  EXPECT_EQ(records(), before);
+}
+
+// One key opens the library: the check record's salt seals every case, so listing many cases
+// derives one key and a task that has opened the library derives none for its saves.
+TEST_F(CaseLibrary, OneKeyDerivationPerTaskWhateverTheNumberOfCases) {
+  auto crypto = std::make_shared<RecordingCrypto>();
+  services_.current().crypto = crypto;
+  KeyRingPtr keys = KeyRing::make("pw");
+  ASSERT_TRUE(platform::await<bool>([&](auto done) { checkLibraryPassword(keys, done); }));
+  for (int i = 0; i < 12; ++i) {
+    auto saved = outcomeOf<CaseInfo>([&](auto done) {
+      saveCaseAt(keys, {"case-" + std::to_string(i), "Case", i}, bytesOf("PK"), at(1741944413589 + i), done);
+    });
+    ASSERT_TRUE(saved.ok) << saved.error;
+  }
+  EXPECT_EQ(crypto->derivations.size(), 1u) << "the check record's key sealed all twelve cases";
+  EXPECT_EQ(keys->derivedKeys(), 1u);
+
+  crypto->derivations.clear();
+  crypto->decryptions = 0;
+  auto listed = list("pw");
+  ASSERT_TRUE(listed.ok) << listed.error;
+  ASSERT_EQ(listed.value.cases.size(), 12u);
+  EXPECT_EQ(listed.value.cases.front().id, "case-11");
+  EXPECT_EQ(crypto->derivations.size(), 1u) << "one key for the whole listing";
+  EXPECT_EQ(crypto->decryptions, 13) << "the check record and each case decrypted once";
+
+  // Every record still is a container of its own, which the password opens as any other.
+  for (const std::string& text : records()) {
+    const Bytes meta = *base64Decode(json::parse(text)["meta"].asString());
+    EXPECT_TRUE(platform::await<Bytes>([&](auto done) { decryptBytes(meta, "pw", done); }).size() > 0);
+  }
+}
+
+TEST_F(CaseLibrary, CasesSealedUnderTheirOwnSaltsStillListWithOneKeyPerSalt) {
+  ASSERT_TRUE(check("pw"));
+  // Records as encryptBytes seals them: a fresh salt each.
+  for (const char* id : {"older-1", "older-2"}) {
+    const std::string info = caseInfoJson({id, id, 1, "2024-01-01T00:00:00.000Z"});
+    const Bytes meta = platform::await<Bytes>([&](auto done) { encryptBytes(bytesOf(info), "pw", done); });
+    const Bytes data = platform::await<Bytes>([&](auto done) { encryptBytes(bytesOf(std::string("PK ") + id), "pw", done); });
+    put(id, R"({"id":")" + std::string(id) + R"(","meta":")" + base64Encode(meta) + R"(","data":")" +
+                base64Encode(data) + R"("})");
+  }
+  auto crypto = std::make_shared<RecordingCrypto>();
+  services_.current().crypto = crypto;
+  auto listed = list("pw");
+  ASSERT_TRUE(listed.ok) << listed.error;
+  EXPECT_EQ(listed.value.cases.size(), 2u);
+  EXPECT_EQ(crypto->derivations.size(), 3u) << "the check record's salt and one for each older case";
+  EXPECT_EQ(load("pw", "older-2").value, bytesOf("PK older-2"));
 }
 
 TEST_F(CaseLibrary, AnUnusableDatabaseIsReportedNotThrown) {

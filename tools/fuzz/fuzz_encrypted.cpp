@@ -129,7 +129,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       // A library whose password is known, plus the fuzzed record under its own id.
       if (!run<bool>([](auto done) { rw::checkLibraryPassword(kPassword, done); })) std::abort();
       database->records["fuzzed"] = std::string(rest.begin(), rest.end());
-      (void)run<std::vector<rw::CaseInfo>>([](auto done) { rw::listCases(kPassword, done); });
+      (void)run<rw::CaseListing>([](auto done) { rw::listCases(kPassword, done); });
       (void)run<Bytes>([](auto done) { rw::loadCase(kPassword, "fuzzed", done); });
       break;
     }
