@@ -130,6 +130,10 @@ class LocalTime {
  public:
   virtual ~LocalTime() = default;
   virtual std::string now() = 0;
+  // A time given in ISO 8601 form in UTC ("2025-03-14T09:26:53.589Z"), written as the user's
+  // locale writes local times; a text that is no such time, or a service that knows no locale,
+  // gives the text as it is.
+  virtual std::string format(std::string_view isoUtc) { return std::string(isoUtc); }
 };
 
 struct Services {

@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -144,7 +145,10 @@ class App {
   std::string statusText() const;
   // The options handed to the renderer and the exports.
   RenderOptions renderOptions() const;
+  // The label as the user's translations show it; every label asked for is remembered among the
+  // labels seen, which Translate Menus offers.
   std::string translateLabel(std::string_view label) const;
+  const std::set<std::string>& labelsSeen() const { return labelsSeen_; }
   std::vector<XmlElement*> selectedObjects() const { return selection_.objects(document()); }
   std::vector<XmlElement*> selectedPeople() const { return selection_.people(document()); }
   XmlElement* singleSelected(std::string_view tag = {}) const { return selection_.single(document(), tag); }
@@ -186,6 +190,10 @@ class App {
   void openFile(std::string name, std::vector<std::uint8_t> bytes);
   void importGedcomFile(std::string name, std::vector<std::uint8_t> bytes);
   void saveDocument(bool asXml);
+  // The document root's LibraryID, the document's case in the case library. A document without
+  // one gets a new random UUID written into it first, directly and not as an undo step, so that
+  // saving it again replaces its earlier copy.
+  std::string libraryId();
   // Asks for a document to open (or a GEDCOM file to import): the shell's dialog when present,
   // else the page's hidden picker `file`.
   void chooseDocument(bool gedcom);
@@ -267,6 +275,7 @@ class App {
   InspectorState inspector_;
   std::optional<Pick> pick_;
   std::string clipboard_;
+  mutable std::set<std::string> labelsSeen_;
 
   bool editing_ = false;  // a change transaction's edit is running
   std::function<void(std::string, std::vector<std::uint8_t>)> fileChosen_;  // waits for `pickFile`

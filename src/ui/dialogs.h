@@ -33,6 +33,13 @@ struct Dialog {
 struct DialogAnswer {
   std::string value;
   std::map<std::string, std::string> fields;
+
+  // The named field's value, or the empty text when the dialog had no such field.
+  const std::string& field(const std::string& name) const {
+    static const std::string none;
+    auto it = fields.find(name);
+    return it == fields.end() ? none : it->second;
+  }
 };
 
 class Dialogs {
