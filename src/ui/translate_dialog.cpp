@@ -79,7 +79,7 @@ class TranslateDialog : public std::enable_shared_from_this<TranslateDialog> {
     w.single("input").attr("class", "field full").attr("type", "search").attr("id", "translateFilter");
     w.attr("placeholder", "Filter\xE2\x80\xA6").attr("aria-label", "Filter").attr("spellcheck", "false");
     w.attr("data-dialog-input", "filter");
-    w.open("div").attr("class", "table-scroll");
+    w.open("div").attr("class", "translate-list");
     w.open("table").attr("class", "list translate");
     w.open("thead").open("tr").element("th", "English").element("th", "Your translation").close().close();
     w.open("tbody").attr("id", "translateRows");
