@@ -154,11 +154,13 @@ void libraryExists(Completion<bool> done) {
 namespace {
 
 // The check record's sealed check, decoded; nothing when the library has none (or an unsealed one).
-std::optional<Bytes> sealedCheck(const std::optional<std::string>& stored) {
-  std::optional<Record> check = stored ? parseRecord(*stored) : std::nullopt;
+std::optional<Bytes> sealedCheck(const std::optional<Record>& check) {
   if (!check || check->meta.empty()) return std::nullopt;
   // A seal that is not base64 cannot open under any password.
   return base64Decode(check->meta).value_or(Bytes{});
+}
+std::optional<Bytes> sealedCheck(const std::optional<std::string>& stored) {
+  return sealedCheck(stored ? parseRecord(*stored) : std::nullopt);
 }
 
 // Whether the keys open the sealed check and it reads as JSON.
@@ -212,7 +214,7 @@ void sealingSalt(const KeyRingPtr& keys, Completion<Bytes> done) {
 
 // Decrypts every case description with the keys, all at once (the page's crypto runs them side
 // by side), and gives the listing when the last is done.
-void listRecords(const KeyRingPtr& keys, const std::vector<std::string>& texts, Completion<CaseListing> done) {
+void listRecords(const KeyRingPtr& keys, const std::vector<std::optional<Record>>& records, Completion<CaseListing> done) {
   struct Listing {
     std::vector<std::string> ids;
     std::vector<std::optional<CaseInfo>> infos;
@@ -223,8 +225,7 @@ void listRecords(const KeyRingPtr& keys, const std::vector<std::string>& texts, 
   auto listing = std::make_shared<Listing>();
   listing->done = done;
   std::vector<std::pair<std::size_t, Bytes>> work;
-  for (const std::string& text : texts) {
-    std::optional<Record> record = parseRecord(text);
+  for (const std::optional<Record>& record : records) {
     if (record && record->id == kLibraryCheckId) continue;
     std::optional<Bytes> sealed = record && !record->meta.empty() ? base64Decode(record->meta) : std::nullopt;
     const std::size_t index = listing->ids.size();
@@ -309,21 +310,26 @@ void listCases(KeyRingPtr keys, Completion<CaseListing> done) {
       done(Outcome<CaseListing>::failure(all.error));
       return;
     }
-    // The check record first: a password that does not open it decrypts nothing else.
+    // Every record read once; the check record first: a password that does not open it decrypts
+    // nothing else.
+    auto records = std::make_shared<std::vector<std::optional<Record>>>();
+    records->reserve(all.value.size());
     std::optional<Bytes> sealed;
-    for (const std::string& text : all.value) {
-      std::optional<Record> record = parseRecord(text);
-      if (record && record->id == kLibraryCheckId) sealed = sealedCheck(text);
+    for (std::string& text : all.value) {
+      std::optional<Record>& record = records->emplace_back(parseRecord(text));
+      std::string().swap(text);
+      if (!record) continue;
+      record->data.reset();  // a listing reads the descriptions only
+      if (record->id == kLibraryCheckId) sealed = sealedCheck(record);
     }
     if (!sealed) {
-      listRecords(keys, all.value, done);
+      listRecords(keys, *records, done);
       return;
     }
-    auto texts = std::make_shared<std::vector<std::string>>(std::move(all.value));
-    opensCheck(keys, std::move(*sealed), [keys, texts, done](Outcome<bool> opened) {
+    opensCheck(keys, std::move(*sealed), [keys, records, done](Outcome<bool> opened) {
       if (!opened.ok) done(Outcome<CaseListing>::failure(opened.error));
       else if (!opened.value) done(Outcome<CaseListing>::failure(std::string(kWrongPasswordMessage)));
-      else listRecords(keys, *texts, done);
+      else listRecords(keys, *records, done);
     });
   });
 }
