@@ -305,7 +305,8 @@ void listCases(std::string password, Completion<CaseListing> done) {
 }
 
 void listCases(KeyRingPtr keys, Completion<CaseListing> done) {
-  database().getAll([keys, done](Outcome<std::vector<std::string>> all) {
+  // A listing reads the descriptions only, never the cases' documents.
+  database().getAllWithout("data", [keys, done](Outcome<std::vector<std::string>> all) {
     if (!all.ok) {
       done(Outcome<CaseListing>::failure(all.error));
       return;
@@ -319,7 +320,7 @@ void listCases(KeyRingPtr keys, Completion<CaseListing> done) {
       std::optional<Record>& record = records->emplace_back(parseRecord(text));
       std::string().swap(text);
       if (!record) continue;
-      record->data.reset();  // a listing reads the descriptions only
+      record->data.reset();  // from a store that gave the whole record
       if (record->id == kLibraryCheckId) sealed = sealedCheck(record);
     }
     if (!sealed) {

@@ -94,6 +94,12 @@ class ObjectDatabase {
  public:
   virtual ~ObjectDatabase() = default;
   virtual void getAll(Completion<std::vector<std::string>> done) = 0;
+  // Every record's JSON text, leaving out the named member where a store can do so cheaply: a
+  // listing that reads the small members only. A store that cannot gives the whole records.
+  virtual void getAllWithout(std::string member, Completion<std::vector<std::string>> done) {
+    (void)member;
+    getAll(std::move(done));
+  }
   virtual void get(std::string id, Completion<std::optional<std::string>> done) = 0;
   virtual void put(std::string id, std::string json, Completion<bool> done) = 0;
   virtual void remove(std::string id, Completion<bool> done) = 0;

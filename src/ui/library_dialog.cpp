@@ -3,9 +3,11 @@
 //
 // One task runs from the password question to the last answer of the dialog. It keeps the keys the
 // password gives (a KeyRing), never the password, and they are wiped when the task ends: when the
-// dialog closes and its last action is done.
+// dialog closes and its last action is done. A library can hold many cases: as in Table Layout,
+// only a window of the rows is in the page, and scrolling moves it.
 #include <cstdlib>
 #include <memory>
+#include <optional>
 
 #include "model/container.h"
 #include "model/crypto.h"
@@ -14,6 +16,7 @@
 #include "ui/app.h"
 #include "ui/html_writer.h"
 #include "ui/program_dialogs.h"
+#include "ui/table_grid.h"
 
 namespace rw::ui {
 
@@ -91,6 +94,8 @@ class LibraryTask : public std::enable_shared_from_this<LibraryTask> {
         self->rows_.push_back({std::move(info.id), std::move(info.name), {}, info.people, std::move(info.savedAt)});
       for (DamagedCase& damaged : listing.value.damaged)
         self->rows_.push_back({std::move(damaged.id), {}, std::move(damaged.message), 0, {}});
+      self->window_ = firstWindow(self->rows_.size());
+      self->armed_.reset();
       self->show();
     });
   }
@@ -112,7 +117,18 @@ class LibraryTask : public std::enable_shared_from_this<LibraryTask> {
     }
     if (action == "arm" && row) {
       // The first press arms the button; only the second deletes.
-      app_.dialogs().replace("caseActions-" + value.substr(colon + 1), rowButtonsMarkup(value.substr(colon + 1), true));
+      const std::optional<std::size_t> before = armed_;
+      armed_ = static_cast<std::size_t>(row - rows_.data());
+      if (before && *before != *armed_) app_.dialogs().replace("caseActions-" + std::to_string(*before), rowButtonsMarkup(*before));
+      app_.dialogs().replace("caseActions-" + std::to_string(*armed_), rowButtonsMarkup(*armed_));
+      return;
+    }
+    if (action == "scroll") {
+      const GridWindow next = windowFor(window_, rows_.size(), std::strtod(answer.field("top").c_str(), nullptr),
+                                        std::strtod(answer.field("height").c_str(), nullptr));
+      if (next == window_) return;
+      window_ = next;
+      app_.dialogs().replace("caseRows", rowsMarkup());
       return;
     }
     app_.dialogs().close();
@@ -140,7 +156,9 @@ class LibraryTask : public std::enable_shared_from_this<LibraryTask> {
     });
   }
 
-  std::string rowButtonsMarkup(const std::string& index, bool armed) const {
+  std::string rowButtonsMarkup(std::size_t row) const {
+    const std::string index = std::to_string(row);
+    const bool armed = armed_ == row;
     std::string out;
     HtmlWriter w(out);
     w.open("button").attr("class", "btn").attr("data-dialog", "open:" + index).text("Open").close();
@@ -150,36 +168,52 @@ class LibraryTask : public std::enable_shared_from_this<LibraryTask> {
     return w.finish();
   }
 
+  std::string rowsMarkup() const {
+    platform::LocalTime* clock = platform::services().localTime.get();
+    std::string out;
+    HtmlWriter w(out);
+    writeGridSpacer(w, 4, window_.first);
+    for (std::size_t i = window_.first; i < window_.last; ++i) {
+      const LibraryRow& row = rows_[i];
+      if (row.problem.empty()) {
+        w.open("tr").open("td").attr("title", row.name).text(row.name).close();
+        w.element("td", std::to_string(row.people)).element("td", clock ? clock->format(row.savedAt) : row.savedAt);
+      } else {
+        w.open("tr").attr("class", "damaged").open("td").attr("title", row.problem).text(row.problem).close();
+        w.element("td", "").element("td", "");
+      }
+      w.open("td").attr("class", "row-actions").attr("id", "caseActions-" + std::to_string(i));
+      w.finish() += rowButtonsMarkup(i);
+      w.close().close();
+    }
+    writeGridSpacer(w, 4, rows_.size() - window_.last);
+    return w.finish();
+  }
+
   std::string bodyMarkup() const {
     std::string out;
     HtmlWriter w(out);
+    w.open("div").attr("class", "table-layout");
     w.open("p").attr("class", "hint")
         .text("Cases are kept encrypted inside Rootweaver on this device only. They are never uploaded.")
         .close();
     if (rows_.empty()) {
       w.open("p").attr("class", "hint").text("No cases saved yet.").close();
+      w.close();
       return w.finish();
     }
-    platform::LocalTime* clock = platform::services().localTime.get();
-    w.open("table").attr("class", "list cases");
+    w.open("div").attr("class", "table-grid");
+    w.open("div").attr("class", "table-scroll").attr("data-dialog-scroll", "scroll");
+    w.open("table").attr("class", "grid cases");
+    w.open("colgroup").single("col");
+    for (std::string_view width : {"width:80px", "width:220px", "width:230px"}) w.single("col").attr("style", width);
+    w.close();
     w.open("thead").open("tr");
     for (std::string_view heading : {"Case", "People", "Saved", ""}) w.element("th", heading);
     w.close().close();
-    w.open("tbody");
-    for (std::size_t i = 0; i < rows_.size(); ++i) {
-      const LibraryRow& row = rows_[i];
-      const std::string index = std::to_string(i);
-      if (row.problem.empty()) {
-        w.open("tr").element("td", row.name).element("td", std::to_string(row.people));
-        w.element("td", clock ? clock->format(row.savedAt) : row.savedAt);
-      } else {
-        w.open("tr").attr("class", "damaged").element("td", row.problem).element("td", "").element("td", "");
-      }
-      w.open("td").attr("class", "row-actions").attr("id", "caseActions-" + index);
-      w.finish() += rowButtonsMarkup(index, false);
-      w.close().close();
-    }
-    w.close().close();
+    w.open("tbody").attr("id", "caseRows");
+    w.finish() += rowsMarkup();
+    w.close().close().close().close().close();
     return w.finish();
   }
 
@@ -187,6 +221,8 @@ class LibraryTask : public std::enable_shared_from_this<LibraryTask> {
   Goal goal_;
   KeyRingPtr keys_;
   std::vector<LibraryRow> rows_;
+  GridWindow window_;                  // the rows in the page
+  std::optional<std::size_t> armed_;   // the row whose Delete was pressed once
 };
 
 }  // namespace

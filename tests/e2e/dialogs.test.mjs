@@ -160,17 +160,18 @@ test('two cases saved to the case library, listed newest first, and the older on
   await command(page, 'libraryOpen');
   await givePassword(page, 'library password', false);
   await page.waitForSelector('.modal table.cases');
-  const rows = await page.$$eval('.modal table.cases tbody tr', (trs) => trs.map((tr) => [...tr.cells].slice(0, 2).map((c) => c.textContent)));
+  const row = (n) => page.locator('.modal table.cases tbody tr:not(.pad)').nth(n);
+  const rows = await page.$$eval('.modal table.cases tbody tr:not(.pad)', (trs) => trs.map((tr) => [...tr.cells].slice(0, 2).map((c) => c.textContent)));
   assert.deepEqual(rows, [['Beta', '1'], ['Alpha', '2']], 'newest first');
-  assert.match(await page.textContent('.modal table.cases tbody tr:nth-child(2) td:nth-child(3)'), /\d/, 'the save time');
+  assert.match(await row(1).locator('td').nth(2).textContent(), /\d/, 'the save time');
   assert.equal(await page.textContent('.modal-foot button.primary'), 'Save "Beta" to the library');
 
   // Deleting takes two presses: the first only arms the button.
-  await page.click('.modal table.cases tbody tr:nth-child(1) button.danger');
-  assert.equal(await page.textContent('.modal table.cases tbody tr:nth-child(1) button.danger'), 'Tap again to delete');
-  assert.equal(await page.locator('.modal table.cases tbody tr').count(), 2);
+  await row(0).locator('button.danger').click();
+  assert.equal(await row(0).locator('button.danger').textContent(), 'Tap again to delete');
+  assert.equal(await page.locator('.modal table.cases tbody tr:not(.pad)').count(), 2);
 
-  await page.click('.modal table.cases tbody tr:nth-child(2) button:text("Open")');
+  await row(1).locator('button:text("Open")').click();
   await page.waitForFunction(() => document.getElementById('docName').value === 'Alpha');
   const withoutId = (text) => text.replace(/ LibraryID="[^"]*"/, '');
   assert.equal(withoutId(await xml(page)), withoutId(alpha), 'the older case as it was saved');
@@ -183,8 +184,8 @@ test('a translated menu label is saved and shown, and Back to English removes it
   await command(page, 'translate');
   assert.equal(await page.textContent('#modalTitle'), 'Translate Menus');
   await page.fill('#translateFilter', 'wizard');
-  await page.waitForFunction(() => document.querySelectorAll('#translateRows tr').length === 1);
-  assert.equal(await page.textContent('#translateRows td'), 'Family Wizard…');
+  await page.waitForFunction(() => document.querySelectorAll('#translateRows tr:not(.pad)').length === 1);
+  assert.equal(await page.textContent('#translateRows tr:not(.pad) td'), 'Family Wizard…');
   await page.fill('#translateRows input', 'Assistant <familial>');
   await page.click('.modal-foot button:text("Save")');
   assert.equal(await page.isVisible('.modal'), false);
@@ -194,7 +195,7 @@ test('a translated menu label is saved and shown, and Back to English removes it
   // The dialog shows it again as text, not markup.
   await command(page, 'translate');
   await page.fill('#translateFilter', 'wizard');
-  await page.waitForFunction(() => document.querySelectorAll('#translateRows tr').length === 1);
+  await page.waitForFunction(() => document.querySelectorAll('#translateRows tr:not(.pad)').length === 1);
   assert.equal(await page.inputValue('#translateRows input'), 'Assistant <familial>');
   await page.click('.modal-foot button:text("Cancel")');
 

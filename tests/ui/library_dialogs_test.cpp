@@ -301,9 +301,10 @@ TEST_F(EncryptedFlowsTest, TheCaseLibraryListsNewestFirstAndOpensTheOlderCase) {
   password("library pw", false);
   ASSERT_TRUE(a.dialogOpen());
   EXPECT_TRUE(shows("<th>Case</th><th>People</th><th>Saved</th>"));
-  const std::size_t newer = modal().find("<td>Newer</td><td>5</td><td>local 2025-03-14T09:28:20.000Z</td>");
+  const std::size_t newer = modal().find("<td title=\"Newer\">Newer</td><td>5</td><td>local 2025-03-14T09:28:20.000Z</td>");
   const std::size_t olderRow =
-      modal().find("<td>Older &lt;b&gt;family&lt;/b&gt;</td><td>2</td><td>local 2025-03-14T09:26:53.589Z</td>");
+      modal().find("<td title=\"Older &lt;b&gt;family&lt;/b&gt;\">Older &lt;b&gt;family&lt;/b&gt;</td><td>2</td><td>local "
+                     "2025-03-14T09:26:53.589Z</td>");
   ASSERT_NE(newer, std::string::npos) << modal();
   ASSERT_NE(olderRow, std::string::npos) << "names escaped";
   EXPECT_LT(newer, olderRow) << "newest first";
@@ -324,7 +325,7 @@ TEST_F(EncryptedFlowsTest, DeletingNeedsTwoPressesAndSavingFromTheDialogReplaces
 
   a.runCommand("libraryOpen");
   password("library pw", false);
-  EXPECT_TRUE(shows("<td>Smith</td><td>1</td>"));
+  EXPECT_TRUE(shows("<td title=\"Smith\">Smith</td><td>1</td>"));
   send("arm:0");
   EXPECT_TRUE(a.dialogOpen()) << "the first press only arms the button";
   EXPECT_NE(host.html["caseActions-0"].find("data-dialog=\"delete:0\" title=\"Deleting from the library cannot be "
@@ -358,10 +359,12 @@ TEST_F(EncryptedFlowsTest, ADamagedCaseIsNamedAndTheOthersStillOpen) {
   database->records["<x>"] = R"({"id":"<x>","meta":"not base64!"})";
   a.runCommand("libraryOpen");
   password("library pw", false);
-  EXPECT_TRUE(shows("<tr class=\"damaged\"><td>Case &quot;&lt;x&gt;&quot; in the library is damaged</td>")) << modal();
-  EXPECT_TRUE(shows("<td>Smith</td><td>1</td>"));
+  EXPECT_TRUE(shows("<tr class=\"damaged\"><td title=\"Case &quot;&lt;x&gt;&quot; in the library is damaged\">Case "
+                    "&quot;&lt;x&gt;&quot; in the library is damaged</td>"))
+      << modal();
+  EXPECT_TRUE(shows("<td title=\"Smith\">Smith</td><td>1</td>"));
   const std::size_t damagedRow = modal().find("class=\"damaged\"");
-  const std::size_t goodRow = modal().find("<td>Smith</td>");
+  const std::size_t goodRow = modal().find("<td title=\"Smith\">Smith</td>");
   EXPECT_LT(goodRow, damagedRow) << "the readable cases first";
   // Opening the damaged one says why; the good one still opens.
   send("open:1");
@@ -371,6 +374,39 @@ TEST_F(EncryptedFlowsTest, ADamagedCaseIsNamedAndTheOthersStillOpen) {
   send("open:0");
   EXPECT_EQ(a.session().name(), "Smith.gno");
   EXPECT_EQ(a.document().individuals().size(), 1u);
+}
+
+TEST_F(EncryptedFlowsTest, ALongLibraryHoldsOnlyAWindowOfRowsThatFollowsScrolling) {
+  App& a = bootNamed("Smith.gno");
+  a.runCommand("librarySave");
+  password("library pw", true);
+  for (int i = 0; i < 60; ++i) {
+    platform::await<CaseInfo>([&](auto done) {
+      saveCaseAt("library pw", {"case-" + std::to_string(i), "Case " + std::to_string(i), 1}, Bytes{'P', 'K'},
+                 std::chrono::system_clock::time_point(std::chrono::milliseconds(1741944413589 - i * 60000)), done);
+    });
+  }
+  a.runCommand("libraryOpen");
+  password("library pw", false);
+  auto rowsInPage = [&] {
+    std::size_t count = 0;
+    for (std::size_t at = host.html["caseRows"].find("<tr><td"); at != std::string::npos;
+         at = host.html["caseRows"].find("<tr><td", at + 1))
+      ++count;
+    return count;
+  };
+  EXPECT_EQ(rowsInPage(), 40u);
+  EXPECT_NE(host.html["caseRows"].find("style=\"height:630px\""), std::string::npos) << "21 rows not in the page";
+  // Scrolled to the end: the last case is there and can be armed and deleted.
+  send("scroll", {{"top", "1200"}, {"height", "400"}});
+  EXPECT_NE(host.html["caseRows"].find(">Case 59</td>"), std::string::npos);
+  send("arm:60");
+  EXPECT_NE(host.html["caseActions-60"].find("Tap again to delete"), std::string::npos);
+  send("arm:59");
+  EXPECT_EQ(host.html["caseActions-60"].find("Tap again to delete"), std::string::npos) << "one armed button at a time";
+  send("delete:60");
+  EXPECT_FALSE(database->records.count("case-59"));
+  EXPECT_EQ(database->records.size(), 61u);
 }
 
 }  // namespace

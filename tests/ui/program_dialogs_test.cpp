@@ -7,6 +7,7 @@
 #include "render/html_report.h"
 #include "rootweaver_version.h"
 #include "ui/program_dialogs.h"
+#include "ui/table_grid.h"
 #include "ui_fixture.h"
 
 namespace rw::ui {
@@ -271,9 +272,14 @@ TEST_F(ProgramDialogsTest, TranslateMenusFiltersTypesSavesAndResets) {
   send("typed:" + std::to_string(wizard), {{"value", "<b>Assistant & Co</b>"}});
   send("typed:" + std::to_string(english), {{"value", "Retour"}});
   send("typed:" + std::to_string(english), {{"value", "   "}});
-  send("filter", {{"value", ""}});
+  send("filter", {{"value", "wizard"}});
   EXPECT_NE(host.html["translateRows"].find("value=\"&lt;b&gt;Assistant &amp; Co&lt;/b&gt;\""), std::string::npos);
-  EXPECT_NE(host.html["translateRows"].find("<td>Back to English</td>"), std::string::npos);
+  send("filter", {{"value", "english"}});
+  EXPECT_NE(host.html["translateRows"].find("<td>Back to English</td><td><input class=\"cell\" type=\"text\" id=\"translate-" +
+                                            std::to_string(english) + "\" placeholder=\"Back to English\" aria-label=\"Back to "
+                                            "English\" value=\"\""),
+            std::string::npos)
+      << "the blanked translation is gone";
   EXPECT_TRUE(a.preferences().translations.empty()) << "the dialog works on a copy";
 
   send("save");
@@ -286,7 +292,8 @@ TEST_F(ProgramDialogsTest, TranslateMenusFiltersTypesSavesAndResets) {
 
   // The dialog opens again on the stored translations; Cancel keeps them, Reset empties them.
   a.runCommand("translate");
-  EXPECT_TRUE(shows("value=\"&lt;b&gt;Assistant &amp; Co&lt;/b&gt;\""));
+  send("filter", {{"value", "wizard"}});
+  EXPECT_NE(host.html["translateRows"].find("value=\"&lt;b&gt;Assistant &amp; Co&lt;/b&gt;\""), std::string::npos);
   send("typed:" + std::to_string(wizard), {{"value", "Other"}});
   send("cancel");
   EXPECT_EQ(a.preferences().translations, expected);
@@ -302,6 +309,43 @@ TEST_F(ProgramDialogsTest, TranslateMenusFiltersTypesSavesAndResets) {
   EXPECT_FALSE(a.dialogOpen());
   EXPECT_TRUE(a.preferences().translations.empty());
   EXPECT_EQ(json::write(storedPrefs()["translations"]), "{}");
+}
+
+TEST_F(ProgramDialogsTest, TranslateMenusHoldsOnlyAWindowOfRowsThatFollowsScrolling) {
+  App& a = boot();
+  for (int i = 0; i < 300; ++i) (void)a.translateLabel("Label " + std::to_string(1000 + i));
+  const std::vector<std::string> labels = labelsToTranslate(a);
+  ASSERT_GT(labels.size(), 300u);
+  a.runCommand("translate");
+  auto rowsInPage = [&] {
+    const std::string& rows = host.html["translateRows"];
+    std::size_t count = 0;
+    for (std::size_t at = rows.find("<tr><td>"); at != std::string::npos; at = rows.find("<tr><td>", at + 1)) ++count;
+    return count;
+  };
+  auto spacers = [&] {
+    const std::string& rows = host.html["translateRows"];
+    std::vector<long> heights;
+    for (std::size_t at = rows.find("height:"); at != std::string::npos; at = rows.find("height:", at + 1))
+      heights.push_back(std::strtol(rows.c_str() + at + 7, nullptr, 10));
+    return heights;
+  };
+  EXPECT_EQ(rowsInPage(), kGridFirstRows);
+  EXPECT_EQ(spacers(), (std::vector<long>{0, static_cast<long>((labels.size() - kGridFirstRows) * kGridRowHeight)}));
+  // Scrolled to the 200th row: the rows around it, the spacers standing for the others.
+  send("scroll", {{"top", std::to_string(200 * kGridRowHeight)}, {"height", "600"}});
+  const std::string& rows = host.html["translateRows"];
+  EXPECT_NE(rows.find("<td>" + labels[200] + "</td>"), std::string::npos);
+  EXPECT_NE(rows.find("<td>" + labels[219] + "</td>"), std::string::npos);
+  EXPECT_EQ(rows.find("<td>" + labels[0] + "</td>"), std::string::npos);
+  const std::vector<long> heights = spacers();
+  ASSERT_EQ(heights.size(), 2u);
+  EXPECT_EQ((heights[0] + heights[1]) / kGridRowHeight + static_cast<long>(rowsInPage()), static_cast<long>(labels.size()));
+  // What was typed in a row that left the window is kept.
+  send("typed:200", {{"value", "Zweihundert"}});
+  send("scroll", {{"top", "0"}, {"height", "600"}});
+  send("save");
+  EXPECT_EQ(a.preferences().translations.at(labels[200]), "Zweihundert");
 }
 
 // --- Phrase Editor

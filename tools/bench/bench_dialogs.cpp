@@ -6,6 +6,7 @@
 //     on an empty document and on IvarKingOfDublin.ged (1,288 people) open beside it;
 //   - "NewPersonCommand": the editor's `male` command on the same documents, the baseline: one
 //     person in one change transaction with its redraw;
+//   - "OpenDialog": each dialog's command, to the dialog's markup handed to the window;
 //   - "ListCases/200": the case library listing 200 cases with the password (the check record's
 //     key derived once, every description decrypted once), against "Pbkdf2": one bare key
 //     derivation, which the listing needs once.
@@ -119,6 +120,23 @@ void BM_NewPersonCommand(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_NewPersonCommand)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Opening each dialog and closing it again, natively: the app's own share of the page's figure.
+constexpr const char* kDialogCommands[] = {"about", "wizard", "pageLayout", "alphabets", "phrases", "translate",
+                                           "tagEditor", "backup"};
+
+void BM_OpenDialog(benchmark::State& state) {
+  Editor editor(false);
+  const char* command = kDialogCommands[state.range(0)];
+  state.SetLabel(command);
+  for (auto _ : state) {
+    editor.app->runCommand(command);
+    state.PauseTiming();
+    editor.app->onDialog({"", {}});
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_OpenDialog)->DenseRange(0, 7)->Unit(benchmark::kMillisecond);
 
 // The library's records in memory, so the listing measures the library's own work.
 class MemoryDatabase final : public rw::platform::ObjectDatabase {
