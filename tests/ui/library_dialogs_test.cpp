@@ -1,6 +1,7 @@
 // The encrypted backup and send, opening them again, and the case library through their
 // commands: passwords, file names, what is written, the LibraryID written once, the Case Library
 // dialog's answers, wrong passwords and damaged records.
+#include "../common/memory_database.h"
 #include "../model/crypto_support.h"
 #include "model/container.h"
 #include "model/crypto.h"
@@ -17,29 +18,7 @@ using platform::Completion;
 using platform::Outcome;
 using testing::AppTest;
 
-// The case library's records in memory.
-class MemoryDatabase final : public platform::ObjectDatabase {
- public:
-  void getAll(Completion<std::vector<std::string>> done) override {
-    std::vector<std::string> all;
-    for (const auto& [id, json] : records) all.push_back(json);
-    done(Outcome<std::vector<std::string>>::success(std::move(all)));
-  }
-  void get(std::string id, Completion<std::optional<std::string>> done) override {
-    auto it = records.find(id);
-    done(Outcome<std::optional<std::string>>::success(it == records.end() ? std::nullopt
-                                                                           : std::optional<std::string>(it->second)));
-  }
-  void put(std::string id, std::string json, Completion<bool> done) override {
-    records[id] = std::move(json);
-    done(Outcome<bool>::success(true));
-  }
-  void remove(std::string id, Completion<bool> done) override {
-    records.erase(id);
-    done(Outcome<bool>::success(true));
-  }
-  std::map<std::string, std::string> records;
-};
+using rw::testing::MemoryDatabase;
 
 // Local times written recognisably, so a test sees where the dialog used the service.
 class MarkedLocalTime final : public platform::LocalTime {

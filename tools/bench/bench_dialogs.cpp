@@ -21,6 +21,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "../../tests/common/memory_database.h"
 #include "edit/family_wizard.h"
 #include "edit/gedcom_import.h"
 #include "model/crypto.h"
@@ -139,28 +140,7 @@ void BM_OpenDialog(benchmark::State& state) {
 BENCHMARK(BM_OpenDialog)->DenseRange(0, 7)->Unit(benchmark::kMillisecond);
 
 // The library's records in memory, so the listing measures the library's own work.
-class MemoryDatabase final : public rw::platform::ObjectDatabase {
- public:
-  void getAll(Completion<std::vector<std::string>> done) override {
-    std::vector<std::string> all;
-    for (const auto& [id, json] : records) all.push_back(json);
-    done(Outcome<std::vector<std::string>>::success(std::move(all)));
-  }
-  void get(std::string id, Completion<std::optional<std::string>> done) override {
-    auto it = records.find(id);
-    done(Outcome<std::optional<std::string>>::success(it == records.end() ? std::nullopt
-                                                                           : std::optional<std::string>(it->second)));
-  }
-  void put(std::string id, std::string json, Completion<bool> done) override {
-    records[id] = std::move(json);
-    done(Outcome<bool>::success(true));
-  }
-  void remove(std::string id, Completion<bool> done) override {
-    records.erase(id);
-    done(Outcome<bool>::success(true));
-  }
-  std::map<std::string, std::string> records;
-};
+using rw::testing::MemoryDatabase;
 
 constexpr const char* kPassword = "library password";
 
