@@ -104,120 +104,97 @@ void openWithKey(Bytes key, Bytes iv, Bytes sealed, Completion<Bytes> done) {
 
 }  // namespace
 
+// One plaintext or container through the forms that take many: the same salts, IVs and keys.
 void encryptBytes(Bytes plain, std::string password, Completion<Bytes> done) {
-  Bytes salt, iv;
-  std::string error;
-  if (!drawRandom(kSaltBytes, salt, error) || !drawRandom(kIvBytes, iv, error)) {
-    wipeSecret(password);
-    done(Outcome<Bytes>::failure(error));
-    return;
-  }
-  // The plaintext waits in a shared slot while the key is derived; the slot is released as soon
-  // as the cipher has it.
-  auto pending = std::make_shared<Bytes>(std::move(plain));
-  Bytes saltCopy = salt;
-  deriveKey(std::move(password), std::move(saltCopy),
-            [salt = std::move(salt), iv = std::move(iv), pending, done = std::move(done)](Outcome<Bytes> key) mutable {
-              if (!key.ok) {
-                done(Outcome<Bytes>::failure(key.error));
-                return;
-              }
-              sealWithKey(std::move(key.value), salt, std::move(iv), std::move(*pending), std::move(done));
-            });
+  std::vector<Bytes> plains;
+  plains.push_back(std::move(plain));
+  encryptEach(std::move(plains), std::move(password), [done = std::move(done)](std::size_t, Outcome<Bytes> sealed) {
+    done(std::move(sealed));
+  });
 }
 
 void decryptBytes(Bytes container, std::string password, Completion<Bytes> done) {
-  auto parts = std::make_shared<ContainerParts>();
-  if (std::string_view problem = splitContainer(std::move(container), *parts); !problem.empty()) {
-    wipeSecret(password);
-    done(failure(problem));
-    return;
-  }
-  Bytes salt = parts->salt;
-  deriveKey(std::move(password), std::move(salt), [parts, done = std::move(done)](Outcome<Bytes> key) mutable {
-    if (!key.ok) {
-      done(failure(kWrongPasswordMessage));
-      return;
-    }
-    openWithKey(std::move(key.value), std::move(parts->iv), std::move(parts->sealed), std::move(done));
+  std::vector<Bytes> containers;
+  containers.push_back(std::move(container));
+  decryptEach(std::move(containers), std::move(password), [done = std::move(done)](std::size_t, Outcome<Bytes> plain) {
+    done(std::move(plain));
   });
 }
 
-Bytes containerSalt(const Bytes& container) {
-  if (container.size() < kEncryptedHeaderBytes || !isEncrypted(container)) return {};
-  const auto saltAt = container.begin() + static_cast<std::ptrdiff_t>(kEncryptionSignature.size());
-  return Bytes(saltAt, saltAt + static_cast<std::ptrdiff_t>(kSaltBytes));
-}
-
-// ---------------------------------------------------------------------------------------------
-// KeyRing
-
-std::shared_ptr<KeyRing> KeyRing::make(std::string password) {
-  return std::shared_ptr<KeyRing>(new KeyRing(std::move(password)));
-}
-
-KeyRing::~KeyRing() {
-  wipeSecret(password_);
-  for (auto& [salt, slot] : keys_) wipeSecret(slot.key);
-}
-
-void KeyRing::withKey(const Bytes& salt, Completion<Bytes> done) {
-  auto [at, fresh] = keys_.try_emplace(salt);
-  Slot& slot = at->second;
-  if (!slot.key.empty()) {
-    done(Outcome<Bytes>::success(slot.key));
-    return;
-  }
-  slot.waiting.push_back(std::move(done));
-  if (!fresh) return;  // its derivation is under way
-  // The completion may run before deriveKey returns; the slot is in place by then.
-  deriveKey(password_, salt, [self = shared_from_this(), salt](Outcome<Bytes> key) {
-    auto found = self->keys_.find(salt);
-    std::vector<Completion<Bytes>> waiting = std::move(found->second.waiting);
-    if (key.ok) {
-      found->second.key = std::move(key.value);
-      ++self->derived_;
-    } else {
-      self->keys_.erase(found);  // a later call tries again
-    }
-    for (auto& waiter : waiting) {
-      if (!key.ok) waiter(Outcome<Bytes>::failure(key.error));
-      else waiter(Outcome<Bytes>::success(self->keys_.at(salt).key));
-    }
-  });
-}
-
-void KeyRing::open(Bytes container, Completion<Bytes> done) {
-  auto parts = std::make_shared<ContainerParts>();
-  if (std::string_view problem = splitContainer(std::move(container), *parts); !problem.empty()) {
-    done(failure(problem));
-    return;
-  }
-  withKey(parts->salt, [parts, done = std::move(done)](Outcome<Bytes> key) mutable {
-    if (!key.ok) {
-      done(failure(kWrongPasswordMessage));
-      return;
-    }
-    openWithKey(std::move(key.value), std::move(parts->iv), std::move(parts->sealed), std::move(done));
-  });
-}
-
-void KeyRing::seal(Bytes plain, Bytes salt, Completion<Bytes> done) {
-  Bytes iv;
+void encryptEach(std::vector<Bytes> plains, std::string password,
+                 std::function<void(std::size_t, Outcome<Bytes>)> sealed) {
+  // Every plaintext draws its salt and IV now; each waits in a shared list while its key is
+  // derived and leaves it as soon as its cipher has it.
+  struct Waiting {
+    std::vector<Bytes> plains, salts, ivs;
+  };
+  auto waiting = std::make_shared<Waiting>();
   std::string error;
-  if (salt.size() != kSaltBytes) error = "A key needs a 16-byte salt";
-  if (!error.empty() || !drawRandom(kIvBytes, iv, error)) {
-    done(Outcome<Bytes>::failure(error));
-    return;
-  }
-  auto pending = std::make_shared<Bytes>(std::move(plain));
-  withKey(salt, [salt, iv = std::move(iv), pending, done = std::move(done)](Outcome<Bytes> key) mutable {
-    if (!key.ok) {
-      done(Outcome<Bytes>::failure(key.error));
+  for (std::size_t index = 0; index < plains.size(); ++index) {
+    Bytes salt, iv;
+    if (!drawRandom(kSaltBytes, salt, error) || !drawRandom(kIvBytes, iv, error)) {
+      wipeSecret(password);
+      for (std::size_t i = 0; i < plains.size(); ++i) sealed(i, Outcome<Bytes>::failure(error));
       return;
     }
-    sealWithKey(std::move(key.value), salt, std::move(iv), std::move(*pending), std::move(done));
-  });
+    waiting->salts.push_back(std::move(salt));
+    waiting->ivs.push_back(std::move(iv));
+  }
+  if (plains.empty()) {
+    wipeSecret(password);
+    return;
+  }
+  waiting->plains = std::move(plains);
+  std::vector<Bytes> salts = waiting->salts;
+  platform::services().crypto->pbkdf2Sha256Each(
+      std::move(password), std::move(salts), kPbkdf2Iterations, kKeyBytes,
+      [waiting, sealed = std::move(sealed)](std::size_t index, Outcome<Bytes> key) {
+        if (!key.ok) {
+          sealed(index, Outcome<Bytes>::failure(key.error));
+          return;
+        }
+        sealWithKey(std::move(key.value), waiting->salts[index], std::move(waiting->ivs[index]),
+                    std::move(waiting->plains[index]),
+                    [index, sealed](Outcome<Bytes> container) { sealed(index, std::move(container)); });
+      });
+}
+
+void decryptEach(std::vector<Bytes> containers, std::string password,
+                 std::function<void(std::size_t, Outcome<Bytes>)> opened) {
+  // Containers that cannot be one are answered at once; the others wait in a shared list while
+  // their keys are derived, and each leaves it as soon as its cipher has it.
+  struct Waiting {
+    std::vector<std::size_t> indices;
+    std::vector<ContainerParts> parts;
+  };
+  auto waiting = std::make_shared<Waiting>();
+  std::vector<Bytes> salts;
+  for (std::size_t index = 0; index < containers.size(); ++index) {
+    ContainerParts parts;
+    if (std::string_view problem = splitContainer(std::move(containers[index]), parts); !problem.empty()) {
+      opened(index, failure(problem));
+      continue;
+    }
+    salts.push_back(parts.salt);
+    waiting->indices.push_back(index);
+    waiting->parts.push_back(std::move(parts));
+  }
+  if (salts.empty()) {
+    wipeSecret(password);
+    return;
+  }
+  platform::services().crypto->pbkdf2Sha256Each(
+      std::move(password), std::move(salts), kPbkdf2Iterations, kKeyBytes,
+      [waiting, opened = std::move(opened)](std::size_t k, Outcome<Bytes> key) {
+        const std::size_t index = waiting->indices[k];
+        ContainerParts& parts = waiting->parts[k];
+        if (!key.ok) {
+          opened(index, failure(kWrongPasswordMessage));
+          return;
+        }
+        openWithKey(std::move(key.value), std::move(parts.iv), std::move(parts.sealed),
+                    [index, opened](Outcome<Bytes> plain) { opened(index, std::move(plain)); });
+      });
 }
 
 }  // namespace rw

@@ -7,15 +7,13 @@
 //   offset 43  rest      ciphertext followed by the 16-byte authentication tag (no extra data)
 //
 // The work goes through the platform's Crypto service, so every operation is asynchronous. No key,
-// salt or password is kept: encryptBytes and decryptBytes derive their key afresh (600000
-// iterations) and wipe it after use; a KeyRing keeps the keys of one task until the task ends.
+// salt or password is kept: every encryption draws its own salt and IV, and every encryption and
+// decryption derives its key afresh (600000 iterations) and wipes it after use.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <map>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,40 +55,19 @@ void encryptBytes(platform::Bytes plain, std::string password, platform::Complet
 // container, or "Wrong password or damaged file" for any failure to decrypt.
 void decryptBytes(platform::Bytes container, std::string password, platform::Completion<platform::Bytes> done);
 
-// The keys one password gives for the salts of the containers a task meets (listing a library,
-// saving a case): each salt's key is derived once, however many containers carry that salt, and
-// the password and every key are wiped when the ring is destroyed. A ring lives for one task and
-// is held through a shared pointer by the calls that use it.
-class KeyRing : public std::enable_shared_from_this<KeyRing> {
- public:
-  static std::shared_ptr<KeyRing> make(std::string password);
-  ~KeyRing();
-  KeyRing(const KeyRing&) = delete;
-  KeyRing& operator=(const KeyRing&) = delete;
+// Seals each plaintext as encryptBytes does: each under its own fresh salt and IV with its own
+// key, the derivations side by side where the platform can (Crypto::pbkdf2Sha256Each). `sealed`
+// receives every plaintext's index and container once, in the order they finish; natively all of
+// them before the call returns.
+void encryptEach(std::vector<platform::Bytes> plains, std::string password,
+                 std::function<void(std::size_t index, platform::Outcome<platform::Bytes> container)> sealed);
 
-  // Opens a container as decryptBytes does, with the key of its salt.
-  void open(platform::Bytes container, platform::Completion<platform::Bytes> done);
-  // Seals the plaintext under the given salt's key and a fresh IV: the container's bytes.
-  void seal(platform::Bytes plain, platform::Bytes salt, platform::Completion<platform::Bytes> done);
-  // How many keys the ring has derived (a task that meets one salt derives one).
-  std::size_t derivedKeys() const { return derived_; }
-
- private:
-  explicit KeyRing(std::string password) : password_(std::move(password)) {}
-  // The key of the salt; a derivation already under way is joined, not repeated.
-  void withKey(const platform::Bytes& salt, platform::Completion<platform::Bytes> done);
-
-  struct Slot {
-    platform::Bytes key;  // empty until derived
-    std::vector<platform::Completion<platform::Bytes>> waiting;
-  };
-  std::string password_;
-  std::map<platform::Bytes, Slot> keys_;
-  std::size_t derived_ = 0;
-};
-
-// The salt a container's key was derived with; empty when the bytes are not a container.
-platform::Bytes containerSalt(const platform::Bytes& container);
+// Opens each container with the password as decryptBytes does: each derives its own key from its
+// own salt, and the derivations run side by side where the platform can
+// (Crypto::pbkdf2Sha256Each). `opened` receives every container's index and result once, in the
+// order they finish; natively all of them before the call returns.
+void decryptEach(std::vector<platform::Bytes> containers, std::string password,
+                 std::function<void(std::size_t index, platform::Outcome<platform::Bytes> plain)> opened);
 
 // Overwrites secret bytes (keys, passwords) before their memory is released.
 void wipeSecret(platform::Bytes& bytes);

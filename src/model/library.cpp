@@ -163,9 +163,9 @@ std::optional<Bytes> sealedCheck(const std::optional<std::string>& stored) {
   return sealedCheck(stored ? parseRecord(*stored) : std::nullopt);
 }
 
-// Whether the keys open the sealed check and it reads as JSON.
-void opensCheck(const KeyRingPtr& keys, Bytes sealed, Completion<bool> done) {
-  keys->open(std::move(sealed), [done](Outcome<Bytes> plain) {
+// Whether the password opens the sealed check and it reads as JSON.
+void opensCheck(Bytes sealed, std::string password, Completion<bool> done) {
+  decryptBytes(std::move(sealed), std::move(password), [done](Outcome<Bytes> plain) {
     if (!plain.ok) {
       done(Outcome<bool>::success(false));
       return;
@@ -179,135 +179,140 @@ void opensCheck(const KeyRingPtr& keys, Bytes sealed, Completion<bool> done) {
   });
 }
 
-// A new library's salt, from the secure random source.
-Outcome<Bytes> freshSalt() {
-  try {
-    Bytes salt = platform::services().crypto->randomBytes(kSaltBytes);
-    if (salt.size() != kSaltBytes) throw std::runtime_error("The secure random source failed");
-    return Outcome<Bytes>::success(std::move(salt));
-  } catch (const std::exception& e) {
-    return Outcome<Bytes>::failure(e.what());
-  }
-}
-
-// The salt a case is sealed under: the check record's, once the keys have opened it; a fresh one
-// for a library without a check record. Fails for keys that do not open the check record.
-void sealingSalt(const KeyRingPtr& keys, Completion<Bytes> done) {
-  database().get(std::string(kLibraryCheckId), [keys, done](Outcome<std::optional<std::string>> got) {
-    if (!got.ok) {
-      done(Outcome<Bytes>::failure(got.error));
+// Stores the check record sealed with the password: it becomes the library password.
+void storeCheckRecord(std::string password, Completion<bool> done) {
+  encryptBytes(toBytes(kCheckJson), std::move(password), [done](Outcome<Bytes> meta) {
+    if (!meta.ok) {
+      done(Outcome<bool>::failure(meta.error));
       return;
     }
-    std::optional<Bytes> sealed = sealedCheck(got.value);
-    if (!sealed) {
-      done(freshSalt());
-      return;
-    }
-    Bytes salt = containerSalt(*sealed);
-    opensCheck(keys, std::move(*sealed), [salt, done](Outcome<bool> opened) {
-      if (!opened.ok) done(Outcome<Bytes>::failure(opened.error));
-      else if (!opened.value) done(Outcome<Bytes>::failure(std::string(kWrongPasswordMessage)));
-      else done(Outcome<Bytes>::success(salt));
-    });
+    database().put(std::string(kLibraryCheckId), recordJson(kLibraryCheckId, meta.value, nullptr),
+                   [done](Outcome<bool> stored) { done(stored.ok ? Outcome<bool>::success(true) : stored); });
   });
 }
 
-// Decrypts every case description with the keys, all at once (the page's crypto runs them side
-// by side), and gives the listing when the last is done.
-void listRecords(const KeyRingPtr& keys, const std::vector<std::optional<Record>>& records, Completion<CaseListing> done) {
+// Gives `go` once the password is known to open the library: at once for a library without a
+// check record, after opening the check record otherwise; a password that does not open it
+// fails with "Wrong password or damaged file" and `go` never runs.
+template <class T>
+void whenPasswordOpens(std::optional<Bytes> sealed, const std::shared_ptr<std::string>& secret, Completion<T> done,
+                       std::function<void()> go) {
+  if (!sealed) {
+    go();
+    return;
+  }
+  opensCheck(std::move(*sealed), *secret, [secret, done, go](Outcome<bool> opened) {
+    if (!opened.ok) {
+      wipeSecret(*secret);
+      done(Outcome<T>::failure(opened.error));
+    } else if (!opened.value) {
+      wipeSecret(*secret);
+      done(Outcome<T>::failure(std::string(kWrongPasswordMessage)));
+    } else {
+      go();
+    }
+  });
+}
+
+// Decrypts every case description, each with a key derived for its record, all asked for
+// together; gives the listing when the last is done.
+void listRecords(const std::vector<std::optional<Record>>& records, std::string password,
+                 Completion<CaseListing> done, ListingProgress progress) {
   struct Listing {
     std::vector<std::string> ids;
     std::vector<std::optional<CaseInfo>> infos;
     std::vector<std::string> errors;
-    std::size_t remaining = 0;
+    std::size_t read = 0;
     Completion<CaseListing> done;
+    ListingProgress progress;
+
+    void finish() {
+      CaseListing result;
+      for (std::size_t i = 0; i < infos.size(); ++i) {
+        if (infos[i]) result.cases.push_back(std::move(*infos[i]));
+        else result.damaged.push_back({ids[i], errors[i]});
+      }
+      // ISO 8601 texts of one form order as their times; the stable sort keeps key order on ties.
+      std::stable_sort(result.cases.begin(), result.cases.end(),
+                       [](const CaseInfo& a, const CaseInfo& b) { return a.savedAt > b.savedAt; });
+      done(Outcome<CaseListing>::success(std::move(result)));
+    }
+    // One more record read, well or not.
+    void counted() {
+      ++read;
+      if (progress) progress(read, ids.size());
+      if (read == ids.size()) finish();
+    }
   };
   auto listing = std::make_shared<Listing>();
-  listing->done = done;
-  std::vector<std::pair<std::size_t, Bytes>> work;
+  listing->done = std::move(done);
+  listing->progress = std::move(progress);
+  std::vector<std::size_t> sealedRows;  // the listing's row of each sealed description
+  std::vector<Bytes> sealed;
   for (const std::optional<Record>& record : records) {
     if (record && record->id == kLibraryCheckId) continue;
-    std::optional<Bytes> sealed = record && !record->meta.empty() ? base64Decode(record->meta) : std::nullopt;
-    const std::size_t index = listing->ids.size();
+    std::optional<Bytes> meta = record && !record->meta.empty() ? base64Decode(record->meta) : std::nullopt;
+    const std::size_t row = listing->ids.size();
     listing->ids.push_back(record ? record->id : std::string("?"));
     listing->infos.emplace_back();
     listing->errors.emplace_back();
-    if (!sealed) listing->errors[index] = damagedRecordMessage(listing->ids[index]);
-    else work.emplace_back(index, std::move(*sealed));
-  }
-  auto finish = [](Listing& l) {
-    CaseListing result;
-    for (std::size_t i = 0; i < l.infos.size(); ++i) {
-      if (l.infos[i]) result.cases.push_back(std::move(*l.infos[i]));
-      else result.damaged.push_back({l.ids[i], l.errors[i]});
+    if (!meta) {
+      listing->errors[row] = damagedRecordMessage(listing->ids[row]);
+      continue;
     }
-    // ISO 8601 texts of one form order as their times; the stable sort keeps key order on ties.
-    std::stable_sort(result.cases.begin(), result.cases.end(),
-                     [](const CaseInfo& a, const CaseInfo& b) { return a.savedAt > b.savedAt; });
-    l.done(Outcome<CaseListing>::success(std::move(result)));
-  };
-  listing->remaining = work.size();
-  if (work.empty()) {
-    finish(*listing);
+    sealedRows.push_back(row);
+    sealed.push_back(std::move(*meta));
+  }
+  if (listing->progress) listing->progress(0, listing->ids.size());
+  // Records that are not even sealed count as read at once.
+  const std::size_t unsealed = listing->ids.size() - sealed.size();
+  for (std::size_t i = 0; i < unsealed; ++i) listing->counted();
+  if (listing->ids.empty()) {
+    wipeSecret(password);
+    listing->finish();
     return;
   }
-  for (auto& [index, sealed] : work) {
-    keys->open(std::move(sealed), [listing, index = index, finish](Outcome<Bytes> plain) {
-      Listing& l = *listing;
-      if (!plain.ok) {
-        l.errors[index] = "Case \"" + l.ids[index] + "\" in the library cannot be decrypted: " + plain.error;
-      } else if (auto info = parseCaseInfo(toText(plain.value))) {
-        l.infos[index] = std::move(*info);
-      } else {
-        l.errors[index] = damagedRecordMessage(l.ids[index]);
-      }
-      if (--l.remaining == 0) finish(l);
-    });
-  }
+  decryptEach(std::move(sealed), std::move(password),
+              [listing, sealedRows = std::move(sealedRows)](std::size_t k, Outcome<Bytes> plain) {
+                Listing& l = *listing;
+                const std::size_t row = sealedRows[k];
+                if (!plain.ok) {
+                  l.errors[row] = "Case \"" + l.ids[row] + "\" in the library cannot be decrypted: " + plain.error;
+                } else if (auto info = parseCaseInfo(toText(plain.value))) {
+                  l.infos[row] = std::move(*info);
+                } else {
+                  l.errors[row] = damagedRecordMessage(l.ids[row]);
+                }
+                l.counted();
+              });
 }
 
 }  // namespace
 
 void checkLibraryPassword(std::string password, Completion<bool> done) {
-  checkLibraryPassword(KeyRing::make(std::move(password)), std::move(done));
-}
-
-void checkLibraryPassword(KeyRingPtr keys, Completion<bool> done) {
-  database().get(std::string(kLibraryCheckId), [keys, done](Outcome<std::optional<std::string>> got) {
+  auto secret = std::make_shared<std::string>(std::move(password));
+  database().get(std::string(kLibraryCheckId), [secret, done](Outcome<std::optional<std::string>> got) {
     if (!got.ok) {
+      wipeSecret(*secret);
       done(Outcome<bool>::failure(got.error));
       return;
     }
     if (std::optional<Bytes> sealed = sealedCheck(got.value)) {
-      opensCheck(keys, std::move(*sealed), done);
+      opensCheck(std::move(*sealed), std::move(*secret), done);
       return;
     }
     // A new library (or a check record that never got its seal): this password becomes the
-    // library password, and the check record's fresh salt the one every case is sealed under.
-    Outcome<Bytes> salt = freshSalt();
-    if (!salt.ok) {
-      done(Outcome<bool>::failure(salt.error));
-      return;
-    }
-    keys->seal(toBytes(kCheckJson), std::move(salt.value), [done](Outcome<Bytes> meta) {
-      if (!meta.ok) {
-        done(Outcome<bool>::failure(meta.error));
-        return;
-      }
-      database().put(std::string(kLibraryCheckId), recordJson(kLibraryCheckId, meta.value, nullptr),
-                     [done](Outcome<bool> stored) { done(stored.ok ? Outcome<bool>::success(true) : stored); });
-    });
+    // library password.
+    storeCheckRecord(std::move(*secret), done);
   });
 }
 
-void listCases(std::string password, Completion<CaseListing> done) {
-  listCases(KeyRing::make(std::move(password)), std::move(done));
-}
-
-void listCases(KeyRingPtr keys, Completion<CaseListing> done) {
+void listCases(std::string password, Completion<CaseListing> done, ListingProgress progress) {
+  auto secret = std::make_shared<std::string>(std::move(password));
   // A listing reads the descriptions only, never the cases' documents.
-  database().getAllWithout("data", [keys, done](Outcome<std::vector<std::string>> all) {
+  database().getAllWithout("data", [secret, done, progress](Outcome<std::vector<std::string>> all) {
     if (!all.ok) {
+      wipeSecret(*secret);
       done(Outcome<CaseListing>::failure(all.error));
       return;
     }
@@ -323,72 +328,68 @@ void listCases(KeyRingPtr keys, Completion<CaseListing> done) {
       record->data.reset();  // from a store that gave the whole record
       if (record->id == kLibraryCheckId) sealed = sealedCheck(record);
     }
-    if (!sealed) {
-      listRecords(keys, *records, done);
-      return;
-    }
-    opensCheck(keys, std::move(*sealed), [keys, records, done](Outcome<bool> opened) {
-      if (!opened.ok) done(Outcome<CaseListing>::failure(opened.error));
-      else if (!opened.value) done(Outcome<CaseListing>::failure(std::string(kWrongPasswordMessage)));
-      else listRecords(keys, *records, done);
+    whenPasswordOpens<CaseListing>(std::move(sealed), secret, done, [secret, records, done, progress] {
+      listRecords(*records, std::move(*secret), done, progress);
     });
   });
 }
 
 void saveCase(std::string password, CaseDescription description, Bytes gno, Completion<CaseInfo> done) {
-  saveCaseAt(KeyRing::make(std::move(password)), std::move(description), std::move(gno),
-             std::chrono::system_clock::now(), std::move(done));
-}
-
-void saveCase(KeyRingPtr keys, CaseDescription description, Bytes gno, Completion<CaseInfo> done) {
-  saveCaseAt(std::move(keys), std::move(description), std::move(gno), std::chrono::system_clock::now(),
+  saveCaseAt(std::move(password), std::move(description), std::move(gno), std::chrono::system_clock::now(),
              std::move(done));
 }
 
-void saveCaseAt(std::string password, CaseDescription description, Bytes gno,
-                std::chrono::system_clock::time_point when, Completion<CaseInfo> done) {
-  saveCaseAt(KeyRing::make(std::move(password)), std::move(description), std::move(gno), when, std::move(done));
-}
-
-void saveCaseAt(KeyRingPtr keys, CaseDescription description, Bytes gno, std::chrono::system_clock::time_point when,
+void saveCaseAt(std::string password, CaseDescription description, Bytes gno, std::chrono::system_clock::time_point when,
                 Completion<CaseInfo> done) {
   if (!validCaseId(description.id)) {
+    wipeSecret(password);
     done(Outcome<CaseInfo>::failure(std::string(kInvalidCaseIdMessage)));
     return;
   }
   CaseInfo info{description.id, description.name, description.people, isoTimestamp(when)};
+  auto secret = std::make_shared<std::string>(std::move(password));
   auto data = std::make_shared<Bytes>(std::move(gno));
-  sealingSalt(keys, [keys, data, info, done](Outcome<Bytes> salt) {
-    if (!salt.ok) {
-      done(Outcome<CaseInfo>::failure(salt.error));
+  // A password that does not open the library would store a case no listing could read.
+  database().get(std::string(kLibraryCheckId), [secret, data, info, done](Outcome<std::optional<std::string>> got) {
+    if (!got.ok) {
+      wipeSecret(*secret);
+      done(Outcome<CaseInfo>::failure(got.error));
       return;
     }
-    keys->seal(toBytes(caseInfoJson(info)), salt.value, [keys, salt = salt.value, data, info, done](Outcome<Bytes> meta) {
-      if (!meta.ok) {
-        done(Outcome<CaseInfo>::failure(meta.error));
-        return;
-      }
-      auto sealedMeta = std::make_shared<Bytes>(std::move(meta.value));
-      keys->seal(std::move(*data), salt, [sealedMeta, info, done](Outcome<Bytes> sealed) {
-        if (!sealed.ok) {
-          done(Outcome<CaseInfo>::failure(sealed.error));
+    whenPasswordOpens<CaseInfo>(sealedCheck(got.value), secret, done, [secret, data, info, done] {
+      // The description and the document are each sealed under their own fresh salt, their
+      // keys derived side by side.
+      struct Sealing {
+        Bytes containers[2];
+        std::string error;
+        int left = 2;
+      };
+      auto sealing = std::make_shared<Sealing>();
+      std::vector<Bytes> plains;
+      plains.push_back(toBytes(caseInfoJson(info)));
+      plains.push_back(std::move(*data));
+      encryptEach(std::move(plains), std::move(*secret), [sealing, info, done](std::size_t index, Outcome<Bytes> sealed) {
+        if (sealed.ok) sealing->containers[index] = std::move(sealed.value);
+        else if (sealing->error.empty()) sealing->error = sealed.error;
+        if (--sealing->left > 0) return;
+        if (!sealing->error.empty()) {
+          done(Outcome<CaseInfo>::failure(sealing->error));
           return;
         }
-        database().put(info.id, recordJson(info.id, *sealedMeta, &sealed.value), [info, done](Outcome<bool> put) {
-          done(put.ok ? Outcome<CaseInfo>::success(info) : Outcome<CaseInfo>::failure(put.error));
-        });
+        database().put(info.id, recordJson(info.id, sealing->containers[0], &sealing->containers[1]),
+                       [info, done](Outcome<bool> put) {
+                         done(put.ok ? Outcome<CaseInfo>::success(info) : Outcome<CaseInfo>::failure(put.error));
+                       });
       });
     });
   });
 }
 
 void loadCase(std::string password, std::string id, Completion<Bytes> done) {
-  loadCase(KeyRing::make(std::move(password)), std::move(id), std::move(done));
-}
-
-void loadCase(KeyRingPtr keys, std::string id, Completion<Bytes> done) {
-  database().get(id, [keys, id, done](Outcome<std::optional<std::string>> got) {
+  auto secret = std::make_shared<std::string>(std::move(password));
+  database().get(id, [secret, id, done](Outcome<std::optional<std::string>> got) {
     if (!got.ok) {
+      wipeSecret(*secret);
       done(Outcome<Bytes>::failure(got.error));
       return;
     }
@@ -397,15 +398,17 @@ void loadCase(KeyRingPtr keys, std::string id, Completion<Bytes> done) {
     if (got.value && !record) problem = damagedRecordMessage(id);
     else if (!validCaseId(id) || !record || !record->data) problem = kCaseNotFoundMessage;
     if (!problem.empty()) {
+      wipeSecret(*secret);
       done(Outcome<Bytes>::failure(problem));
       return;
     }
     std::optional<Bytes> sealed = base64Decode(*record->data);
     if (!sealed) {
+      wipeSecret(*secret);
       done(Outcome<Bytes>::failure(std::string(kWrongPasswordMessage)));
       return;
     }
-    keys->open(std::move(*sealed), done);
+    decryptBytes(std::move(*sealed), std::move(*secret), done);
   });
 }
 

@@ -7,22 +7,19 @@
 // and `data` the case's .gno bytes. All operations are asynchronous; failures carry a user-facing
 // message.
 //
-// Every container of the library is sealed under the salt of the check record (each with its own
-// random IV), so one key derivation opens the whole library: a listing of any number of cases
-// derives one key, and a save derives none beyond the one that opened the check record. Records
-// sealed under other salts still open (their key is derived once per salt and task). Each
-// operation takes the password, or a KeyRing that carries the keys of one task (the library
-// dialog's flow) and wipes them when the task ends.
+// Every container is sealed as encryptBytes seals it: its own fresh salt and IV, so each
+// decryption derives its own key (600000 iterations) and a listing derives one key for every
+// record. The listing asks for those derivations together (decryptEach) and reports its progress.
 #pragma once
 
 #include <chrono>
-#include <memory>
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "model/crypto.h"
 #include "platform/services.h"
 
 namespace rw {
@@ -70,7 +67,8 @@ struct CaseListing {
   std::vector<DamagedCase> damaged;
 };
 
-using KeyRingPtr = std::shared_ptr<KeyRing>;
+// How far a listing is: the records read so far and how many there are.
+using ListingProgress = std::function<void(std::size_t read, std::size_t total)>;
 
 // True when the check record exists and holds a sealed check.
 void libraryExists(platform::Completion<bool> done);
@@ -78,30 +76,26 @@ void libraryExists(platform::Completion<bool> done);
 // For a library without a check record the password becomes the library password (the check
 // record is stored, true); otherwise true when the password opens the check record.
 void checkLibraryPassword(std::string password, platform::Completion<bool> done);
-void checkLibraryPassword(KeyRingPtr keys, platform::Completion<bool> done);
 
-// Every case, the latest save first, each record decrypted once. A password that does not open
-// the check record fails the listing with "Wrong password or damaged file"; a record that cannot
-// be decrypted or read is listed among the damaged ones and the others are still listed. Nothing
-// is changed.
-void listCases(std::string password, platform::Completion<CaseListing> done);
-void listCases(KeyRingPtr keys, platform::Completion<CaseListing> done);
+// Every case, the latest save first, each record decrypted once with a key derived for it. A
+// password that does not open the check record fails the listing with "Wrong password or damaged
+// file" before any case is decrypted; a record that cannot be decrypted or read is listed among
+// the damaged ones and the others are still listed. `progress`, when given, hears (0, total) once
+// the records are read and the password opened the check record, then once more after each
+// record, before `done`. Nothing is changed.
+void listCases(std::string password, platform::Completion<CaseListing> done, ListingProgress progress = nullptr);
 
 // Stores the case, replacing an earlier save with the same id; gives what it listed it as.
 // Refuses an empty id and the check record's id with "Invalid case identifier", and a password
 // that does not open the check record with "Wrong password or damaged file".
 void saveCase(std::string password, CaseDescription description, platform::Bytes gno,
               platform::Completion<CaseInfo> done);
-void saveCase(KeyRingPtr keys, CaseDescription description, platform::Bytes gno, platform::Completion<CaseInfo> done);
 // saveCase stamped with the given time instead of now.
 void saveCaseAt(std::string password, CaseDescription description, platform::Bytes gno,
-                std::chrono::system_clock::time_point when, platform::Completion<CaseInfo> done);
-void saveCaseAt(KeyRingPtr keys, CaseDescription description, platform::Bytes gno,
                 std::chrono::system_clock::time_point when, platform::Completion<CaseInfo> done);
 
 // The case's .gno bytes; "Case not found" when there is no such case.
 void loadCase(std::string password, std::string id, platform::Completion<platform::Bytes> done);
-void loadCase(KeyRingPtr keys, std::string id, platform::Completion<platform::Bytes> done);
 
 // Removes the case; nothing happens when it does not exist. The check record cannot be removed
 // this way ("Invalid case identifier").

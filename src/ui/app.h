@@ -25,6 +25,7 @@
 #include "ui/drawing_view.h"
 #include "ui/host.h"
 #include "ui/inspector.h"
+#include "ui/library_password.h"
 #include "ui/pick.h"
 #include "ui/pointer.h"
 #include "ui/preferences.h"
@@ -194,6 +195,8 @@ class App {
   // one gets a new random UUID written into it first, directly and not as an undo step, so that
   // saving it again replaces its earlier copy.
   std::string libraryId();
+  // The case library's password once it has been given (library_password.h).
+  LibraryPassword& libraryPassword() { return libraryPassword_; }
   // Asks for a document to open (or a GEDCOM file to import): the shell's dialog when present,
   // else the page's hidden picker `file`.
   void chooseDocument(bool gedcom);
@@ -275,6 +278,7 @@ class App {
   InspectorState inspector_;
   std::optional<Pick> pick_;
   std::string clipboard_;
+  LibraryPassword libraryPassword_;
   mutable std::set<std::string> labelsSeen_;
 
   bool editing_ = false;  // a change transaction's edit is running

@@ -1,10 +1,12 @@
 // The case library: saving the open document as an encrypted case on this device, and the Case
 // Library dialog that lists the cases to open or delete.
 //
-// One task runs from the password question to the last answer of the dialog. It keeps the keys the
-// password gives (a KeyRing), never the password, and they are wiped when the task ends: when the
-// dialog closes and its last action is done. A library can hold many cases: as in Table Layout,
-// only a window of the rows is in the page, and scrolling moves it.
+// The library password is asked once, the first time the library is used, and kept by the app
+// for the rest of the process (App::libraryPassword); a password that does not open the library
+// is refused and not kept. Each record is sealed under its own salt, so a listing derives one key
+// per case: the dialog shows at once and says how many cases it has read until they are all
+// there. A library can hold many cases: as in Table Layout, only a window of the rows is in the
+// page, and scrolling moves it.
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -44,6 +46,7 @@ class LibraryTask : public std::enable_shared_from_this<LibraryTask> {
   LibraryTask(App& app, Goal goal) : app_(app), goal_(goal) {}
 
   void start() {
+    if (app_.libraryPassword().known()) return proceed();
     libraryExists([self = shared_from_this()](platform::Outcome<bool> exists) {
       if (!exists.ok) return self->fail(exists.error);
       self->askPassword(!exists.value);
@@ -61,17 +64,23 @@ class LibraryTask : public std::enable_shared_from_this<LibraryTask> {
                                });
   }
 
+  // Kept only once it opens (or creates) the library.
   void unlock(std::string password) {
-    keys_ = KeyRing::make(std::move(password));
-    checkLibraryPassword(keys_, [self = shared_from_this()](platform::Outcome<bool> opened) {
-      if (!opened.ok) return self->fail(opened.error);
-      if (!opened.value) {
-        self->app_.toast(kWrongLibraryPassword);
-        return;
+    auto entered = std::make_shared<std::string>(std::move(password));
+    checkLibraryPassword(*entered, [self = shared_from_this(), entered](platform::Outcome<bool> opened) {
+      if (!opened.ok || !opened.value) {
+        wipeSecret(*entered);
+        if (!opened.ok) return self->fail(opened.error);
+        return self->app_.toast(kWrongLibraryPassword);
       }
-      if (self->goal_ == Goal::save) self->save();
-      else self->list();
+      self->app_.libraryPassword().remember(std::move(*entered));
+      self->proceed();
     });
+  }
+
+  void proceed() {
+    if (goal_ == Goal::save) save();
+    else list();
   }
 
   void save() {
@@ -79,30 +88,61 @@ class LibraryTask : public std::enable_shared_from_this<LibraryTask> {
     CaseDescription description{app_.libraryId(), base, static_cast<int>(app_.document().people().size())};
     writeContainer(app_.document().toXml(), [self = shared_from_this(), description](platform::Outcome<platform::Bytes> gno) {
       if (!gno.ok) return self->fail(gno.error);
-      saveCase(self->keys_, description, std::move(gno.value), [self, name = description.name](platform::Outcome<CaseInfo> saved) {
-        if (!saved.ok) return self->fail(saved.error);
-        self->app_.toast("\"" + name + "\" saved to the case library");
-      });
+      saveCase(self->app_.libraryPassword().copy(), description, std::move(gno.value),
+               [self, name = description.name](platform::Outcome<CaseInfo> saved) {
+                 if (!saved.ok) return self->fail(saved.error);
+                 self->app_.toast("\"" + name + "\" saved to the case library");
+               });
     });
   }
 
+  // Shows the dialog at once with the listing's progress; the rows replace it when every record
+  // is read. A dialog closed (or replaced) meanwhile is left alone.
   void list() {
-    listCases(keys_, [self = shared_from_this()](platform::Outcome<CaseListing> listing) {
-      if (!listing.ok) return self->fail(listing.error);
-      self->rows_.clear();
-      for (CaseInfo& info : listing.value.cases)
-        self->rows_.push_back({std::move(info.id), std::move(info.name), {}, info.people, std::move(info.savedAt)});
-      for (DamagedCase& damaged : listing.value.damaged)
-        self->rows_.push_back({std::move(damaged.id), {}, std::move(damaged.message), 0, {}});
-      self->window_ = firstWindow(self->rows_.size());
-      self->armed_.reset();
-      self->show();
-    });
+    rows_.clear();
+    armed_.reset();
+    reading_ = true;
+    show();
+    const std::uint64_t shown = app_.dialogs().serial();
+    auto stillShown = [self = shared_from_this(), shown] { return self->app_.dialogs().serial() == shown; };
+    listCases(
+        app_.libraryPassword().copy(),
+        [self = shared_from_this(), stillShown](platform::Outcome<CaseListing> listing) {
+          if (!stillShown()) return;
+          self->reading_ = false;
+          if (!listing.ok) {
+            self->app_.dialogs().close();
+            return self->fail(listing.error);
+          }
+          for (CaseInfo& info : listing.value.cases)
+            self->rows_.push_back({std::move(info.id), std::move(info.name), {}, info.people, std::move(info.savedAt)});
+          for (DamagedCase& damaged : listing.value.damaged)
+            self->rows_.push_back({std::move(damaged.id), {}, std::move(damaged.message), 0, {}});
+          self->window_ = firstWindow(self->rows_.size());
+          self->app_.dialogs().replace("caseLibrary", self->contentMarkup());
+        },
+        [self = shared_from_this(), stillShown](std::size_t read, std::size_t total) {
+          if (!stillShown()) return;
+          self->app_.dialogs().setText("caseProgress", progressText(read, total));
+          Host& host = self->app_.host();
+          host.setAttr("caseProgressBar", "max", std::to_string(total));
+          host.setAttr("caseProgressBar", "value", std::to_string(read));
+        });
+  }
+
+  static std::string progressText(std::size_t read, std::size_t total) {
+    return "Reading " + std::to_string(read) + " of " + std::to_string(total) + (total == 1 ? " case" : " cases") +
+           "\xE2\x80\xA6";
   }
 
   void show() {
     const std::string base = baseName(app_.session().name());
-    Dialog dialog{"Case Library", bodyMarkup(), {{"Save \"" + base + "\" to the library", "save"}, {"Close", ""}}, true};
+    std::string body;
+    HtmlWriter w(body);
+    w.open("div").attr("class", "table-layout").attr("id", "caseLibrary");
+    w.finish() += contentMarkup();
+    w.close();
+    Dialog dialog{"Case Library", w.finish(), {{"Save \"" + base + "\" to the library", "save"}, {"Close", ""}}, true};
     app_.dialogs().show(std::move(dialog), [self = shared_from_this()](const DialogAnswer& answer) { self->onAnswer(answer); });
   }
 
@@ -124,6 +164,7 @@ class LibraryTask : public std::enable_shared_from_this<LibraryTask> {
       return;
     }
     if (action == "scroll") {
+      if (reading_) return;
       const GridWindow next = windowFor(window_, rows_.size(), std::strtod(answer.field("top").c_str(), nullptr),
                                         std::strtod(answer.field("height").c_str(), nullptr));
       if (next == window_) return;
@@ -139,7 +180,7 @@ class LibraryTask : public std::enable_shared_from_this<LibraryTask> {
 
   void open(const LibraryRow& row) {
     const std::string fileName = (row.name.empty() ? std::string("case") : row.name) + ".gno";
-    loadCase(keys_, row.id, [self = shared_from_this(), fileName](platform::Outcome<platform::Bytes> bytes) {
+    loadCase(app_.libraryPassword().copy(), row.id, [self = shared_from_this(), fileName](platform::Outcome<platform::Bytes> bytes) {
       if (!bytes.ok) {
         self->app_.toast("Could not open " + fileName + ": " + bytes.error);
         return;
@@ -190,16 +231,23 @@ class LibraryTask : public std::enable_shared_from_this<LibraryTask> {
     return w.finish();
   }
 
-  std::string bodyMarkup() const {
+  // What the dialog shows under its title: the progress while the records are read, then the
+  // cases (or the hint that there are none).
+  std::string contentMarkup() const {
     std::string out;
     HtmlWriter w(out);
-    w.open("div").attr("class", "table-layout");
     w.open("p").attr("class", "hint")
         .text("Cases are kept encrypted inside Rootweaver on this device only. They are never uploaded.")
         .close();
+    if (reading_) {
+      w.open("p").attr("class", "hint").attr("id", "caseProgress").attr("role", "status").attr("aria-live", "polite");
+      w.text("Opening the case library\xE2\x80\xA6").close();
+      // Without a value the bar shows that work goes on until the number of cases is known.
+      w.open("progress").attr("id", "caseProgressBar").attr("class", "case-progress").close();
+      return w.finish();
+    }
     if (rows_.empty()) {
       w.open("p").attr("class", "hint").text("No cases saved yet.").close();
-      w.close();
       return w.finish();
     }
     w.open("div").attr("class", "table-grid");
@@ -213,14 +261,14 @@ class LibraryTask : public std::enable_shared_from_this<LibraryTask> {
     w.close().close();
     w.open("tbody").attr("id", "caseRows");
     w.finish() += rowsMarkup();
-    w.close().close().close().close().close();
+    w.close().close().close().close();
     return w.finish();
   }
 
   App& app_;
   Goal goal_;
-  KeyRingPtr keys_;
   std::vector<LibraryRow> rows_;
+  bool reading_ = false;               // the listing is under way
   GridWindow window_;                  // the rows in the page
   std::optional<std::size_t> armed_;   // the row whose Delete was pressed once
 };

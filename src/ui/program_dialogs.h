@@ -49,11 +49,11 @@ void saveEncryptedCopy(App& app, EncryptedCopy kind);
 void openEncryptedFile(App& app);
 
 // --- Case library (library_dialog.cpp)
-// Both ask for the library password first (creating the library with the first one). The
-// password's keys are kept for that one task and wiped when it ends.
+// Both ask for the library password the first time the library is used in this process
+// (creating the library with the first one) and keep it once it opens the library.
 void saveToLibrary(App& app);
 // The Case Library dialog: the cases, newest first, to open or delete, and the open document to
-// save.
+// save. It shows at once, with the number of cases read so far, until the listing is done.
 void openLibrary(App& app);
 
 // --- Translate Menus (translate_dialog.cpp)

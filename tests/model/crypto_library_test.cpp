@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <regex>
+#include <set>
+#include <utility>
 
 #include "crypto_support.h"
 #include "model/crypto.h"
@@ -202,55 +204,138 @@ TEST_F(CaseLibrary, AWrongPasswordDecryptsNothingAndStoresNothing) {
   EXPECT_EQ(records(), before);
 }
 
-// One key opens the library: the check record's salt seals every case, so listing many cases
-// derives one key and a task that has opened the library derives none for its saves.
-TEST_F(CaseLibrary, OneKeyDerivationPerTaskWhateverTheNumberOfCases) {
+// Every container of the library carries its own salt, so every decryption derives its own key:
+// a listing derives one for the check record and one for each case, and again the next time.
+TEST_F(CaseLibrary, EveryContainerHasItsOwnSaltAndEveryDecryptionDerivesItsKey) {
   auto crypto = std::make_shared<RecordingCrypto>();
   services_.current().crypto = crypto;
-  KeyRingPtr keys = KeyRing::make("pw");
-  ASSERT_TRUE(platform::await<bool>([&](auto done) { checkLibraryPassword(keys, done); }));
-  for (int i = 0; i < 12; ++i) {
-    auto saved = outcomeOf<CaseInfo>([&](auto done) {
-      saveCaseAt(keys, {"case-" + std::to_string(i), "Case", i}, bytesOf("PK"), at(1741944413589 + i), done);
-    });
+  ASSERT_TRUE(check("pw"));
+  for (int i = 0; i < 3; ++i) {
+    auto saved = save("pw", {"case-" + std::to_string(i), "Case", i}, bytesOf("PK"), at(1741944413589 + i));
     ASSERT_TRUE(saved.ok) << saved.error;
   }
-  EXPECT_EQ(crypto->derivations.size(), 1u) << "the check record's key sealed all twelve cases";
-  EXPECT_EQ(keys->derivedKeys(), 1u);
+  EXPECT_EQ(crypto->derivations.size(), 1u + 3 * 3) << "each save opens the check record and seals two containers";
 
-  crypto->derivations.clear();
-  crypto->decryptions = 0;
-  auto listed = list("pw");
-  ASSERT_TRUE(listed.ok) << listed.error;
-  ASSERT_EQ(listed.value.cases.size(), 12u);
-  EXPECT_EQ(listed.value.cases.front().id, "case-11");
-  EXPECT_EQ(crypto->derivations.size(), 1u) << "one key for the whole listing";
-  EXPECT_EQ(crypto->decryptions, 13) << "the check record and each case decrypted once";
+  // The same document saved again at the same moment is stored as different bytes.
+  const std::string before = records().at(1);
+  ASSERT_TRUE(save("pw", {"case-0", "Case", 0}, bytesOf("PK"), at(1741944413589)).ok);
+  EXPECT_NE(records().at(1), before);
 
-  // Every record still is a container of its own, which the password opens as any other.
+  std::set<Bytes> salts;
+  std::vector<Bytes> metaSalts;
+  std::size_t containers = 0;
   for (const std::string& text : records()) {
-    const Bytes meta = *base64Decode(json::parse(text)["meta"].asString());
-    EXPECT_TRUE(platform::await<Bytes>([&](auto done) { decryptBytes(meta, "pw", done); }).size() > 0);
+    const json::Value record = json::parse(text);
+    for (const char* member : {"meta", "data"}) {
+      if (!record.has(member)) continue;
+      const Bytes sealed = *base64Decode(record[member].asString());
+      ASSERT_TRUE(isEncrypted(sealed));
+      const Bytes salt(sealed.begin() + 15, sealed.begin() + 31);
+      salts.insert(salt);
+      ++containers;
+      if (std::string_view(member) == "meta") metaSalts.push_back(salt);
+    }
+  }
+  EXPECT_EQ(containers, 7u) << "the check record's seal and two for each case";
+  EXPECT_EQ(salts.size(), containers) << "no two containers share a salt";
+
+  for (int listing = 0; listing < 2; ++listing) {
+    SCOPED_TRACE(listing == 0 ? "first listing" : "second listing");
+    crypto->derivations.clear();
+    crypto->decryptions = 0;
+    auto listed = list("pw");
+    ASSERT_TRUE(listed.ok) << listed.error;
+    ASSERT_EQ(listed.value.cases.size(), 3u);
+    EXPECT_EQ(listed.value.cases.front().id, "case-2");
+    EXPECT_EQ(crypto->decryptions, 4) << "the check record and each case decrypted once";
+    std::multiset<Bytes> derived;
+    for (const auto& d : crypto->derivations) {
+      EXPECT_EQ(d.iterations, kPbkdf2Iterations);
+      derived.insert(d.salt);
+    }
+    EXPECT_EQ(derived, std::multiset<Bytes>(metaSalts.begin(), metaSalts.end()))
+        << "one key for each record, derived with that record's salt";
   }
 }
 
-TEST_F(CaseLibrary, CasesSealedUnderTheirOwnSaltsStillListWithOneKeyPerSalt) {
+// Records sealed by an earlier version under one salt shared by the whole library are ordinary
+// containers: they list and open, each decryption still deriving its own key.
+TEST_F(CaseLibrary, RecordsThatShareOneSaltStillListAndOpen) {
   ASSERT_TRUE(check("pw"));
-  // Records as encryptBytes seals them: a fresh salt each.
+  const Bytes checkSeal = *base64Decode(json::parse(records().at(0))["meta"].asString());
+  const Bytes shared(checkSeal.begin() + 15, checkSeal.begin() + 31);
+  auto sealUnderShared = [&](const Bytes& plain) {
+    Bytes key = platform::await<Bytes>([&](auto done) { deriveKey("pw", shared, done); });
+    Bytes iv = platform::services().crypto->randomBytes(kIvBytes);
+    Bytes sealed = platform::await<Bytes>(
+        [&](auto done) { platform::services().crypto->aesGcmEncrypt(key, iv, plain, done); });
+    Bytes out(kEncryptionSignature.begin(), kEncryptionSignature.end());
+    out.insert(out.end(), shared.begin(), shared.end());
+    out.insert(out.end(), iv.begin(), iv.end());
+    out.insert(out.end(), sealed.begin(), sealed.end());
+    return base64Encode(out);
+  };
   for (const char* id : {"older-1", "older-2"}) {
     const std::string info = caseInfoJson({id, id, 1, "2024-01-01T00:00:00.000Z"});
-    const Bytes meta = platform::await<Bytes>([&](auto done) { encryptBytes(bytesOf(info), "pw", done); });
-    const Bytes data = platform::await<Bytes>([&](auto done) { encryptBytes(bytesOf(std::string("PK ") + id), "pw", done); });
-    put(id, R"({"id":")" + std::string(id) + R"(","meta":")" + base64Encode(meta) + R"(","data":")" +
-                base64Encode(data) + R"("})");
+    put(id, R"({"id":")" + std::string(id) + R"(","meta":")" + sealUnderShared(bytesOf(info)) + R"(","data":")" +
+                sealUnderShared(bytesOf(std::string("PK ") + id)) + R"("})");
   }
   auto crypto = std::make_shared<RecordingCrypto>();
   services_.current().crypto = crypto;
   auto listed = list("pw");
   ASSERT_TRUE(listed.ok) << listed.error;
   EXPECT_EQ(listed.value.cases.size(), 2u);
-  EXPECT_EQ(crypto->derivations.size(), 3u) << "the check record's salt and one for each older case";
+  EXPECT_TRUE(listed.value.damaged.empty());
+  ASSERT_EQ(crypto->derivations.size(), 3u) << "the check record and each case derive their own key";
+  for (const auto& d : crypto->derivations) EXPECT_EQ(d.salt, shared);
   EXPECT_EQ(load("pw", "older-2").value, bytesOf("PK older-2"));
+}
+
+// The listing says how far it is: once when the records are read, then after every record, the
+// damaged ones included; a password that does not open the library reads none.
+TEST_F(CaseLibrary, ListingReportsItsProgressRecordByRecord) {
+  ASSERT_TRUE(check("pw"));
+  for (int i = 0; i < 3; ++i)
+    ASSERT_TRUE(save("pw", {"case-" + std::to_string(i), "Case", 1}, bytesOf("PK"), at(1741944413589 + i)).ok);
+  put("broken", R"({"id":"broken","meta":"***"})");
+  struct Case {
+    const char* password;
+    std::vector<std::pair<std::size_t, std::size_t>> progress;
+    bool ok;
+  };
+  const Case cases[] = {
+      {"pw", {{0, 4}, {1, 4}, {2, 4}, {3, 4}, {4, 4}}, true},
+      {"not it", {}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.password);
+    std::vector<std::pair<std::size_t, std::size_t>> heard;
+    bool finished = false;
+    auto listed = outcomeOf<CaseListing>([&](auto done) {
+      listCases(
+          c.password,
+          [&, done](Outcome<CaseListing> r) {
+            finished = true;
+            done(std::move(r));
+          },
+          [&](std::size_t read, std::size_t total) {
+            EXPECT_FALSE(finished) << "progress after the listing ended";
+            heard.emplace_back(read, total);
+          });
+    });
+    EXPECT_EQ(listed.ok, c.ok) << listed.error;
+    EXPECT_EQ(heard, c.progress);
+  }
+  // Only the check record: nothing to read.
+  platform::await<bool>([&](auto done) { db_->remove("broken", done); });
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(remove("case-" + std::to_string(i)).ok);
+  std::vector<std::pair<std::size_t, std::size_t>> heard;
+  auto empty = outcomeOf<CaseListing>([&](auto done) {
+    listCases("pw", done, [&](std::size_t read, std::size_t total) { heard.emplace_back(read, total); });
+  });
+  ASSERT_TRUE(empty.ok);
+  EXPECT_TRUE(empty.value.cases.empty());
+  EXPECT_EQ(heard, (std::vector<std::pair<std::size_t, std::size_t>>{{0, 0}}));
 }
 
 TEST_F(CaseLibrary, AnUnusableDatabaseIsReportedNotThrown) {

@@ -7,19 +7,27 @@
 //   - "NewPersonCommand": the editor's `male` command on the same documents, the baseline: one
 //     person in one change transaction with its redraw;
 //   - "OpenDialog": each dialog's command, to the dialog's markup handed to the window;
-//   - "ListCases/200": the case library listing 200 cases with the password (the check record's
-//     key derived once, every description decrypted once), against "Pbkdf2": one bare key
-//     derivation, which the listing needs once.
+//   - "ListCases/200": the case library listing 200 cases with the password: the check record's
+//     key, then one key per case (every record carries its own salt), derived side by side by
+//     the crypto service (one worker per core the process may use), each description decrypted
+//     once; against "Pbkdf2": one bare key derivation, and "Pbkdf2Each/201": the listing's 201
+//     bare key derivations through the same service call, the floor of the listing;
+//   - "SaveCase": one save of a small case (the check record opened, the description and the
+//     document sealed under their own salts).
+// Pin the process (taskset -c) to choose how many cores the derivations may use.
 // The window is a host that shows nothing, so the times are the app's own work.
 //
 //   build/native/bin/bench_dialogs --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "../../tests/common/memory_database.h"
 #include "edit/family_wizard.h"
@@ -27,6 +35,7 @@
 #include "model/crypto.h"
 #include "model/gedcom.h"
 #include "model/library.h"
+#include "platform/base64.h"
 #include "platform/native/native_services.h"
 #include "platform/services.h"
 #include "ui/app.h"
@@ -153,6 +162,11 @@ class CountingCrypto final : public rw::platform::Crypto {
     ++derivations;
     real_->pbkdf2Sha256(std::move(password), std::move(salt), iterations, keyBytes, std::move(done));
   }
+  void pbkdf2Sha256Each(std::string password, std::vector<Bytes> salts, std::uint32_t iterations, std::size_t keyBytes,
+                        std::function<void(std::size_t, Outcome<Bytes>)> derived) override {
+    derivations += static_cast<long>(salts.size());
+    real_->pbkdf2Sha256Each(std::move(password), std::move(salts), iterations, keyBytes, std::move(derived));
+  }
   void aesGcmEncrypt(Bytes key, Bytes iv, Bytes plain, Completion<Bytes> done) override {
     real_->aesGcmEncrypt(std::move(key), std::move(iv), std::move(plain), std::move(done));
   }
@@ -168,34 +182,60 @@ class CountingCrypto final : public rw::platform::Crypto {
   std::shared_ptr<rw::platform::Crypto> real_;
 };
 
-void BM_ListCases(benchmark::State& state) {
-  installQuietServices();
+// A library of `count` cases as saveCase stores them, each description sealed under its own salt.
+// The documents are container-shaped random bytes of a small .gno's size: a listing reads past
+// them and never decrypts them, and sealing 200 of them would only lengthen the set-up.
+std::shared_ptr<MemoryDatabase> libraryOf(int count) {
   auto database = std::make_shared<MemoryDatabase>();
   rw::platform::services().library = database;
-  // The cases, saved as the library dialog saves them: one task, one key.
-  rw::KeyRingPtr keys = rw::KeyRing::make(kPassword);
-  rw::platform::await<bool>([&](auto done) { rw::checkLibraryPassword(keys, done); });
-  const Bytes gno(20000, 0x42);  // a small document's .gno
-  for (int i = 0; i < state.range(0); ++i) {
-    rw::platform::await<rw::CaseInfo>([&](auto done) {
-      rw::saveCase(keys, {"case-" + std::to_string(i), "Case " + std::to_string(i), 12}, gno, done);
-    });
+  rw::platform::await<bool>([&](auto done) { rw::checkLibraryPassword(kPassword, done); });
+  std::vector<Bytes> descriptions;
+  for (int i = 0; i < count; ++i) {
+    const std::string id = "case-" + std::to_string(i);
+    const std::string json = rw::caseInfoJson({id, "Case " + std::to_string(i), 12, rw::isoTimestamp(std::chrono::system_clock::now())});
+    descriptions.emplace_back(json.begin(), json.end());
   }
+  std::vector<Bytes> sealed(descriptions.size());
+  rw::encryptEach(std::move(descriptions), kPassword, [&](std::size_t index, Outcome<Bytes> container) {
+    if (!container.ok) throw std::runtime_error(container.error);
+    sealed[index] = std::move(container.value);
+  });
+  Bytes document(rw::kEncryptionSignature.begin(), rw::kEncryptionSignature.end());
+  const Bytes noise = rw::platform::services().crypto->randomBytes(20000);
+  document.insert(document.end(), noise.begin(), noise.end());
+  const std::string data = rw::platform::base64Encode(document);
+  for (int i = 0; i < count; ++i) {
+    const std::string id = "case-" + std::to_string(i);
+    database->records[id] = R"({"id":")" + id + R"(","meta":")" + rw::platform::base64Encode(sealed[i]) +
+                            R"(","data":")" + data + R"("})";
+  }
+  return database;
+}
+
+void BM_ListCases(benchmark::State& state) {
+  installQuietServices();
+  const std::shared_ptr<MemoryDatabase> database = libraryOf(static_cast<int>(state.range(0)));
   auto counting = std::make_shared<CountingCrypto>(rw::platform::services().crypto);
   rw::platform::services().crypto = counting;
-  // Argument 1: with the keys of a task that has already opened the library (no derivation).
-  const bool keyKnown = state.range(1) != 0;
   for (auto _ : state) {
-    rw::CaseListing listing = rw::platform::await<rw::CaseListing>([&](auto done) {
-      if (keyKnown) rw::listCases(keys, done);
-      else rw::listCases(kPassword, done);
-    });
+    rw::CaseListing listing = rw::platform::await<rw::CaseListing>([&](auto done) { rw::listCases(kPassword, done); });
     if (listing.cases.size() != static_cast<std::size_t>(state.range(0))) state.SkipWithError("cases missing");
   }
   state.counters["derivations"] = benchmark::Counter(static_cast<double>(counting->derivations), benchmark::Counter::kAvgIterations);
   state.counters["decryptions"] = benchmark::Counter(static_cast<double>(counting->decryptions), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_ListCases)->Args({200, 0})->Args({200, 1})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListCases)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_SaveCase(benchmark::State& state) {
+  installQuietServices();
+  const std::shared_ptr<MemoryDatabase> database = libraryOf(0);
+  const Bytes gno(20000, 0x42);  // a small document's .gno
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(rw::platform::await<rw::CaseInfo>(
+        [&](auto done) { rw::saveCase(kPassword, {"case", "Case", 12}, gno, done); }));
+  }
+}
+BENCHMARK(BM_SaveCase)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_Pbkdf2(benchmark::State& state) {
   installQuietServices();
@@ -203,6 +243,18 @@ void BM_Pbkdf2(benchmark::State& state) {
   for (auto _ : state)
     benchmark::DoNotOptimize(rw::platform::await<Bytes>([&](auto done) { rw::deriveKey(kPassword, salt, done); }));
 }
-BENCHMARK(BM_Pbkdf2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Pbkdf2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_Pbkdf2Each(benchmark::State& state) {
+  installQuietServices();
+  const std::vector<Bytes> salts(static_cast<std::size_t>(state.range(0)), Bytes(16, 7));
+  for (auto _ : state) {
+    std::size_t keys = 0;
+    rw::platform::services().crypto->pbkdf2Sha256Each(kPassword, salts, rw::kPbkdf2Iterations, rw::kKeyBytes,
+                                                      [&](std::size_t, Outcome<Bytes> key) { keys += key.ok; });
+    if (keys != salts.size()) state.SkipWithError("keys missing");
+  }
+}
+BENCHMARK(BM_Pbkdf2Each)->Arg(201)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
