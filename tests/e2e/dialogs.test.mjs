@@ -1,6 +1,7 @@
 // The program's dialogs as a user meets them in the page: a family made with the Family Wizard
 // and arranged, an encrypted backup opened again through the inbox, two cases saved to the case
-// library and the older one reopened, and a menu label translated and reset to English.
+// library (the password asked once per start of the page), listed while the dialog shows its
+// progress, and the older one reopened, and a menu label translated and reset to English.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
@@ -125,7 +126,7 @@ test('an encrypted backup downloads and opens again through the inbox with its p
   await context.close();
 });
 
-test('two cases saved to the case library, listed newest first, and the older one reopened', async () => {
+test('two cases saved to the case library, listed newest first with the reading shown, and the older one reopened', async () => {
   const { page, errors, context } = await fresh();
   // The name field commits when Enter is pressed in it.
   const rename = async (name) => {
@@ -148,23 +149,41 @@ test('two cases saved to the case library, listed newest first, and the older on
   await command(page, 'female');
   await rename('Beta');
   await command(page, 'librarySave');
-  assert.equal(await page.locator('.modal input[name="repeat"]').count(), 0, 'an existing library asks once');
-  await givePassword(page, 'library password', false);
   await toastSays(page, '"Beta" saved to the case library');
+  assert.equal(await page.isVisible('.modal'), false, 'the password is kept: nothing asked the second time');
 
+  // A new start of the page knows no library password: it asks once, refuses a wrong one.
+  await page.reload();
+  await page.waitForSelector('html[data-ready="1"]');
   await command(page, 'libraryOpen');
+  assert.match(await page.textContent('.modal-body'), /Enter the case library password\./);
+  assert.equal(await page.locator('.modal input[name="repeat"]').count(), 0, 'an existing library asks once');
   await givePassword(page, 'wrong password', false);
   await toastSays(page, 'Wrong library password.');
   assert.equal(await page.isVisible('.modal'), false);
 
+  // While the cases are read, the dialog says how many it has.
   await command(page, 'libraryOpen');
+  await page.waitForSelector('.modal input[name="password"]');
+  await page.evaluate(() => {
+    window.progressSeen = [];
+    const note = () => {
+      const line = document.getElementById('caseProgress');
+      if (line && window.progressSeen.at(-1) !== line.textContent) window.progressSeen.push(line.textContent);
+    };
+    new MutationObserver(note).observe(document.getElementById('modalRoot'), { childList: true, subtree: true, characterData: true });
+  });
   await givePassword(page, 'library password', false);
   await page.waitForSelector('.modal table.cases');
+  const seen = await page.evaluate(() => window.progressSeen);
+  assert.ok(seen.includes('Reading 0 of 2 cases…'), seen.join(' | '));
+  assert.ok(seen.includes('Reading 1 of 2 cases…'), seen.join(' | '));
+  assert.equal(await page.locator('#caseProgress').count(), 0, 'the rows replace the progress');
   const row = (n) => page.locator('.modal table.cases tbody tr:not(.pad)').nth(n);
   const rows = await page.$$eval('.modal table.cases tbody tr:not(.pad)', (trs) => trs.map((tr) => [...tr.cells].slice(0, 2).map((c) => c.textContent)));
   assert.deepEqual(rows, [['Beta', '1'], ['Alpha', '2']], 'newest first');
   assert.match(await row(1).locator('td').nth(2).textContent(), /\d/, 'the save time');
-  assert.equal(await page.textContent('.modal-foot button.primary'), 'Save "Beta" to the library');
+  assert.match(await page.textContent('.modal-foot button.primary'), /^Save ".*" to the library$/);
 
   // Deleting takes two presses: the first only arms the button.
   await row(0).locator('button.danger').click();
@@ -175,6 +194,11 @@ test('two cases saved to the case library, listed newest first, and the older on
   await page.waitForFunction(() => document.getElementById('docName').value === 'Alpha');
   const withoutId = (text) => text.replace(/ LibraryID="[^"]*"/, '');
   assert.equal(withoutId(await xml(page)), withoutId(alpha), 'the older case as it was saved');
+
+  // The password opened the library: it is not asked again.
+  await command(page, 'libraryOpen');
+  await page.waitForSelector('.modal table.cases');
+  assert.equal(await page.locator('.modal input[name="password"]').count(), 0);
   assert.deepEqual(errors, []);
   await context.close();
 });
