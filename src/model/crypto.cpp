@@ -118,6 +118,7 @@ void decryptBytes(Bytes container, std::string password, Completion<Bytes> done)
   containers.push_back(std::move(container));
   decryptEach(std::move(containers), std::move(password), [done = std::move(done)](std::size_t, Outcome<Bytes> plain) {
     done(std::move(plain));
+    return true;
   });
 }
 
@@ -151,49 +152,60 @@ void encryptEach(std::vector<Bytes> plains, std::string password,
       [waiting, sealed = std::move(sealed)](std::size_t index, Outcome<Bytes> key) {
         if (!key.ok) {
           sealed(index, Outcome<Bytes>::failure(key.error));
-          return;
+          return true;
         }
         sealWithKey(std::move(key.value), waiting->salts[index], std::move(waiting->ivs[index]),
                     std::move(waiting->plains[index]),
                     [index, sealed](Outcome<Bytes> container) { sealed(index, std::move(container)); });
+        return true;
       });
 }
 
 void decryptEach(std::vector<Bytes> containers, std::string password,
-                 std::function<void(std::size_t, Outcome<Bytes>)> opened) {
+                 std::function<bool(std::size_t, Outcome<Bytes>)> opened) {
   // Containers that cannot be one are answered at once; the others wait in a shared list while
-  // their keys are derived, and each leaves it as soon as its cipher has it.
+  // their keys are derived, and each leaves it as soon as its cipher has it. A container's
+  // answer can come after its key has been handed on (the page's cipher is asynchronous): a stop
+  // is then kept and given with the next key.
   struct Waiting {
     std::vector<std::size_t> indices;
     std::vector<ContainerParts> parts;
+    std::function<bool(std::size_t, Outcome<Bytes>)> opened;
+    bool stopped = false;
+
+    void answer(std::size_t index, Outcome<Bytes> plain) {
+      if (!stopped && !opened(index, std::move(plain))) stopped = true;
+    }
   };
   auto waiting = std::make_shared<Waiting>();
+  waiting->opened = std::move(opened);
   std::vector<Bytes> salts;
-  for (std::size_t index = 0; index < containers.size(); ++index) {
+  for (std::size_t index = 0; index < containers.size() && !waiting->stopped; ++index) {
     ContainerParts parts;
     if (std::string_view problem = splitContainer(std::move(containers[index]), parts); !problem.empty()) {
-      opened(index, failure(problem));
+      waiting->answer(index, failure(problem));
       continue;
     }
     salts.push_back(parts.salt);
     waiting->indices.push_back(index);
     waiting->parts.push_back(std::move(parts));
   }
-  if (salts.empty()) {
+  if (salts.empty() || waiting->stopped) {
     wipeSecret(password);
     return;
   }
   platform::services().crypto->pbkdf2Sha256Each(
-      std::move(password), std::move(salts), kPbkdf2Iterations, kKeyBytes,
-      [waiting, opened = std::move(opened)](std::size_t k, Outcome<Bytes> key) {
+      std::move(password), std::move(salts), kPbkdf2Iterations, kKeyBytes, [waiting](std::size_t k, Outcome<Bytes> key) {
+        if (waiting->stopped) return false;
         const std::size_t index = waiting->indices[k];
         ContainerParts& parts = waiting->parts[k];
         if (!key.ok) {
-          opened(index, failure(kWrongPasswordMessage));
-          return;
+          waiting->answer(index, failure(kWrongPasswordMessage));
+          return !waiting->stopped;
         }
         openWithKey(std::move(key.value), std::move(parts.iv), std::move(parts.sealed),
-                    [index, opened](Outcome<Bytes> plain) { opened(index, std::move(plain)); });
+                    [waiting, index](Outcome<Bytes> plain) { waiting->answer(index, std::move(plain)); });
+        return !waiting->stopped;
       });
 }
 

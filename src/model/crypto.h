@@ -65,9 +65,10 @@ void encryptEach(std::vector<platform::Bytes> plains, std::string password,
 // Opens each container with the password as decryptBytes does: each derives its own key from its
 // own salt, and the derivations run side by side where the platform can
 // (Crypto::pbkdf2Sha256Each). `opened` receives every container's index and result once, in the
-// order they finish; natively all of them before the call returns.
+// order they finish (natively all of them before the call returns), and gives whether to go on:
+// after false no more keys are derived and `opened` is not called again.
 void decryptEach(std::vector<platform::Bytes> containers, std::string password,
-                 std::function<void(std::size_t index, platform::Outcome<platform::Bytes> plain)> opened);
+                 std::function<bool(std::size_t index, platform::Outcome<platform::Bytes> plain)> opened);
 
 // Overwrites secret bytes (keys, passwords) before their memory is released.
 void wipeSecret(platform::Bytes& bytes);

@@ -225,6 +225,7 @@ void listRecords(const std::vector<std::optional<Record>>& records, std::string 
     std::size_t read = 0;
     Completion<CaseListing> done;
     ListingProgress progress;
+    bool stopped = false;  // the progress said stop
 
     void finish() {
       CaseListing result;
@@ -237,11 +238,17 @@ void listRecords(const std::vector<std::optional<Record>>& records, std::string 
                        [](const CaseInfo& a, const CaseInfo& b) { return a.savedAt > b.savedAt; });
       done(Outcome<CaseListing>::success(std::move(result)));
     }
-    // One more record read, well or not.
-    void counted() {
+    // Tells the progress how far the listing is; false once it said stop.
+    bool tell() {
+      if (!stopped && progress && !progress(read, ids.size())) stopped = true;
+      return !stopped;
+    }
+    // One more record read, well or not; false once the listing is stopped.
+    bool counted() {
       ++read;
-      if (progress) progress(read, ids.size());
+      if (!tell()) return false;
       if (read == ids.size()) finish();
+      return true;
     }
   };
   auto listing = std::make_shared<Listing>();
@@ -263,13 +270,13 @@ void listRecords(const std::vector<std::optional<Record>>& records, std::string 
     sealedRows.push_back(row);
     sealed.push_back(std::move(*meta));
   }
-  if (listing->progress) listing->progress(0, listing->ids.size());
   // Records that are not even sealed count as read at once.
   const std::size_t unsealed = listing->ids.size() - sealed.size();
-  for (std::size_t i = 0; i < unsealed; ++i) listing->counted();
-  if (listing->ids.empty()) {
+  bool going = listing->tell();
+  for (std::size_t i = 0; i < unsealed && going; ++i) going = listing->counted();
+  if (listing->ids.empty() && going) listing->finish();
+  if (sealed.empty() || !going) {
     wipeSecret(password);
-    listing->finish();
     return;
   }
   decryptEach(std::move(sealed), std::move(password),
@@ -283,7 +290,7 @@ void listRecords(const std::vector<std::optional<Record>>& records, std::string 
                 } else {
                   l.errors[row] = damagedRecordMessage(l.ids[row]);
                 }
-                l.counted();
+                return l.counted();
               });
 }
 

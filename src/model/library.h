@@ -67,8 +67,9 @@ struct CaseListing {
   std::vector<DamagedCase> damaged;
 };
 
-// How far a listing is: the records read so far and how many there are.
-using ListingProgress = std::function<void(std::size_t read, std::size_t total)>;
+// How far a listing is: the records read so far and how many there are. Giving false stops the
+// listing: no more records are decrypted and its completion is not called.
+using ListingProgress = std::function<bool(std::size_t read, std::size_t total)>;
 
 // True when the check record exists and holds a sealed check.
 void libraryExists(platform::Completion<bool> done);
@@ -82,7 +83,7 @@ void checkLibraryPassword(std::string password, platform::Completion<bool> done)
 // file" before any case is decrypted; a record that cannot be decrypted or read is listed among
 // the damaged ones and the others are still listed. `progress`, when given, hears (0, total) once
 // the records are read and the password opened the check record, then once more after each
-// record, before `done`. Nothing is changed.
+// record, before `done`, and can stop the listing there. Nothing is changed.
 void listCases(std::string password, platform::Completion<CaseListing> done, ListingProgress progress = nullptr);
 
 // Stores the case, replacing an earlier save with the same id; gives what it listed it as.

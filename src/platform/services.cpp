@@ -10,10 +10,12 @@ Services& installed() {
 }  // namespace
 
 void Crypto::pbkdf2Sha256Each(std::string password, std::vector<Bytes> salts, std::uint32_t iterations,
-                              std::size_t keyBytes, std::function<void(std::size_t, Outcome<Bytes>)> derived) {
-  for (std::size_t index = 0; index < salts.size(); ++index) {
-    pbkdf2Sha256(password, std::move(salts[index]), iterations, keyBytes,
-                 [index, derived](Outcome<Bytes> key) { derived(index, std::move(key)); });
+                              std::size_t keyBytes, KeyHandler derived) {
+  auto stopped = std::make_shared<bool>(false);
+  for (std::size_t index = 0; index < salts.size() && !*stopped; ++index) {
+    pbkdf2Sha256(password, std::move(salts[index]), iterations, keyBytes, [index, derived, stopped](Outcome<Bytes> key) {
+      if (!*stopped && !derived(index, std::move(key))) *stopped = true;
+    });
   }
   // The copy handed to each call is the service's to wipe; this one is wiped here.
   volatile char* secret = password.data();

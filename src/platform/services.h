@@ -74,10 +74,13 @@ class Crypto {
                             std::size_t keyBytes, Completion<Bytes> done) = 0;
   // One key for every salt from the same password, each derived in full as pbkdf2Sha256 derives
   // it, as many side by side as the platform can run. `derived` runs once for every salt, with
-  // its index, in the order the keys are ready. This form asks for each key in turn as soon as
-  // the call before it returns: a page's requests are then all in flight together.
+  // its index, in the order the keys are ready, and gives whether to go on: after false no more
+  // salts are derived (those already under way finish unseen) and `derived` is not called again.
+  // This form asks for each key in turn as soon as the call before it returns: a page's requests
+  // are then all in flight together.
+  using KeyHandler = std::function<bool(std::size_t index, Outcome<Bytes> key)>;
   virtual void pbkdf2Sha256Each(std::string password, std::vector<Bytes> salts, std::uint32_t iterations,
-                                std::size_t keyBytes, std::function<void(std::size_t, Outcome<Bytes>)> derived);
+                                std::size_t keyBytes, KeyHandler derived);
   // Ciphertext with the 16-byte tag appended, as Web Crypto gives it.
   virtual void aesGcmEncrypt(Bytes key, Bytes iv, Bytes plain, Completion<Bytes> done) = 0;
   // Fails when the tag does not verify.

@@ -97,7 +97,8 @@ class LibraryTask : public std::enable_shared_from_this<LibraryTask> {
   }
 
   // Shows the dialog at once with the listing's progress; the rows replace it when every record
-  // is read. A dialog closed (or replaced) meanwhile is left alone.
+  // is read. A dialog closed (or replaced) meanwhile is left alone, and the listing stops at its
+  // next record, so that a library opened again does not wait behind it.
   void list() {
     rows_.clear();
     armed_.reset();
@@ -122,11 +123,12 @@ class LibraryTask : public std::enable_shared_from_this<LibraryTask> {
           self->app_.dialogs().replace("caseLibrary", self->contentMarkup());
         },
         [self = shared_from_this(), stillShown](std::size_t read, std::size_t total) {
-          if (!stillShown()) return;
+          if (!stillShown()) return false;
           self->app_.dialogs().setText("caseProgress", progressText(read, total));
           Host& host = self->app_.host();
           host.setAttr("caseProgressBar", "max", std::to_string(total));
           host.setAttr("caseProgressBar", "value", std::to_string(read));
+          return true;
         });
   }
 

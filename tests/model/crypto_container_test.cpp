@@ -135,6 +135,7 @@ TEST_F(EncryptedContainer, ManyAtOnceEachDerivesItsOwnKey) {
   decryptEach(containers, "secret", [&](std::size_t index, Outcome<Bytes> plain) {
     EXPECT_FALSE(opened.at(index).has_value()) << "index " << index << " answered twice";
     opened.at(index) = plain;
+    return true;
   });
   const std::vector<Outcome<Bytes>> expected = {
       Outcome<Bytes>::success(plains[2]), Outcome<Bytes>::failure(std::string(kNotEncryptedMessage)),

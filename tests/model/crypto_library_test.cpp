@@ -2,6 +2,7 @@
 // loading and deleting cases, and damaged records.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <regex>
 #include <set>
 #include <utility>
@@ -292,50 +293,62 @@ TEST_F(CaseLibrary, RecordsThatShareOneSaltStillListAndOpen) {
 }
 
 // The listing says how far it is: once when the records are read, then after every record, the
-// damaged ones included; a password that does not open the library reads none.
-TEST_F(CaseLibrary, ListingReportsItsProgressRecordByRecord) {
+// damaged ones included; a password that does not open the library reads none; a listing told to
+// stop derives no more keys and never completes.
+TEST_F(CaseLibrary, ListingReportsItsProgressRecordByRecordAndStopsWhenTold) {
   ASSERT_TRUE(check("pw"));
   for (int i = 0; i < 3; ++i)
     ASSERT_TRUE(save("pw", {"case-" + std::to_string(i), "Case", 1}, bytesOf("PK"), at(1741944413589 + i)).ok);
   put("broken", R"({"id":"broken","meta":"***"})");
+  using Steps = std::vector<std::pair<std::size_t, std::size_t>>;
   struct Case {
+    const char* what;
     const char* password;
-    std::vector<std::pair<std::size_t, std::size_t>> progress;
-    bool ok;
+    std::size_t stopAt;  // the read count at which the progress says stop (none when past the end)
+    Steps progress;
+    bool completes;
+    std::size_t derivations;
   };
   const Case cases[] = {
-      {"pw", {{0, 4}, {1, 4}, {2, 4}, {3, 4}, {4, 4}}, true},
-      {"not it", {}, false},
+      {"the whole listing", "pw", 99, {{0, 4}, {1, 4}, {2, 4}, {3, 4}, {4, 4}}, true, 4},
+      {"a wrong password", "not it", 99, {}, true, 1},
+      {"stopped after the first case", "pw", 2, {{0, 4}, {1, 4}, {2, 4}}, false, 2},
+      {"stopped before any case", "pw", 0, {{0, 4}}, false, 1},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.password);
-    std::vector<std::pair<std::size_t, std::size_t>> heard;
-    bool finished = false;
-    auto listed = outcomeOf<CaseListing>([&](auto done) {
-      listCases(
-          c.password,
-          [&, done](Outcome<CaseListing> r) {
-            finished = true;
-            done(std::move(r));
-          },
-          [&](std::size_t read, std::size_t total) {
-            EXPECT_FALSE(finished) << "progress after the listing ended";
-            heard.emplace_back(read, total);
-          });
-    });
-    EXPECT_EQ(listed.ok, c.ok) << listed.error;
+    SCOPED_TRACE(c.what);
+    auto crypto = std::make_shared<RecordingCrypto>();
+    services_.current().crypto = crypto;
+    Steps heard;
+    std::optional<Outcome<CaseListing>> listed;
+    listCases(
+        c.password, [&](Outcome<CaseListing> r) { listed = std::move(r); },
+        [&](std::size_t read, std::size_t total) {
+          EXPECT_FALSE(listed.has_value()) << "progress after the listing ended";
+          heard.emplace_back(read, total);
+          return read != c.stopAt;
+        });
+    EXPECT_EQ(listed.has_value(), c.completes);
+    if (listed) {
+      if (std::string_view(c.password) == "pw") EXPECT_EQ(listed->value.cases.size(), 3u);
+      else EXPECT_EQ(listed->error, kWrongPasswordMessage);
+    }
     EXPECT_EQ(heard, c.progress);
+    EXPECT_EQ(crypto->derivations.size(), c.derivations);
   }
   // Only the check record: nothing to read.
   platform::await<bool>([&](auto done) { db_->remove("broken", done); });
   for (int i = 0; i < 3; ++i) ASSERT_TRUE(remove("case-" + std::to_string(i)).ok);
-  std::vector<std::pair<std::size_t, std::size_t>> heard;
+  Steps heard;
   auto empty = outcomeOf<CaseListing>([&](auto done) {
-    listCases("pw", done, [&](std::size_t read, std::size_t total) { heard.emplace_back(read, total); });
+    listCases("pw", done, [&](std::size_t read, std::size_t total) {
+      heard.emplace_back(read, total);
+      return true;
+    });
   });
   ASSERT_TRUE(empty.ok);
   EXPECT_TRUE(empty.value.cases.empty());
-  EXPECT_EQ(heard, (std::vector<std::pair<std::size_t, std::size_t>>{{0, 0}}));
+  EXPECT_EQ(heard, (Steps{{0, 0}}));
 }
 
 TEST_F(CaseLibrary, AnUnusableDatabaseIsReportedNotThrown) {

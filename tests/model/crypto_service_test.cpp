@@ -56,10 +56,14 @@ TEST(CryptoService, Pbkdf2EachGivesEverySaltsOwnKeyOnTheCallingThread) {
     const std::thread::id caller = std::this_thread::get_id();
     crypto.pbkdf2Sha256Each(password, salts, 1000, 32, [&](std::size_t index, platform::Outcome<Bytes> key) {
       EXPECT_EQ(std::this_thread::get_id(), caller);
-      ASSERT_LT(index, count);
+      if (index >= count) {
+        ADD_FAILURE() << "index " << index << " out of range";
+        return false;
+      }
       EXPECT_FALSE(keys[index].has_value()) << "index " << index << " handed twice";
-      ASSERT_TRUE(key.ok) << key.error;
+      EXPECT_TRUE(key.ok) << key.error;
       keys[index] = key.value;
+      return true;
     });
     for (std::size_t i = 0; i < count; ++i) {
       ASSERT_TRUE(keys[i].has_value()) << "no key for salt " << i;
@@ -76,25 +80,32 @@ TEST(CryptoService, Pbkdf2EachGivesEverySaltsOwnKeyOnTheCallingThread) {
                           [&](std::size_t, platform::Outcome<Bytes> key) {
                             ++handed;
                             EXPECT_EQ(toHex(key.value), toHex(expected));
+                            return true;
                           });
   EXPECT_EQ(handed, 2);
 }
 
-TEST(CryptoService, Pbkdf2EachStopsAndReportsAHandlerThatThrows) {
+// A handler that says stop, or throws, gets no more keys; a failed derivation is handed as one.
+TEST(CryptoService, Pbkdf2EachStopsWhenTheHandlerSaysSoOrThrows) {
   OpensslCrypto crypto;
-  std::vector<Bytes> salts(64, Bytes(16, 1));
-  int handed = 0;
-  EXPECT_THROW(crypto.pbkdf2Sha256Each("pw", salts, 1000, 32,
-                                       [&](std::size_t, platform::Outcome<Bytes>) {
-                                         ++handed;
-                                         throw std::runtime_error("handler failed");
-                                       }),
-               std::runtime_error);
-  EXPECT_EQ(handed, 1) << "no key is handed after the handler failed";
-  // A failed derivation is handed as a failure, each time.
+  const std::vector<Bytes> salts(64, Bytes(16, 1));
+  for (const char* how : {"says stop", "throws"}) {
+    SCOPED_TRACE(how);
+    int handed = 0;
+    auto handler = [&](std::size_t, platform::Outcome<Bytes>) -> bool {
+      ++handed;
+      if (std::string_view(how) == "throws") throw std::runtime_error("handler failed");
+      return handed < 3;
+    };
+    if (std::string_view(how) == "throws") EXPECT_THROW(crypto.pbkdf2Sha256Each("pw", salts, 1000, 32, handler), std::runtime_error);
+    else crypto.pbkdf2Sha256Each("pw", salts, 1000, 32, handler);
+    EXPECT_EQ(handed, std::string_view(how) == "throws" ? 1 : 3);
+  }
   std::vector<std::string> errors;
-  crypto.pbkdf2Sha256Each("pw", std::vector<Bytes>(3, Bytes(16, 1)), 0, 32,
-                          [&](std::size_t, platform::Outcome<Bytes> key) { errors.push_back(key.ok ? "" : key.error); });
+  crypto.pbkdf2Sha256Each("pw", std::vector<Bytes>(3, Bytes(16, 1)), 0, 32, [&](std::size_t, platform::Outcome<Bytes> key) {
+    errors.push_back(key.ok ? "" : key.error);
+    return true;
+  });
   EXPECT_EQ(errors, std::vector<std::string>(3, "The key could not be derived"));
 }
 

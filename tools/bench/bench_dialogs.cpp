@@ -163,7 +163,7 @@ class CountingCrypto final : public rw::platform::Crypto {
     real_->pbkdf2Sha256(std::move(password), std::move(salt), iterations, keyBytes, std::move(done));
   }
   void pbkdf2Sha256Each(std::string password, std::vector<Bytes> salts, std::uint32_t iterations, std::size_t keyBytes,
-                        std::function<void(std::size_t, Outcome<Bytes>)> derived) override {
+                        KeyHandler derived) override {
     derivations += static_cast<long>(salts.size());
     real_->pbkdf2Sha256Each(std::move(password), std::move(salts), iterations, keyBytes, std::move(derived));
   }
@@ -251,7 +251,10 @@ void BM_Pbkdf2Each(benchmark::State& state) {
   for (auto _ : state) {
     std::size_t keys = 0;
     rw::platform::services().crypto->pbkdf2Sha256Each(kPassword, salts, rw::kPbkdf2Iterations, rw::kKeyBytes,
-                                                      [&](std::size_t, Outcome<Bytes> key) { keys += key.ok; });
+                                                      [&](std::size_t, Outcome<Bytes> key) {
+                                                        keys += key.ok;
+                                                        return true;
+                                                      });
     if (keys != salts.size()) state.SkipWithError("keys missing");
   }
 }

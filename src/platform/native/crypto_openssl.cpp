@@ -98,9 +98,10 @@ void OpensslCrypto::pbkdf2Sha256(std::string password, Bytes salt, std::uint32_t
 }
 
 void OpensslCrypto::pbkdf2Sha256Each(std::string password, std::vector<Bytes> salts, std::uint32_t iterations,
-                                     std::size_t keyBytes, std::function<void(std::size_t, Outcome<Bytes>)> derived) {
+                                     std::size_t keyBytes, KeyHandler derived) {
   // Workers take the next salt until none is left and queue each key; this thread hands the keys
-  // on in the order they are queued. A handler that throws stops the workers from taking more.
+  // on in the order they are queued. A handler that says stop, or throws, stops the workers from
+  // taking more.
   struct Shared {
     std::mutex lock;
     std::condition_variable ready;
@@ -114,7 +115,7 @@ void OpensslCrypto::pbkdf2Sha256Each(std::string password, std::vector<Bytes> sa
   const std::size_t count = salts.size();
   if (count <= 1) {
     // One key is derived here, without a thread.
-    if (count == 1) derived(0, deriveOne(password, salts[0], iterations, keyBytes));
+    if (count == 1) (void)derived(0, deriveOne(password, salts[0], iterations, keyBytes));
     wipe(password);
     return;
   }
@@ -145,7 +146,7 @@ void OpensslCrypto::pbkdf2Sha256Each(std::string password, std::vector<Bytes> sa
       auto [index, key] = std::move(shared.keys.front());
       shared.keys.pop_front();
       hold.unlock();
-      derived(index, std::move(key));
+      if (!derived(index, std::move(key))) break;
     }
   }
   wipe(password);

@@ -14,7 +14,7 @@ class OpensslCrypto final : public Crypto {
   void pbkdf2Sha256(std::string password, Bytes salt, std::uint32_t iterations, std::size_t keyBytes,
                     Completion<Bytes> done) override;
   void pbkdf2Sha256Each(std::string password, std::vector<Bytes> salts, std::uint32_t iterations, std::size_t keyBytes,
-                        std::function<void(std::size_t, Outcome<Bytes>)> derived) override;
+                        KeyHandler derived) override;
   void aesGcmEncrypt(Bytes key, Bytes iv, Bytes plain, Completion<Bytes> done) override;
   void aesGcmDecrypt(Bytes key, Bytes iv, Bytes sealed, Completion<Bytes> done) override;
   // Throws std::runtime_error when the random source fails; never gives predictable bytes.

@@ -111,17 +111,22 @@ struct DerivationBatch {
   std::vector<Bytes> salts;
   std::uint32_t iterations;
   std::size_t keyBytes;
-  std::function<void(std::size_t, Outcome<Bytes>)> derived;
+  Crypto::KeyHandler derived;
   std::size_t next = 0;
+  bool stopped = false;
 
   static bool startNext(const std::shared_ptr<DerivationBatch>& batch) {
-    if (batch->next == batch->salts.size()) return false;
+    if (batch->stopped || batch->next == batch->salts.size()) return false;
     const std::size_t index = batch->next++;
     std::string secret = batch->password;
     if (batch->next == batch->salts.size()) wipe(batch->password);
     batch->crypto->pbkdf2Sha256(std::move(secret), std::move(batch->salts[index]), batch->iterations, batch->keyBytes,
                                 [batch, index](Outcome<Bytes> key) {
-                                  batch->derived(index, std::move(key));
+                                  if (batch->stopped) return wipe(key.value);
+                                  if (!batch->derived(index, std::move(key))) {
+                                    batch->stopped = true;
+                                    return wipe(batch->password);
+                                  }
                                   startNext(batch);
                                 });
     return true;
@@ -140,7 +145,7 @@ class WebCrypto final : public Crypto {
     for (std::size_t i = 0; i < password.size(); ++i) p[i] = 0;
   }
   void pbkdf2Sha256Each(std::string password, std::vector<Bytes> salts, std::uint32_t iterations, std::size_t keyBytes,
-                        std::function<void(std::size_t, Outcome<Bytes>)> derived) override {
+                        KeyHandler derived) override {
     auto batch = std::make_shared<DerivationBatch>(
         DerivationBatch{this, std::move(password), std::move(salts), iterations, keyBytes, std::move(derived)});
     if (batch->salts.empty()) wipe(batch->password);
