@@ -99,6 +99,15 @@ async function boot() {
     // At the next frame: scrolling now would make the browser lay out the page in the middle of
     // a redraw, and again once the redraw has changed the rest.
     scrollToTop(id) { requestAnimationFrame(() => { const el = byId(id); if (el) el.scrollTop = 0; }); },
+    // A new window that cannot reach back to the page: opened blank (so it can be cut off from the
+    // page before it loads anything), then sent to the address. False when the browser refused.
+    openWindow(url) {
+      const opened = window.open('', '_blank');
+      if (!opened) return false;
+      opened.opener = null;
+      opened.location.href = url;
+      return true;
+    },
     startTimer(name, ms) {
       clearTimeout(timers.get(name));
       timers.set(name, setTimeout(() => { timers.delete(name); call('rw_timer', null, ['string'], [name]); }, ms));
@@ -192,7 +201,10 @@ async function boot() {
   const modalOpen = () => !modal.hidden && modal.firstChild;
   const answerDialog = (value) => {
     const fields = {};
-    for (const f of modal.querySelectorAll('input[name], select[name], textarea[name]')) fields[f.name] = f.value;
+    // A check box answers its value when ticked and the empty text when not.
+    for (const f of modal.querySelectorAll('input[name], select[name], textarea[name]')) {
+      fields[f.name] = f.type === 'checkbox' ? (f.checked ? f.value : '') : f.value;
+    }
     call('rw_dialog', null, ['string', 'string'], [value, JSON.stringify(fields)]);
   };
 

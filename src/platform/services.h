@@ -72,6 +72,15 @@ class Crypto {
   virtual ~Crypto() = default;
   virtual void pbkdf2Sha256(std::string password, Bytes salt, std::uint32_t iterations,
                             std::size_t keyBytes, Completion<Bytes> done) = 0;
+  // One key for every salt from the same password, each derived in full as pbkdf2Sha256 derives
+  // it, as many side by side as the platform can run. `derived` runs once for every salt, with
+  // its index, in the order the keys are ready, and gives whether to go on: after false no more
+  // salts are derived (those already under way finish unseen) and `derived` is not called again.
+  // This form asks for each key in turn as soon as the call before it returns: a page's requests
+  // are then all in flight together.
+  using KeyHandler = std::function<bool(std::size_t index, Outcome<Bytes> key)>;
+  virtual void pbkdf2Sha256Each(std::string password, std::vector<Bytes> salts, std::uint32_t iterations,
+                                std::size_t keyBytes, KeyHandler derived);
   // Ciphertext with the 16-byte tag appended, as Web Crypto gives it.
   virtual void aesGcmEncrypt(Bytes key, Bytes iv, Bytes plain, Completion<Bytes> done) = 0;
   // Fails when the tag does not verify.
@@ -94,6 +103,12 @@ class ObjectDatabase {
  public:
   virtual ~ObjectDatabase() = default;
   virtual void getAll(Completion<std::vector<std::string>> done) = 0;
+  // Every record's JSON text, leaving out the named member where a store can do so cheaply: a
+  // listing that reads the small members only. A store that cannot gives the whole records.
+  virtual void getAllWithout(std::string member, Completion<std::vector<std::string>> done) {
+    (void)member;
+    getAll(std::move(done));
+  }
   virtual void get(std::string id, Completion<std::optional<std::string>> done) = 0;
   virtual void put(std::string id, std::string json, Completion<bool> done) = 0;
   virtual void remove(std::string id, Completion<bool> done) = 0;
@@ -166,6 +181,10 @@ class LocalTime {
  public:
   virtual ~LocalTime() = default;
   virtual std::string now() = 0;
+  // A time given in ISO 8601 form in UTC ("2025-03-14T09:26:53.589Z"), written as the user's
+  // locale writes local times; a text that is no such time, or a service that knows no locale,
+  // gives the text as it is.
+  virtual std::string format(std::string_view isoUtc) { return std::string(isoUtc); }
 };
 
 struct Services {

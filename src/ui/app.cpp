@@ -279,6 +279,7 @@ RenderOptions App::renderOptions() const {
 }
 
 std::string App::translateLabel(std::string_view label) const {
+  labelsSeen_.emplace(label);
   auto it = prefs_.translations.find(std::string(label));
   if (it != prefs_.translations.end() && !it->second.empty()) return it->second;
   return std::string(label);

@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,7 @@
 #include "ui/ink_hits.h"
 #include "ui/ink_tool.h"
 #include "ui/inspector.h"
+#include "ui/library_password.h"
 #include "ui/pick.h"
 #include "ui/pointer.h"
 #include "ui/preferences.h"
@@ -146,7 +148,10 @@ class App {
   std::string statusText() const;
   // The options handed to the renderer and the exports.
   RenderOptions renderOptions() const;
+  // The label as the user's translations show it; every label asked for is remembered among the
+  // labels seen, which Translate Menus offers.
   std::string translateLabel(std::string_view label) const;
+  const std::set<std::string>& labelsSeen() const { return labelsSeen_; }
   std::vector<XmlElement*> selectedObjects() const { return selection_.objects(document()); }
   std::vector<XmlElement*> selectedPeople() const { return selection_.people(document()); }
   XmlElement* singleSelected(std::string_view tag = {}) const { return selection_.single(document(), tag); }
@@ -188,6 +193,12 @@ class App {
   void openFile(std::string name, std::vector<std::uint8_t> bytes);
   void importGedcomFile(std::string name, std::vector<std::uint8_t> bytes);
   void saveDocument(bool asXml);
+  // The document root's LibraryID, the document's case in the case library. A document without
+  // one gets a new random UUID written into it first, directly and not as an undo step, so that
+  // saving it again replaces its earlier copy.
+  std::string libraryId();
+  // The case library's password once it has been given (library_password.h).
+  LibraryPassword& libraryPassword() { return libraryPassword_; }
   // Asks for a document to open (or a GEDCOM file to import): the shell's dialog when present,
   // else the page's hidden picker `file`.
   void chooseDocument(bool gedcom);
@@ -321,6 +332,8 @@ class App {
   InkToolState ink_;
   std::vector<DrawnInk> erasable_;  // the ink an erase run tests against, taken when it starts
   std::optional<ContextMenuRequest> contextMenuRequest_;
+  LibraryPassword libraryPassword_;
+  mutable std::set<std::string> labelsSeen_;
 
   bool editing_ = false;  // a change transaction's edit is running
   std::function<void(std::string, std::vector<std::uint8_t>)> fileChosen_;  // waits for `pickFile`

@@ -75,5 +75,6 @@ std::span<const Command> shapingCommands();
 std::span<const Command> linkCommands();
 std::span<const Command> objectCommands();
 std::span<const Command> inkCommands();
+std::span<const Command> dialogCommands();
 
 }  // namespace rw::ui

@@ -48,12 +48,14 @@ std::string_view passwordError(const std::string& password, const std::string& r
 void Dialogs::show(Dialog dialog, std::function<void(DialogAnswer)> done, std::function<void()> redrawn) {
   done_ = std::move(done);
   redrawn_ = std::move(redrawn);
+  ++serial_;
   host_.setHtml("modalRoot", dialogMarkup(dialog));
   host_.removeAttr("modalRoot", "hidden");
   host_.focusFirst("modalRoot", kFocusable);
 }
 
 void Dialogs::close() {
+  ++serial_;
   done_ = nullptr;
   redrawn_ = nullptr;
   host_.setHtml("modalRoot", "");

@@ -59,6 +59,12 @@ class Host {
   virtual void click(std::string_view id) = 0;
   // Scrolls the content of an element back to its top; a host that shows nothing ignores it.
   virtual void scrollToTop(std::string_view id) { (void)id; }
+  // Opens the address in a new browser window that has no access back to the page; false when
+  // no window could be opened (a host without windows opens none).
+  virtual bool openWindow(std::string_view url) {
+    (void)url;
+    return false;
+  }
 
   // One-shot timers by name; starting a running timer restarts it. The page reports expiry
   // through the app's onTimer.

@@ -43,13 +43,7 @@ std::optional<std::array<std::size_t, N>> answerNumbers(std::string_view answer)
 bool startsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
 
 double numberField(const DialogAnswer& answer, const std::string& name) {
-  auto it = answer.fields.find(name);
-  return it == answer.fields.end() ? 0 : std::strtod(it->second.c_str(), nullptr);
-}
-
-std::string valueField(const DialogAnswer& answer) {
-  auto it = answer.fields.find("value");
-  return it == answer.fields.end() ? std::string() : it->second;
+  return std::strtod(answer.field(name).c_str(), nullptr);
 }
 
 class TableDialog : public std::enable_shared_from_this<TableDialog> {
@@ -76,8 +70,8 @@ class TableDialog : public std::enable_shared_from_this<TableDialog> {
       return;
     }
     followDocument();
-    if (value == "kind") chooseKind(valueField(answer));
-    else if (value == "filter") setFilter(valueField(answer));
+    if (value == "kind") chooseKind(answer.field("value"));
+    else if (value == "filter") setFilter(answer.field("value"));
     else if (value == "scroll") scrolled(numberField(answer, "top"), numberField(answer, "height"));
     else if (value == "export") exportTableCsv(app_, kind_, baseName(app_.session().name()) + " - " + kind_ + ".csv");
     else if (startsWith(value, "sort:")) {
@@ -87,7 +81,7 @@ class TableDialog : public std::enable_shared_from_this<TableDialog> {
     } else if (startsWith(value, "edit:")) {
       if (auto cell = answerNumbers<2>(value)) edit((*cell)[0], (*cell)[1]);
     } else if (startsWith(value, "cell:")) {
-      if (auto cell = answerNumbers<2>(value)) commit((*cell)[0], (*cell)[1], valueField(answer));
+      if (auto cell = answerNumbers<2>(value)) commit((*cell)[0], (*cell)[1], answer.field("value"));
     }
   }
 

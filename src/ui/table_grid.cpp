@@ -91,10 +91,7 @@ void writeRow(HtmlWriter& w, const GridContent& content, std::size_t position) {
 
 // A row standing for `rows` rows that are not drawn.
 void writeSpacer(HtmlWriter& w, const GridContent& content, std::size_t rows) {
-  w.open("tr").attr("class", "pad").attr("aria-hidden", "true");
-  w.open("td").attr("colspan", static_cast<long long>(content.view.cols.size() + 1));
-  w.attr("style", "height:" + std::to_string(rows * kGridRowHeight) + "px").close();
-  w.close();
+  writeGridSpacer(w, content.view.cols.size() + 1, rows);
 }
 
 std::string spacerMarkup(const GridContent& content, std::size_t rows) {
@@ -163,6 +160,13 @@ GridWindow windowFor(GridWindow drawn, std::size_t rowCount, double scrollTop, d
       coversTop && coversBottom)
     return drawn;
   return {visibleFirst - std::min(visibleFirst, kGridOverscan), std::min(rowCount, visibleLast + kGridOverscan)};
+}
+
+void writeGridSpacer(HtmlWriter& w, std::size_t columns, std::size_t rows) {
+  w.open("tr").attr("class", "pad").attr("aria-hidden", "true");
+  w.open("td").attr("colspan", static_cast<long long>(columns));
+  w.attr("style", "height:" + std::to_string(rows * kGridRowHeight) + "px").close();
+  w.close();
 }
 
 std::string gridMarkup(const GridContent& content, GridWindow window) {

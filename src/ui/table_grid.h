@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "edit/table_view.h"
+#include "ui/html_writer.h"
 #include "ui/keyed_markup.h"
 
 namespace rw::ui {
@@ -62,6 +63,11 @@ GridWindow firstWindow(std::size_t rowCount);
 // The window for a scroll position: `drawn` while it still covers the visible rows with a margin,
 // else the visible rows and kGridOverscan rows on either side.
 GridWindow windowFor(GridWindow drawn, std::size_t rowCount, double scrollTop, double height);
+
+// A spacer row of a windowed table: it stands for that many rows of kGridRowHeight that are not
+// in the page, across the table's columns. Dialogs with long lists of rows (Translate Menus, the
+// Case Library) draw their windows of rows between two of these, as the grid does.
+void writeGridSpacer(HtmlWriter& w, std::size_t columns, std::size_t rows);
 
 // The whole grid: the scroller holding the table with its header and the window's rows.
 std::string gridMarkup(const GridContent& content, GridWindow window);

@@ -35,6 +35,7 @@ EM_JS(void, rwh_focus_first, (const char* id, const char* selector),
       { Module.host.focusFirst(UTF8ToString(id), UTF8ToString(selector)); });
 EM_JS(void, rwh_click, (const char* id), { Module.host.click(UTF8ToString(id)); });
 EM_JS(void, rwh_scroll_to_top, (const char* id), { Module.host.scrollToTop(UTF8ToString(id)); });
+EM_JS(int, rwh_open_window, (const char* url), { return Module.host.openWindow(UTF8ToString(url)) ? 1 : 0; });
 EM_JS(void, rwh_next_frame, (const char* name), { Module.host.nextFrame(UTF8ToString(name)); });
 EM_JS(void, rwh_download, (const char* name, const unsigned char* data, int length, const char* mime),
       { Module.host.download(UTF8ToString(name), HEAPU8.slice(data, data + length), UTF8ToString(mime)); });
@@ -76,6 +77,7 @@ class WebHost final : public rw::ui::Host {
   }
   void click(std::string_view id) override { rwh_click(z(id).c_str()); }
   void scrollToTop(std::string_view id) override { rwh_scroll_to_top(z(id).c_str()); }
+  bool openWindow(std::string_view url) override { return rwh_open_window(z(url).c_str()) != 0; }
   void nextFrame(rw::ui::Timer timer) override { rwh_next_frame(z(rw::ui::timerName(timer)).c_str()); }
   void download(std::string_view name, const std::vector<std::uint8_t>& bytes, std::string_view mime) override {
     rwh_download(z(name).c_str(), bytes.data(), static_cast<int>(bytes.size()), z(mime).c_str());
