@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config git
   libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libssl-dev libicu-dev libsqlite3-dev libfreetype-dev fonts-liberation2
-  librsvg2-dev librsvg2-bin libxml2-utils libcairo2-dev libgdk-pixbuf-2.0-dev webp-pixbuf-loader
+  librsvg2-dev librsvg2-bin libxml2-utils libcairo2-dev libpango1.0-dev libgdk-pixbuf-2.0-dev webp-pixbuf-loader
   poppler-utils inkscape file
   libgtk-4-dev libwebkitgtk-6.0-dev
   emscripten

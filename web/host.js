@@ -76,10 +76,19 @@ async function boot() {
       else if (kind === 1) { if (child) child.insertAdjacentHTML('beforebegin', markup); else el.insertAdjacentHTML('beforeend', markup); }
       else if (child) child.outerHTML = markup;
     },
-    setText(id, text) { const el = byId(id); if (el) el.textContent = text; },
-    setAttr(id, name, value) {
+    // Texts and attributes that already hold the value are left alone: the app sets them on
+    // every redraw, and even an equal value makes the browser paint again what depends on it
+    // (the canvas's dot pattern: the whole canvas).
+    setText(id, text) {
       const el = byId(id);
       if (!el) return;
+      const only = el.firstChild;
+      const holds = only ? only === el.lastChild && only.nodeType === Node.TEXT_NODE && only.data === text : text === '';
+      if (!holds) el.textContent = text;
+    },
+    setAttr(id, name, value) {
+      const el = byId(id);
+      if (!el || el.getAttribute(name) === value) return;
       if (value === null) el.removeAttribute(name); else el.setAttribute(name, value);
     },
     setClass(id, cls, on) { const el = byId(id); if (el) el.classList.toggle(cls, on); },
@@ -87,7 +96,18 @@ async function boot() {
     focus(id) { const el = byId(id); if (el) el.focus(); },
     focusFirst(id, selector) { const el = byId(id); const target = el && el.querySelector(selector); if (target) target.focus(); },
     click(id) { const el = byId(id); if (el) el.click(); },
-    scrollToTop(id) { const el = byId(id); if (el) el.scrollTop = 0; },
+    // At the next frame: scrolling now would make the browser lay out the page in the middle of
+    // a redraw, and again once the redraw has changed the rest.
+    scrollToTop(id) { requestAnimationFrame(() => { const el = byId(id); if (el) el.scrollTop = 0; }); },
+    // A new window that cannot reach back to the page: opened blank (so it can be cut off from the
+    // page before it loads anything), then sent to the address. False when the browser refused.
+    openWindow(url) {
+      const opened = window.open('', '_blank');
+      if (!opened) return false;
+      opened.opener = null;
+      opened.location.href = url;
+      return true;
+    },
     startTimer(name, ms) {
       clearTimeout(timers.get(name));
       timers.set(name, setTimeout(() => { timers.delete(name); call('rw_timer', null, ['string'], [name]); }, ms));
@@ -183,7 +203,10 @@ async function boot() {
   const modalOpen = () => !modal.hidden && modal.firstChild;
   const answerDialog = (value) => {
     const fields = {};
-    for (const f of modal.querySelectorAll('input[name], select[name], textarea[name]')) fields[f.name] = f.value;
+    // A check box answers its value when ticked and the empty text when not.
+    for (const f of modal.querySelectorAll('input[name], select[name], textarea[name]')) {
+      fields[f.name] = f.type === 'checkbox' ? (f.checked ? f.value : '') : f.value;
+    }
     call('rw_dialog', null, ['string', 'string'], [value, JSON.stringify(fields)]);
   };
 
@@ -214,6 +237,25 @@ async function boot() {
   modal.addEventListener('change', (event) => {
     const el = event.target;
     if (el.dataset && el.dataset.dialogChange) liveAnswer(el.dataset.dialogChange, { value: el.value });
+  });
+  // A field's placeholder (data-dialog-focus) asks for its field when it takes the focus; after
+  // the task that moved the focus, so that the app is never called back inside its own update.
+  // A choice that replaces a placeholder the pointer pressed opens its list at once.
+  let pressed = null;
+  modal.addEventListener('pointerdown', (event) => { pressed = event.target.closest('[data-dialog-focus]'); }, true);
+  modal.addEventListener('focusin', (event) => {
+    const el = event.target;
+    if (!el.dataset || !el.dataset.dialogFocus) return;
+    const byPointer = el === pressed;
+    pressed = null;
+    queueMicrotask(() => {
+      if (document.activeElement !== el) return;
+      liveAnswer(el.dataset.dialogFocus, {});
+      const field = document.activeElement;
+      if (byPointer && field !== el && field.tagName === 'SELECT' && field.showPicker) {
+        try { field.showPicker(); } catch (error) { /* opened by a second press instead */ }
+      }
+    });
   });
   modal.addEventListener('scroll', (event) => {
     const el = event.target;
@@ -258,23 +300,33 @@ async function boot() {
     const keys = scope.dataset.for;
     setTimeout(() => call('rw_panel_field', null, ['string', 'string', 'string'], [keys, el.id, value]), 0);
   });
-  // Pointer input on the canvas, with the object under the pointer at pointer-down.
+  // Pointer input on the canvas: the object and the editing handle under the pointer where it goes
+  // down (and for a double-click or a context-menu request), the pressure, the event's time and,
+  // for a move, every coalesced sample of the pointer's travel.
   const canvas = document.getElementById('canvas');
+  const sample = (e) => [e.clientX, e.clientY, e.pressure];
   const pointer = (type) => (event) => {
     // A field being edited is finished before the press changes what the panels show.
     if (type === 'down' && isTextField(document.activeElement)) document.activeElement.blur();
     if (type === 'down') canvas.setPointerCapture(event.pointerId);
-    const obj = type === 'down' ? event.target.closest('.obj') : null;
+    if (type === 'contextmenu') event.preventDefault();
+    const targeted = type === 'down' || type === 'dblclick' || type === 'contextmenu';
+    const obj = targeted ? event.target.closest('.obj') : null;
+    const handle = targeted ? event.target.closest('.handle') : null;
+    const coalesced = type === 'move' && event.getCoalescedEvents ? event.getCoalescedEvents() : [];
     call('rw_pointer', null, ['string'], [JSON.stringify({
       type, id: event.pointerId, kind: event.pointerType || 'mouse', button: event.button,
-      x: event.clientX, y: event.clientY, shift: event.shiftKey, ctrl: event.ctrlKey, meta: event.metaKey,
+      x: event.clientX, y: event.clientY, pressure: event.pressure, t: event.timeStamp,
+      shift: event.shiftKey, ctrl: event.ctrlKey, meta: event.metaKey,
       obj: obj && obj.dataset.id ? obj.dataset.id : '',
+      handle: handle ? { ...handle.dataset } : null,
+      samples: coalesced.length > 1 ? coalesced.map(sample) : undefined,
     })]);
   };
-  canvas.addEventListener('pointerdown', pointer('down'));
-  canvas.addEventListener('pointermove', pointer('move'));
-  canvas.addEventListener('pointerup', pointer('up'));
-  canvas.addEventListener('pointercancel', pointer('cancel'));
+  for (const [name, type] of [['pointerdown', 'down'], ['pointermove', 'move'], ['pointerup', 'up'],
+    ['pointercancel', 'cancel'], ['dblclick', 'dblclick'], ['contextmenu', 'contextmenu']]) {
+    canvas.addEventListener(name, pointer(type));
+  }
   canvas.addEventListener('wheel', (event) => {
     event.preventDefault();
     call('rw_wheel', null, ['number', 'number', 'number'], [event.deltaY, event.clientX, event.clientY]);

@@ -5,9 +5,14 @@
 
 namespace rw {
 
-PersonFacts readPersonFacts(const GenogramDocument& doc, const XmlElement* element) {
-  // The first Birth, Death, IsDead and Position children, found in one pass.
+namespace {
+
+// The facts of a person whose hyperlink, if it has one, names `real` (the person itself when it
+// names nothing): the dates, flags and position are its own, the gender is that of `real`.
+PersonFacts readFacts(const XmlElement* element, const XmlElement* real) {
+  // The first Birth, Death, IsDead, Position, GenderIdentity and Gender children, in one pass.
   const XmlElement *birth = nullptr, *death = nullptr, *isDead = nullptr, *position = nullptr;
+  const XmlElement *genderIdentity = nullptr, *gender = nullptr;
   if (element) {
     for (const XmlNode& kid : element->kids) {
       const XmlElement* child = kid.element.get();
@@ -17,7 +22,13 @@ PersonFacts readPersonFacts(const GenogramDocument& doc, const XmlElement* eleme
       else if (!death && tag == "Death") death = child;
       else if (!isDead && tag == "IsDead") isDead = child;
       else if (!position && tag == "Position") position = child;
+      else if (!genderIdentity && tag == "GenderIdentity") genderIdentity = child;
+      else if (!gender && tag == "Gender") gender = child;
     }
+  }
+  if (real != element) {
+    genderIdentity = firstChild(real, "GenderIdentity");
+    gender = firstChild(real, "Gender");
   }
   PersonFacts facts;
   facts.birthText = textOf(firstChild(birth, "Date"));
@@ -26,9 +37,16 @@ PersonFacts readPersonFacts(const GenogramDocument& doc, const XmlElement* eleme
   facts.deathText = textOf(firstChild(death, "Date"));
   facts.death = dayRecordOf(facts.deathText);
   facts.dead = death || isFlag(textOf(isDead));
-  facts.gender = doc.gender(element);
+  // As GenogramDocument::gender reads it.
+  facts.gender = textOf(genderIdentity) == "NonBinary" ? std::string("N") : textOf(gender);
   facts.y = parsePoint(textOf(position)).y;
   return facts;
+}
+
+}  // namespace
+
+PersonFacts readPersonFacts(const GenogramDocument& doc, const XmlElement* element) {
+  return readFacts(element, element ? doc.real(element) : nullptr);
 }
 
 PedigreeIndex::PedigreeIndex(const GenogramDocument& doc) : doc_(doc) {
@@ -48,7 +66,11 @@ const PersonFacts& PedigreeIndex::facts(int entry) {
   Entry& e = entries_[entry];
   if (e.facts < 0) {
     e.facts = static_cast<int>(facts_.size());
-    facts_.push_back(readPersonFacts(doc_, e.element));
+    // A hyperlinked copy takes its gender from the person it names, found here by ID as byId
+    // finds it.
+    const XmlElement* real = e.element;
+    if (const int target = entryOf(e.element->attr("IndividualInternalHyperlink")); target >= 0) real = element(target);
+    facts_.push_back(readFacts(e.element, real));
   }
   return facts_[e.facts];
 }
@@ -56,10 +78,9 @@ const PersonFacts& PedigreeIndex::facts(int entry) {
 // Every grandchild of the root with an ID, the first in document order winning.
 void PedigreeIndex::indexObjects() {
   if (!doc_.root) return;
-  std::size_t objects = 0;
-  for (const XmlNode& collection : doc_.root->kids)
-    if (collection.element) objects += collection.element->kids.size();
+  const std::size_t objects = collectionObjectCount(doc_);
   entries_.reserve(objects);
+  entryById_.reserve(objects);
   for (const XmlNode& collection : doc_.root->kids) {
     if (!collection.element) continue;
     for (const XmlNode& object : collection.element->kids) {
@@ -77,11 +98,16 @@ void PedigreeIndex::readLinks() {
   links_.reserve(links.size());
   for (const XmlElement* link : links) {
     LinkRecord& record = links_.emplace_back();
-    record.individualId = link->attr("Individual");
-    record.type = link->attr("PedigreeLink");
-    record.twin = link->attr("Twin");
+    std::string_view family;
+    for (const XmlAttr& attribute : link->attrs) {  // the four names in one pass (each occurs once)
+      const std::string_view name = attribute.name;
+      if (name == "Individual") record.individualId = attribute.value;
+      else if (name == "Family") family = attribute.value;
+      else if (name == "PedigreeLink") record.type = attribute.value;
+      else if (name == "Twin") record.twin = attribute.value;
+    }
     record.individual = entryOf(record.individualId);
-    record.family = entryOf(link->attr("Family"));
+    record.family = entryOf(family);
     record.twinGroup = entryOf(record.twin);
   }
 }

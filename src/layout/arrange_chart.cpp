@@ -174,6 +174,7 @@ void ChartArrangement::setSideBySide() {
 // Unlinked items stay where they are unless they meet the chart or an unlinked item that stays;
 // those go in a row to the right of everything, top-aligned with the chart.
 void ChartArrangement::clearLoneItems() {
+  if (lone_.empty()) return;
   long long cell = 1;
   for (int i = 0; i < graph_.size(); ++i) {
     const IntRect& r = graph_.item(i).rect;

@@ -180,8 +180,15 @@ void RowTightener::keepSiblingsTogether(const std::vector<int>& row) {
 // Moves each unit of the row towards the middle of its parents (down) or of its children (up),
 // as far as order and spacing allow.
 void RowTightener::place(int r, bool down) {
-  findUnits(r);
   const std::vector<int>& row = rows_[r];
+  if (row.size() == 1) {  // a row of one (a line of generations): where it is pulled, within the span
+    const double x = x_[row.front()];
+    double towards = 0;
+    const double wanted = pull(row.front(), down, towards) ? x + (towards - x) : x;  // as the general case sums it
+    x_[row.front()] = std::clamp(wanted, -halfWidth_, halfWidth_);
+    return;
+  }
+  findUnits(r);
   wanted_.assign(row.size(), 0.0);
   weight_.assign(row.size(), 0.0);
   for (const Unit& unit : units_) {

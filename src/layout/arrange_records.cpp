@@ -40,6 +40,7 @@ std::vector<ArrangeItem*> MapRecords::all() {
 MapRecords mapRecords(const GenogramDocument& doc, const std::string& map) {
   MapRecords records;
   const OnMap onMap(doc, map);
+  const IdIndex ids(doc);  // hyperlink targets and unions, found without a scan each
   for (XmlElement* ind : doc.individuals()) {
     if (!onMap(ind)) continue;
     ArrangeItem& item = records.items.emplace_back();
@@ -49,17 +50,16 @@ MapRecords mapRecords(const GenogramDocument& doc, const std::string& map) {
     const Point p = doc.pos(ind);
     item.x = clampedCoordinate(p.x);
     item.y = -clampedCoordinate(p.y);
-    const IntRect r = layoutRect(doc, ind);
+    const IntRect r = layoutRect(doc, ind, ids);
     item.rect = {item.x + r.left, item.y + r.top, item.x + r.right, item.y + r.bottom};
     item.margin = occupiedMargin(ind);
     item.size = doc.sizeOf(ind);
-    item.gender = genderNumber(doc.gender(ind));
+    item.gender = genderNumber(doc.gender(ind, &ids));
     item.birth = dateSortKey(pathText(ind, "Birth/Date"));
     item.spouseOrder = parseIdList(pathText(ind, "Mates"));
   }
   records.personCount = records.items.size();
 
-  IdIndex ids(doc);
   for (XmlElement* fam : doc.families()) {
     if (!onMap(fam)) continue;
     ArrangeItem& item = records.items.emplace_back();

@@ -213,8 +213,7 @@ int ascent(int key) {
   return roundRatio(9LL * key, 10);
 }
 
-double scaledTextWidth(std::string_view text, double size) {
-  if (!(size > 0)) return 0;
+int nearestFontKey(double size) {
   int key = kFontKeys[0];
   double best = size > key ? size - key : key - size;
   for (int candidate : kFontKeys) {
@@ -224,7 +223,12 @@ double scaledTextWidth(std::string_view text, double size) {
       key = candidate;
     }
   }
-  return textWidth(text, key) * size / key;
+  return key;
+}
+
+double scaledTextWidth(std::string_view text, double size) {
+  if (!(size > 0)) return 0;
+  return scaledTextWidth(text, size, nearestFontKey(size));
 }
 
 namespace {

@@ -17,6 +17,7 @@
 namespace rw {
 
 class GenogramDocument;
+class IdIndex;
 struct XmlElement;
 
 // The eight font size keys, ascending.
@@ -46,6 +47,12 @@ int ascent(int key);
 // Width at an arbitrary size: measured at the nearest key (the smaller one on a tie) and
 // scaled by size / key; left fractional. A size that is not positive measures 0.
 double scaledTextWidth(std::string_view text, double size);
+// The key scaledTextWidth measures a positive size at.
+int nearestFontKey(double size);
+// scaledTextWidth with the key already found: textWidth(text, key) * size / key.
+inline double scaledTextWidth(std::string_view text, double size, int key) {
+  return size > 0 ? textWidth(text, key) * size / key : 0;
+}
 
 struct WrapResult {
   int w = 0;                       // widest line, plus 2 when padding was asked for
@@ -91,6 +98,8 @@ std::vector<IntRect> labelRects(const LabelRecord& label);
 // size, joined with its label rectangles (display name and lines, birth and death years of the
 // person it stands for), grown by 9 on every side for an index person and by 7 otherwise.
 IntRect layoutRect(const GenogramDocument& doc, const XmlElement* person);
+// The same, a hyperlinked copy's person found through an index of the document (as byId finds it).
+IntRect layoutRect(const GenogramDocument& doc, const XmlElement* person, const IdIndex& index);
 
 // The room layoutRect adds around a person's symbol and texts: 9 for an index person, else 7.
 int occupiedMargin(const XmlElement* person);

@@ -131,6 +131,10 @@ IntRect layoutRect(const GenogramDocument& doc, const XmlElement* person) {
   return occupiedRect(doc, person, doc.sizeOf(person), doc.real(person), doc.displayName(person));
 }
 
+IntRect layoutRect(const GenogramDocument& doc, const XmlElement* person, const IdIndex& index) {
+  return occupiedRect(doc, person, doc.sizeOf(person), doc.real(person, &index), doc.displayName(person, &index));
+}
+
 MapExtent mapExtent(const GenogramDocument& doc, std::string_view mapName) {
   Bounds b;
   TargetIndex targets(doc);

@@ -1,5 +1,6 @@
 #include "model/container.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <ctime>
@@ -177,15 +178,22 @@ void readContainer(Bytes bytes, Completion<ContainerText> done) {
     // Inflating stops at the size the record gives (a stream that goes on is not what the record
     // says it is) and at the limit.
     const bool sized = declared != 0xFFFFFFFFu;
-    const std::size_t limit = sized ? static_cast<std::size_t>(declared) : kMaxXmlBytes;
-    platform::services().deflate->inflateRaw(std::move(payload), limit, [sized, crc, done = std::move(done)](Outcome<Bytes> r) {
-      if (!r.ok && r.error == platform::kInflateLimitMessage) r.error = sized ? kLargerThanRecordMessage : kTooLargeMessage;
+    const std::size_t limit = sized ? static_cast<std::size_t>(declared) : unsizedInflateLimit(compressed);
+    const std::string_view beyondLimit =
+        sized ? kLargerThanRecordMessage : limit < kMaxXmlBytes ? kExpandsTooFarMessage : kTooLargeMessage;
+    platform::services().deflate->inflateRaw(std::move(payload), limit, [beyondLimit, crc, done = std::move(done)](Outcome<Bytes> r) {
+      if (!r.ok && r.error == platform::kInflateLimitMessage) r.error = beyondLimit;
       if (!r.ok) done(Outcome<ContainerText>::failure(std::move(r.error)));
       else done(Outcome<ContainerText>::success(checkedText(r.value, crc)));
     });
     return;
   }
   fail(kNoXmlEntryMessage);
+}
+
+std::size_t unsizedInflateLimit(std::size_t compressed) {
+  const std::size_t byRatio = compressed > kMaxXmlBytes / kMaxUnsizedRatio ? kMaxXmlBytes : compressed * kMaxUnsizedRatio;
+  return std::min(kMaxXmlBytes, std::max(kUnsizedFreeBytes, byRatio));
 }
 
 ZipTimestamp zipTimestamp(int year, int month, int day, int hours, int minutes, int seconds) {

@@ -24,8 +24,9 @@ struct ContainerText {
 // .gno", a message for records that point outside the file, the decompressor's message,
 // kTooLargeMessage for more than kMaxXmlBytes of XML, or kLargerThanRecordMessage for an entry
 // that inflates to more than its record says. A compressed entry is inflated only up to the size
-// its record gives, which is at most kMaxXmlBytes (or up to kMaxXmlBytes when the record gives
-// none), so a zip bomb is refused having held no more than that.
+// its record gives, which is at most kMaxXmlBytes (or, when the record gives none, up to
+// unsizedInflateLimit, failing with kExpandsTooFarMessage below kMaxXmlBytes), so a zip bomb is
+// refused having held no more than that.
 void readContainer(platform::Bytes bytes, platform::Completion<ContainerText> done);
 
 // What the open flows say about a file whose checksum does not match (checksumMismatch).
@@ -69,5 +70,17 @@ inline constexpr std::string_view kOutOfRangeMessage = "Damaged .gno file: a rec
 inline constexpr std::size_t kMaxXmlBytes = std::size_t{512} << 20;
 inline constexpr std::string_view kTooLargeMessage = "The document is too large to open (more than 512 MB)";
 inline constexpr std::string_view kLargerThanRecordMessage = "Damaged .gno file: Data.xml is larger than its record says";
+
+// An entry whose record gives no size (ZIP64 keeps it elsewhere) is inflated up to kMaxXmlBytes,
+// and beyond kUnsizedFreeBytes only while it stays within kMaxUnsizedRatio times its compressed
+// size. GenoPro XML compresses 3 to 10 times (the fixtures); a zip bomb of zeros 1,032 times, so
+// it is refused after a fifth of the limit instead of at the limit.
+inline constexpr std::size_t kUnsizedFreeBytes = std::size_t{64} << 20;
+inline constexpr std::size_t kMaxUnsizedRatio = 100;
+inline constexpr std::string_view kExpandsTooFarMessage =
+    "Damaged .gno file: Data.xml expands more than 100 times its compressed size";
+
+// The most an entry of `compressed` bytes whose record gives no size is inflated to.
+std::size_t unsizedInflateLimit(std::size_t compressed);
 
 }  // namespace rw

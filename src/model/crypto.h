@@ -7,14 +7,16 @@
 //   offset 43  rest      ciphertext followed by the 16-byte authentication tag (no extra data)
 //
 // The work goes through the platform's Crypto service, so every operation is asynchronous. No key,
-// salt or password is kept: each call derives its key afresh (600000 iterations) and wipes the
-// key after use.
+// salt or password is kept: every encryption draws its own salt and IV, and every encryption and
+// decryption derives its key afresh (600000 iterations) and wipes it after use.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/services.h"
 
@@ -52,6 +54,21 @@ void encryptBytes(platform::Bytes plain, std::string password, platform::Complet
 // Opens a container: the plaintext, or "Not a Rootweaver encrypted file" when the bytes are not a
 // container, or "Wrong password or damaged file" for any failure to decrypt.
 void decryptBytes(platform::Bytes container, std::string password, platform::Completion<platform::Bytes> done);
+
+// Seals each plaintext as encryptBytes does: each under its own fresh salt and IV with its own
+// key, the derivations side by side where the platform can (Crypto::pbkdf2Sha256Each). `sealed`
+// receives every plaintext's index and container once, in the order they finish; natively all of
+// them before the call returns.
+void encryptEach(std::vector<platform::Bytes> plains, std::string password,
+                 std::function<void(std::size_t index, platform::Outcome<platform::Bytes> container)> sealed);
+
+// Opens each container with the password as decryptBytes does: each derives its own key from its
+// own salt, and the derivations run side by side where the platform can
+// (Crypto::pbkdf2Sha256Each). `opened` receives every container's index and result once, in the
+// order they finish (natively all of them before the call returns), and gives whether to go on:
+// after false no more keys are derived and `opened` is not called again.
+void decryptEach(std::vector<platform::Bytes> containers, std::string password,
+                 std::function<bool(std::size_t index, platform::Outcome<platform::Bytes> plain)> opened);
 
 // Overwrites secret bytes (keys, passwords) before their memory is released.
 void wipeSecret(platform::Bytes& bytes);

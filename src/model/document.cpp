@@ -18,6 +18,13 @@ namespace {
 
 constexpr int kMaxHyperlinkDepth = 16;
 
+// The first child with the tag, appended when there is none: ensurePath of a single step, without
+// splitting a path (positions are written for every object an arrangement moves).
+XmlElement& childOrNew(XmlElement& e, std::string_view tag) {
+  if (XmlElement* child = firstChild(&e, tag)) return *child;
+  return e.appendElement(tag);
+}
+
 // Digits of an identifier without leading zeros ("" for none or zero).
 std::string significantDigits(std::string_view id) {
   std::string d;
@@ -132,7 +139,7 @@ std::vector<std::string> GenogramDocument::newIds(std::string_view prefix, std::
 
 Point GenogramDocument::pos(const XmlElement* object) const { return parsePoint(textOf(firstChild(object, "Position"))); }
 
-void GenogramDocument::setPos(XmlElement& object, Point p) { setText(ensurePath(object, "Position"), formatPoint(p)); }
+void GenogramDocument::setPos(XmlElement& object, Point p) { setText(childOrNew(object, "Position"), formatPoint(p)); }
 
 FamGeom GenogramDocument::famGeom(const XmlElement* family) const {
   FamGeom g;
@@ -151,10 +158,11 @@ FamGeom GenogramDocument::famGeom(const XmlElement* family) const {
 }
 
 void GenogramDocument::setFamGeom(XmlElement& family, const FamGeom& g) {
-  XmlElement& n = ensurePath(family, "Position");
+  XmlElement& n = childOrNew(family, "Position");
   setText(n, formatPoint(g.c));
-  setText(ensurePath(n, "Top/Left"), formatPoint(g.tl));
-  setText(ensurePath(n, "Top/Right"), formatPoint(g.tr));
+  XmlElement& top = childOrNew(n, "Top");
+  setText(childOrNew(top, "Left"), formatPoint(g.tl));
+  setText(childOrNew(top, "Right"), formatPoint(g.tr));
   removeChild(n, firstChild(&n, "Bottom"));
   if (g.bl && g.br) {
     const std::ptrdiff_t points = kidIndex(n, firstChild(&n, "Points"));
@@ -425,8 +433,21 @@ std::vector<FoundObject> findObjects(const GenogramDocument& doc, const std::vec
   return out;
 }
 
+std::size_t collectionObjectCount(const GenogramDocument& doc) {
+  std::size_t objects = 0;
+  if (!doc.root) return objects;
+  for (const XmlNode& collection : doc.root->kids) {
+    if (!collection.element) continue;
+    for (const XmlNode& object : collection.element->kids) objects += object.element != nullptr;
+  }
+  return objects;
+}
+
 IdIndex::IdIndex(const GenogramDocument& doc) {
   if (!doc.root) return;
+  const std::size_t objects = collectionObjectCount(doc);
+  numbers_.reserve(objects);
+  objects_.reserve(objects);
   for (const XmlNode& collection : doc.root->kids) {
     if (!collection.element) continue;
     for (const XmlNode& kid : collection.element->kids) {

@@ -132,6 +132,10 @@ class GenogramDocument {
   std::string displayNameAt(const XmlElement* individual, int depth, const IdIndex* index) const;
 };
 
+// How many objects the root's collections hold (their element children): room enough for an
+// index of every object with an ID.
+std::size_t collectionObjectCount(const GenogramDocument& doc);
+
 // The object's ID, else its collection's tag, "#" and its index among the collection's element
 // children; the empty text when it lies in no collection.
 std::string objectKey(const GenogramDocument& doc, const XmlElement* object);

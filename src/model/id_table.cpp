@@ -35,8 +35,17 @@ int IdTable::add(std::string_view id) {
 
 int IdTable::find(std::string_view id) const { return slots_[slotOf(id, hashOf(id))].number; }
 
-void IdTable::grow() {
-  std::vector<Slot> old(slots_.size() * 2);
+void IdTable::reserve(std::size_t count) {
+  std::size_t slots = slots_.size();
+  while (2 * count > slots) slots *= 2;
+  offsets_.reserve(count);
+  if (slots > slots_.size()) rehash(slots);
+}
+
+void IdTable::grow() { rehash(slots_.size() * 2); }
+
+void IdTable::rehash(std::size_t slots) {
+  std::vector<Slot> old(slots);
   old.swap(slots_);
   for (const Slot& slot : old) {
     if (slot.number < 0) continue;

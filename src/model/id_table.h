@@ -18,6 +18,8 @@ class IdTable {
   int add(std::string_view id);
   // The number of the identifier, or -1.
   int find(std::string_view id) const;
+  // Makes room for `count` identifiers in all, so that adding them never rehashes.
+  void reserve(std::size_t count);
   // How many identifiers there are; they are numbered from 0.
   std::size_t size() const { return offsets_.size(); }
 
@@ -32,6 +34,7 @@ class IdTable {
   // The slot holding the identifier, or the free slot where it belongs.
   std::size_t slotOf(std::string_view id, std::uint64_t hash) const;
   void grow();
+  void rehash(std::size_t slots);
 
   std::vector<Slot> slots_ = std::vector<Slot>(16);
   std::string texts_;                   // every identifier, one after the other

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <exception>
 #include <memory>
+#include <stdexcept>
 #include <utility>
 
 #include "model/crypto.h"
@@ -59,17 +60,6 @@ std::string damagedRecordMessage(std::string_view id) {
 }
 
 platform::ObjectDatabase& database() { return *platform::services().library; }
-
-// Seals the check object and stores it as the check record.
-void storeCheckRecord(std::string password, Completion<bool> done) {
-  encryptBytes(toBytes(kCheckJson), std::move(password), [done](Outcome<Bytes> meta) {
-    if (!meta.ok) {
-      done(Outcome<bool>::failure(meta.error));
-      return;
-    }
-    database().put(std::string(kLibraryCheckId), recordJson(kLibraryCheckId, meta.value, nullptr), done);
-  });
-}
 
 bool validCaseId(std::string_view id) { return !id.empty() && id != kLibraryCheckId; }
 
@@ -161,6 +151,151 @@ void libraryExists(Completion<bool> done) {
   });
 }
 
+namespace {
+
+// The check record's sealed check, decoded; nothing when the library has none (or an unsealed one).
+std::optional<Bytes> sealedCheck(const std::optional<Record>& check) {
+  if (!check || check->meta.empty()) return std::nullopt;
+  // A seal that is not base64 cannot open under any password.
+  return base64Decode(check->meta).value_or(Bytes{});
+}
+std::optional<Bytes> sealedCheck(const std::optional<std::string>& stored) {
+  return sealedCheck(stored ? parseRecord(*stored) : std::nullopt);
+}
+
+// Whether the password opens the sealed check and it reads as JSON.
+void opensCheck(Bytes sealed, std::string password, Completion<bool> done) {
+  decryptBytes(std::move(sealed), std::move(password), [done](Outcome<Bytes> plain) {
+    if (!plain.ok) {
+      done(Outcome<bool>::success(false));
+      return;
+    }
+    try {
+      json::parse(toText(plain.value));
+      done(Outcome<bool>::success(true));
+    } catch (const std::exception&) {
+      done(Outcome<bool>::success(false));
+    }
+  });
+}
+
+// Stores the check record sealed with the password: it becomes the library password.
+void storeCheckRecord(std::string password, Completion<bool> done) {
+  encryptBytes(toBytes(kCheckJson), std::move(password), [done](Outcome<Bytes> meta) {
+    if (!meta.ok) {
+      done(Outcome<bool>::failure(meta.error));
+      return;
+    }
+    database().put(std::string(kLibraryCheckId), recordJson(kLibraryCheckId, meta.value, nullptr),
+                   [done](Outcome<bool> stored) { done(stored.ok ? Outcome<bool>::success(true) : stored); });
+  });
+}
+
+// Gives `go` once the password is known to open the library: at once for a library without a
+// check record, after opening the check record otherwise; a password that does not open it
+// fails with "Wrong password or damaged file" and `go` never runs.
+template <class T>
+void whenPasswordOpens(std::optional<Bytes> sealed, const std::shared_ptr<std::string>& secret, Completion<T> done,
+                       std::function<void()> go) {
+  if (!sealed) {
+    go();
+    return;
+  }
+  opensCheck(std::move(*sealed), *secret, [secret, done, go](Outcome<bool> opened) {
+    if (!opened.ok) {
+      wipeSecret(*secret);
+      done(Outcome<T>::failure(opened.error));
+    } else if (!opened.value) {
+      wipeSecret(*secret);
+      done(Outcome<T>::failure(std::string(kWrongPasswordMessage)));
+    } else {
+      go();
+    }
+  });
+}
+
+// Decrypts every case description, each with a key derived for its record, all asked for
+// together; gives the listing when the last is done.
+void listRecords(const std::vector<std::optional<Record>>& records, std::string password,
+                 Completion<CaseListing> done, ListingProgress progress) {
+  struct Listing {
+    std::vector<std::string> ids;
+    std::vector<std::optional<CaseInfo>> infos;
+    std::vector<std::string> errors;
+    std::size_t read = 0;
+    Completion<CaseListing> done;
+    ListingProgress progress;
+    bool stopped = false;  // the progress said stop
+
+    void finish() {
+      CaseListing result;
+      for (std::size_t i = 0; i < infos.size(); ++i) {
+        if (infos[i]) result.cases.push_back(std::move(*infos[i]));
+        else result.damaged.push_back({ids[i], errors[i]});
+      }
+      // ISO 8601 texts of one form order as their times; the stable sort keeps key order on ties.
+      std::stable_sort(result.cases.begin(), result.cases.end(),
+                       [](const CaseInfo& a, const CaseInfo& b) { return a.savedAt > b.savedAt; });
+      done(Outcome<CaseListing>::success(std::move(result)));
+    }
+    // Tells the progress how far the listing is; false once it said stop.
+    bool tell() {
+      if (!stopped && progress && !progress(read, ids.size())) stopped = true;
+      return !stopped;
+    }
+    // One more record read, well or not; false once the listing is stopped.
+    bool counted() {
+      ++read;
+      if (!tell()) return false;
+      if (read == ids.size()) finish();
+      return true;
+    }
+  };
+  auto listing = std::make_shared<Listing>();
+  listing->done = std::move(done);
+  listing->progress = std::move(progress);
+  std::vector<std::size_t> sealedRows;  // the listing's row of each sealed description
+  std::vector<Bytes> sealed;
+  for (const std::optional<Record>& record : records) {
+    if (record && record->id == kLibraryCheckId) continue;
+    std::optional<Bytes> meta = record && !record->meta.empty() ? base64Decode(record->meta) : std::nullopt;
+    const std::size_t row = listing->ids.size();
+    listing->ids.push_back(record ? record->id : std::string("?"));
+    listing->infos.emplace_back();
+    listing->errors.emplace_back();
+    if (!meta) {
+      listing->errors[row] = damagedRecordMessage(listing->ids[row]);
+      continue;
+    }
+    sealedRows.push_back(row);
+    sealed.push_back(std::move(*meta));
+  }
+  // Records that are not even sealed count as read at once.
+  const std::size_t unsealed = listing->ids.size() - sealed.size();
+  bool going = listing->tell();
+  for (std::size_t i = 0; i < unsealed && going; ++i) going = listing->counted();
+  if (listing->ids.empty() && going) listing->finish();
+  if (sealed.empty() || !going) {
+    wipeSecret(password);
+    return;
+  }
+  decryptEach(std::move(sealed), std::move(password),
+              [listing, sealedRows = std::move(sealedRows)](std::size_t k, Outcome<Bytes> plain) {
+                Listing& l = *listing;
+                const std::size_t row = sealedRows[k];
+                if (!plain.ok) {
+                  l.errors[row] = "Case \"" + l.ids[row] + "\" in the library cannot be decrypted: " + plain.error;
+                } else if (auto info = parseCaseInfo(toText(plain.value))) {
+                  l.infos[row] = std::move(*info);
+                } else {
+                  l.errors[row] = damagedRecordMessage(l.ids[row]);
+                }
+                return l.counted();
+              });
+}
+
+}  // namespace
+
 void checkLibraryPassword(std::string password, Completion<bool> done) {
   auto secret = std::make_shared<std::string>(std::move(password));
   database().get(std::string(kLibraryCheckId), [secret, done](Outcome<std::optional<std::string>> got) {
@@ -169,103 +304,40 @@ void checkLibraryPassword(std::string password, Completion<bool> done) {
       done(Outcome<bool>::failure(got.error));
       return;
     }
-    std::optional<Record> check = got.value ? parseRecord(*got.value) : std::nullopt;
+    if (std::optional<Bytes> sealed = sealedCheck(got.value)) {
+      opensCheck(std::move(*sealed), std::move(*secret), done);
+      return;
+    }
     // A new library (or a check record that never got its seal): this password becomes the
     // library password.
-    if (!check || check->meta.empty()) {
-      storeCheckRecord(std::move(*secret), [done](Outcome<bool> stored) {
-        done(stored.ok ? Outcome<bool>::success(true) : stored);
-      });
-      return;
-    }
-    std::optional<Bytes> sealed = base64Decode(check->meta);
-    if (!sealed) {
-      wipeSecret(*secret);
-      done(Outcome<bool>::success(false));
-      return;
-    }
-    decryptBytes(std::move(*sealed), std::move(*secret), [done](Outcome<Bytes> plain) {
-      if (!plain.ok) {
-        done(Outcome<bool>::success(false));
-        return;
-      }
-      try {
-        json::parse(toText(plain.value));
-        done(Outcome<bool>::success(true));
-      } catch (const std::exception&) {
-        done(Outcome<bool>::success(false));
-      }
-    });
+    storeCheckRecord(std::move(*secret), done);
   });
 }
 
-void listCases(std::string password, Completion<std::vector<CaseInfo>> done) {
+void listCases(std::string password, Completion<CaseListing> done, ListingProgress progress) {
   auto secret = std::make_shared<std::string>(std::move(password));
-  database().getAll([secret, done](Outcome<std::vector<std::string>> all) {
-    using Result = Outcome<std::vector<CaseInfo>>;
+  // A listing reads the descriptions only, never the cases' documents.
+  database().getAllWithout("data", [secret, done, progress](Outcome<std::vector<std::string>> all) {
     if (!all.ok) {
       wipeSecret(*secret);
-      done(Result::failure(all.error));
+      done(Outcome<CaseListing>::failure(all.error));
       return;
     }
-    // Every record's description is decrypted at once; the page's crypto runs them side by side.
-    struct Listing {
-      std::vector<std::string> ids;
-      std::vector<std::optional<CaseInfo>> infos;
-      std::vector<std::string> errors;
-      std::size_t remaining = 0;
-      Completion<std::vector<CaseInfo>> done;
-    };
-    auto listing = std::make_shared<Listing>();
-    listing->done = done;
-    std::vector<std::pair<std::size_t, Bytes>> work;
-    for (const std::string& text : all.value) {
-      std::optional<Record> record = parseRecord(text);
-      std::string id = record ? record->id : std::string("?");
-      if (record && record->id == kLibraryCheckId) continue;
-      std::optional<Bytes> sealed = record && !record->meta.empty() ? base64Decode(record->meta) : std::nullopt;
-      std::size_t index = listing->ids.size();
-      listing->ids.push_back(id);
-      listing->infos.emplace_back();
-      listing->errors.emplace_back();
-      if (!sealed) listing->errors[index] = damagedRecordMessage(id);
-      else work.emplace_back(index, std::move(*sealed));
+    // Every record read once; the check record first: a password that does not open it decrypts
+    // nothing else.
+    auto records = std::make_shared<std::vector<std::optional<Record>>>();
+    records->reserve(all.value.size());
+    std::optional<Bytes> sealed;
+    for (std::string& text : all.value) {
+      std::optional<Record>& record = records->emplace_back(parseRecord(text));
+      std::string().swap(text);
+      if (!record) continue;
+      record->data.reset();  // from a store that gave the whole record
+      if (record->id == kLibraryCheckId) sealed = sealedCheck(record);
     }
-    auto finish = [](Listing& l) {
-      for (const std::string& error : l.errors) {
-        if (!error.empty()) {
-          l.done(Result::failure(error));
-          return;
-        }
-      }
-      std::vector<CaseInfo> cases;
-      cases.reserve(l.infos.size());
-      for (auto& info : l.infos) cases.push_back(std::move(*info));
-      // ISO 8601 texts of one form order as their times; the stable sort keeps key order on ties.
-      std::stable_sort(cases.begin(), cases.end(),
-                       [](const CaseInfo& a, const CaseInfo& b) { return a.savedAt > b.savedAt; });
-      l.done(Result::success(std::move(cases)));
-    };
-    listing->remaining = work.size();
-    if (work.empty()) {
-      wipeSecret(*secret);
-      finish(*listing);
-      return;
-    }
-    for (auto& [index, sealed] : work) {
-      decryptBytes(std::move(sealed), *secret, [listing, index = index, finish](Outcome<Bytes> plain) {
-        Listing& l = *listing;
-        if (!plain.ok) {
-          l.errors[index] = "Case \"" + l.ids[index] + "\" in the library cannot be decrypted: " + plain.error;
-        } else if (auto info = parseCaseInfo(toText(plain.value))) {
-          l.infos[index] = std::move(*info);
-        } else {
-          l.errors[index] = damagedRecordMessage(l.ids[index]);
-        }
-        if (--l.remaining == 0) finish(l);
-      });
-    }
-    wipeSecret(*secret);
+    whenPasswordOpens<CaseListing>(std::move(sealed), secret, done, [secret, records, done, progress] {
+      listRecords(*records, std::move(*secret), done, progress);
+    });
   });
 }
 
@@ -274,8 +346,8 @@ void saveCase(std::string password, CaseDescription description, Bytes gno, Comp
              std::move(done));
 }
 
-void saveCaseAt(std::string password, CaseDescription description, Bytes gno,
-                std::chrono::system_clock::time_point when, Completion<CaseInfo> done) {
+void saveCaseAt(std::string password, CaseDescription description, Bytes gno, std::chrono::system_clock::time_point when,
+                Completion<CaseInfo> done) {
   if (!validCaseId(description.id)) {
     wipeSecret(password);
     done(Outcome<CaseInfo>::failure(std::string(kInvalidCaseIdMessage)));
@@ -284,20 +356,37 @@ void saveCaseAt(std::string password, CaseDescription description, Bytes gno,
   CaseInfo info{description.id, description.name, description.people, isoTimestamp(when)};
   auto secret = std::make_shared<std::string>(std::move(password));
   auto data = std::make_shared<Bytes>(std::move(gno));
-  encryptBytes(toBytes(caseInfoJson(info)), *secret, [secret, data, info, done](Outcome<Bytes> meta) {
-    if (!meta.ok) {
+  // A password that does not open the library would store a case no listing could read.
+  database().get(std::string(kLibraryCheckId), [secret, data, info, done](Outcome<std::optional<std::string>> got) {
+    if (!got.ok) {
       wipeSecret(*secret);
-      done(Outcome<CaseInfo>::failure(meta.error));
+      done(Outcome<CaseInfo>::failure(got.error));
       return;
     }
-    auto sealedMeta = std::make_shared<Bytes>(std::move(meta.value));
-    encryptBytes(std::move(*data), std::move(*secret), [sealedMeta, info, done](Outcome<Bytes> sealed) {
-      if (!sealed.ok) {
-        done(Outcome<CaseInfo>::failure(sealed.error));
-        return;
-      }
-      database().put(info.id, recordJson(info.id, *sealedMeta, &sealed.value), [info, done](Outcome<bool> put) {
-        done(put.ok ? Outcome<CaseInfo>::success(info) : Outcome<CaseInfo>::failure(put.error));
+    whenPasswordOpens<CaseInfo>(sealedCheck(got.value), secret, done, [secret, data, info, done] {
+      // The description and the document are each sealed under their own fresh salt, their
+      // keys derived side by side.
+      struct Sealing {
+        Bytes containers[2];
+        std::string error;
+        int left = 2;
+      };
+      auto sealing = std::make_shared<Sealing>();
+      std::vector<Bytes> plains;
+      plains.push_back(toBytes(caseInfoJson(info)));
+      plains.push_back(std::move(*data));
+      encryptEach(std::move(plains), std::move(*secret), [sealing, info, done](std::size_t index, Outcome<Bytes> sealed) {
+        if (sealed.ok) sealing->containers[index] = std::move(sealed.value);
+        else if (sealing->error.empty()) sealing->error = sealed.error;
+        if (--sealing->left > 0) return;
+        if (!sealing->error.empty()) {
+          done(Outcome<CaseInfo>::failure(sealing->error));
+          return;
+        }
+        database().put(info.id, recordJson(info.id, sealing->containers[0], &sealing->containers[1]),
+                       [info, done](Outcome<bool> put) {
+                         done(put.ok ? Outcome<CaseInfo>::success(info) : Outcome<CaseInfo>::failure(put.error));
+                       });
       });
     });
   });

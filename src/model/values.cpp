@@ -114,7 +114,18 @@ double roundHalfUp(double v) {
   return r == 0 ? 0 : r;
 }
 
-std::string formatPoint(Point p) { return formatInteger(roundHalfUp(p.x)) + "," + formatInteger(roundHalfUp(p.y)); }
+std::string formatPoint(Point p) {
+  const double x = roundHalfUp(p.x), y = roundHalfUp(p.y);
+  // Both whole numbers of an arrangement written into one buffer; others through formatInteger.
+  if (std::fabs(x) < 1e15 && std::fabs(y) < 1e15) {
+    char text[48];
+    char* end = std::to_chars(text, text + 24, static_cast<long long>(x)).ptr;
+    *end++ = ',';
+    end = std::to_chars(end, text + sizeof text, static_cast<long long>(y)).ptr;
+    return std::string(text, end);
+  }
+  return formatInteger(x) + "," + formatInteger(y);
+}
 
 std::vector<Point> parsePoints(std::string_view text) {
   std::vector<Point> points;
@@ -201,6 +212,39 @@ double snapToGrid(double v) {
   return r;
 }
 
+namespace {
+
+char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// The month (1 to 12) whose three-letter abbreviation ("jan" ... "dec") the lower-case letters
+// a, b, c spell, 0 for none.
+int monthSpelled(char a, char b, char c) {
+  switch (a) {
+    case 'j': return b == 'a' && c == 'n' ? 1 : b == 'u' && c == 'n' ? 6 : b == 'u' && c == 'l' ? 7 : 0;
+    case 'f': return b == 'e' && c == 'b' ? 2 : 0;
+    case 'm': return b == 'a' && c == 'r' ? 3 : b == 'a' && c == 'y' ? 5 : 0;
+    case 'a': return b == 'p' && c == 'r' ? 4 : b == 'u' && c == 'g' ? 8 : 0;
+    case 's': return b == 'e' && c == 'p' ? 9 : 0;
+    case 'o': return b == 'c' && c == 't' ? 10 : 0;
+    case 'n': return b == 'o' && c == 'v' ? 11 : 0;
+    case 'd': return b == 'e' && c == 'c' ? 12 : 0;
+    default: return 0;
+  }
+}
+
+// The earliest month of the year (1 to 12) whose three-letter abbreviation (any case) occurs
+// anywhere in the text, 0 for none: one pass over the text.
+int firstMonthNamed(std::string_view t) {
+  int month = 0;
+  for (std::size_t p = 0; p + 3 <= t.size() && month != 1; ++p) {
+    const int here = monthSpelled(lowerAscii(t[p]), lowerAscii(t[p + 1]), lowerAscii(t[p + 2]));
+    if (here && (!month || here < month)) month = here;
+  }
+  return month;
+}
+
+}  // namespace
+
 std::string dateSortKey(std::string_view date) {
   std::string_view t = trimWhiteSpace(date);
   if (t.empty()) return {};
@@ -241,16 +285,7 @@ std::string dateSortKey(std::string_view date) {
   }
   if (year.empty()) return {};
 
-  static constexpr std::string_view kMonths[] = {"jan", "feb", "mar", "apr", "may", "jun",
-                                                 "jul", "aug", "sep", "oct", "nov", "dec"};
-  std::string lower = asciiLower(t);
-  int month = 0;
-  for (int i = 0; i < 12; ++i) {
-    if (lower.find(kMonths[i]) != std::string::npos) {
-      month = i + 1;
-      break;
-    }
-  }
+  const int month = firstMonthNamed(t);
 
   std::string_view day;
   {

@@ -72,6 +72,15 @@ class Crypto {
   virtual ~Crypto() = default;
   virtual void pbkdf2Sha256(std::string password, Bytes salt, std::uint32_t iterations,
                             std::size_t keyBytes, Completion<Bytes> done) = 0;
+  // One key for every salt from the same password, each derived in full as pbkdf2Sha256 derives
+  // it, as many side by side as the platform can run. `derived` runs once for every salt, with
+  // its index, in the order the keys are ready, and gives whether to go on: after false no more
+  // salts are derived (those already under way finish unseen) and `derived` is not called again.
+  // This form asks for each key in turn as soon as the call before it returns: a page's requests
+  // are then all in flight together.
+  using KeyHandler = std::function<bool(std::size_t index, Outcome<Bytes> key)>;
+  virtual void pbkdf2Sha256Each(std::string password, std::vector<Bytes> salts, std::uint32_t iterations,
+                                std::size_t keyBytes, KeyHandler derived);
   // Ciphertext with the 16-byte tag appended, as Web Crypto gives it.
   virtual void aesGcmEncrypt(Bytes key, Bytes iv, Bytes plain, Completion<Bytes> done) = 0;
   // Fails when the tag does not verify.
@@ -94,6 +103,12 @@ class ObjectDatabase {
  public:
   virtual ~ObjectDatabase() = default;
   virtual void getAll(Completion<std::vector<std::string>> done) = 0;
+  // Every record's JSON text, leaving out the named member where a store can do so cheaply: a
+  // listing that reads the small members only. A store that cannot gives the whole records.
+  virtual void getAllWithout(std::string member, Completion<std::vector<std::string>> done) {
+    (void)member;
+    getAll(std::move(done));
+  }
   virtual void get(std::string id, Completion<std::optional<std::string>> done) = 0;
   virtual void put(std::string id, std::string json, Completion<bool> done) = 0;
   virtual void remove(std::string id, Completion<bool> done) = 0;
@@ -107,7 +122,25 @@ struct Pixels {
   Bytes rgba;
 };
 
+// A stand-alone SVG document and the rectangle of the canvas it is drawn onto, in pixels.
+struct SvgTile {
+  std::string svg;
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+};
+
 // Image decoding, in-memory image references and SVG rasterising.
+// A text of a picture as an SVG <text> element gives it: x, y (the baseline), font-size, the
+// fill colour, text-anchor and the content.
+struct PictureText {
+  double x = 0, y = 0, size = 0;
+  std::uint32_t rgb = 0;  // 0xRRGGBB
+  enum class Anchor : std::uint8_t { start, middle, end } anchor = Anchor::start;
+  std::string content;
+};
+
 class Images {
  public:
   virtual ~Images() = default;
@@ -119,9 +152,27 @@ class Images {
   // maxWidth wide and round(maxWidth x height / width) high; fails with a message when the bytes
   // are not a complete image of those types.
   virtual void decode(Bytes bytes, int maxWidth, Completion<Pixels> done) = 0;
-  // Rasterises a stand-alone SVG document onto a transparent canvas of width x
-  // height pixels, the whole picture stretched to it, and encodes it as PNG.
-  virtual void svgToPng(std::string svg, int width, int height, Completion<Bytes> done) = 0;
+  // Rasterises stand-alone SVG documents onto one transparent canvas of width x height pixels,
+  // in order, each stretched onto its tile's rectangle and clipped to it, and encodes the canvas
+  // as PNG. A picture cut into tiles is decoded and drawn a tile at a time (in the page, each one
+  // a short piece of work on the main thread).
+  virtual void svgTilesToPng(std::vector<SvgTile> tiles, int width, int height, Completion<Bytes> done) = 0;
+  // One document stretched onto the whole canvas.
+  void svgToPng(std::string svg, int width, int height, Completion<Bytes> done) {
+    std::vector<SvgTile> tiles;
+    tiles.push_back({std::move(svg), 0, 0, width, height});
+    svgTilesToPng(std::move(tiles), width, height, std::move(done));
+  }
+  // Whether svgAndTextsToPng is there: natively librsvg lays out every text of a document on its
+  // own, many times slower than drawing the same texts apart.
+  virtual bool drawsTextsApart() const { return false; }
+  // svgToPng, then the texts drawn over the picture in their order, in the coordinates of the
+  // document's viewBox, as its <text> elements with these values draw (font-family `family`).
+  virtual void svgAndTextsToPng(std::string svg, std::vector<PictureText> texts, std::string family, int width, int height,
+                                Completion<Bytes> done) {
+    (void)svg, (void)texts, (void)family, (void)width, (void)height;
+    done(Outcome<Bytes>::failure("Texts apart from the picture are not drawn here"));
+  }
 };
 
 // The current local date and time, written as the user's locale writes them (a report's time
@@ -130,6 +181,10 @@ class LocalTime {
  public:
   virtual ~LocalTime() = default;
   virtual std::string now() = 0;
+  // A time given in ISO 8601 form in UTC ("2025-03-14T09:26:53.589Z"), written as the user's
+  // locale writes local times; a text that is no such time, or a service that knows no locale,
+  // gives the text as it is.
+  virtual std::string format(std::string_view isoUtc) { return std::string(isoUtc); }
 };
 
 struct Services {

@@ -58,9 +58,10 @@ emf::TextRun textRun(std::string_view text, double size) {
   emf::TextRun run;
   run.units.reserve(text.size());
   run.advances.reserve(text.size());
+  const int key = nearestFontKey(size);  // found once for the whole text
   forEachUnit(text, [&](char16_t unit, std::size_t begin, std::size_t end) {
     run.units.push_back(unit);
-    run.advances.push_back(begin == end ? 0 : roundHalfUp32(scaledTextWidth(text.substr(begin, end - begin), size) * kUnits));
+    run.advances.push_back(begin == end ? 0 : roundHalfUp32(scaledTextWidth(text.substr(begin, end - begin), size, key) * kUnits));
   });
   return run;
 }

@@ -1,6 +1,7 @@
 #include "render/svg_numbers.h"
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 namespace rw {
@@ -15,6 +16,36 @@ std::size_t digitsAt(std::string_view text, std::size_t pos) {
   std::size_t n = 0;
   while (pos + n < text.size() && isDigit(text[pos + n])) ++n;
   return n;
+}
+
+// A validated token without exponent whose digits, leading zeros aside, are at most 15 and whose
+// fraction has at most 22 digits: its value is the integer of its digits, exact in a double,
+// divided by a power of ten that is exact too, and so one correctly rounded division gives the
+// very double strtod reads. Every number the renderer writes is such a token; others are left
+// to strtod.
+std::optional<double> exactDecimal(std::string_view token) {
+  static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                       1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  std::size_t i = 0;
+  const bool negative = !token.empty() && token[0] == '-';
+  if (!token.empty() && (token[0] == '-' || token[0] == '+')) ++i;
+  std::uint64_t digits = 0;
+  int significant = 0, fraction = 0;
+  bool inFraction = false;
+  for (; i < token.size(); ++i) {
+    const char c = token[i];
+    if (c == '.') {
+      inFraction = true;
+      continue;
+    }
+    if (!isDigit(c)) return std::nullopt;  // an exponent
+    if (digits != 0 || c != '0') ++significant;
+    if (significant > 15) return std::nullopt;
+    digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+    if (inFraction && ++fraction > 22) return std::nullopt;
+  }
+  const double value = static_cast<double>(digits) / kPowers[fraction];
+  return negative ? -value : value;
 }
 
 }  // namespace
@@ -37,10 +68,11 @@ std::optional<double> readSvgNumber(std::string_view text, std::size_t& pos) {
     const std::size_t digits = digitsAt(text, exponent);
     if (digits > 0) end = exponent + digits;
   }
-  // strtod reads the validated token; the program never changes the C locale's decimal point.
-  const std::string token(text.substr(pos, end - pos));
+  const std::string_view token = text.substr(pos, end - pos);
   pos = end;
-  const double value = std::strtod(token.c_str(), nullptr);
+  if (const std::optional<double> exact = exactDecimal(token)) return *exact;
+  // strtod reads the validated token; the program never changes the C locale's decimal point.
+  const double value = std::strtod(std::string(token).c_str(), nullptr);
   return std::isfinite(value) ? value : 0;
 }
 

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/json.h"
+#include "rootweaver_version.h"
 #include "shell/grants.h"
 #include "shell/intake.h"
 #include "shell/reply.h"
@@ -28,7 +29,7 @@
 namespace rw::shell {
 
 // The only web address the page may ask the shell to open: the product's download page.
-inline constexpr std::string_view kDownloadAddress = "https://rootweaver.app/download";
+inline constexpr std::string_view kDownloadAddress = rw::kDownloadAddress;
 
 // One entry of a dialog's file-type list.
 struct FileFilter {

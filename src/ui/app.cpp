@@ -135,6 +135,7 @@ void App::onTimer(Timer timer) {
     case Timer::warmUp: runWarmUp(); break;
     case Timer::fit: fitToView(); break;
     case Timer::print: printPreparedSheet(*this); break;
+    case Timer::longPress: fireLongPress(); break;
     case Timer::longWork: longWork_.runFirst(host_); break;
   }
 }
@@ -195,6 +196,7 @@ bool App::onKey(std::string_view key, bool ctrl, bool shift, bool alt, bool meta
     // Escape keeps the platform's own handling.
     if (pick_) cancelPick();
     else if (touchMode_ && !display_.inspectorHidden) runCommand("panelRight");
+    else if (ink_.on()) runCommand("ink");
     else runCommand("selectNone");
     return false;
   }
@@ -246,9 +248,10 @@ void App::redo() {
 }
 
 void App::redraw() {
-  drawing_.draw(document(), selection_.keys(), renderOptions(), viewport_.visibleRect(), host_);
+  drawWorld(document(), true);
   applyView();
   renderStage(*this, host_);
+  renderInkBar(*this, host_);
   renderDocumentName(*this, host_);
   renderInspector(*this, inspector_, host_);
   renderStatus(*this, host_);
@@ -279,6 +282,7 @@ RenderOptions App::renderOptions() const {
 }
 
 std::string App::translateLabel(std::string_view label) const {
+  labelsSeen_.emplace(label);
   auto it = prefs_.translations.find(std::string(label));
   if (it != prefs_.translations.end() && !it->second.empty()) return it->second;
   return std::string(label);
@@ -306,11 +310,10 @@ void App::applyView() {
   host_.setAttr("dots", "x", attributeNumber(-v.x * v.s));
   host_.setAttr("dots", "y", attributeNumber(-v.y * v.s));
   host_.setText("zoomVal", viewport_.zoomText());
-  // A move preview keeps its own drawing until the gesture ends.
-  if (pointers_.gesture && pointers_.gesture->kind == GestureKind::move) return;
-  std::optional<DrawingRect> visible = viewport_.visibleRect();
-  if (drawing_.needsDrawing(visible))
-    drawing_.draw(document(), selection_.keys(), renderOptions(), visible, host_);
+  // A move or bend preview keeps its own drawing until the gesture ends.
+  const std::optional<Gesture>& gesture = pointers_.gesture;
+  if (gesture && (gesture->kind == GestureKind::move || gesture->kind == GestureKind::bend)) return;
+  if (drawing_.needsDrawing(viewport_.visibleRect())) drawWorld(document(), true);
 }
 
 bool App::fitViewToMap() { return viewport_.fitTo(mapExtent(document(), document().activeMap())); }

@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,7 +24,10 @@
 #include "ui/document_session.h"
 #include "ui/drawing_view.h"
 #include "ui/host.h"
+#include "ui/ink_hits.h"
+#include "ui/ink_tool.h"
 #include "ui/inspector.h"
+#include "ui/library_password.h"
 #include "ui/long_work.h"
 #include "ui/pick.h"
 #include "ui/pointer.h"
@@ -145,7 +149,10 @@ class App {
   std::string statusText() const;
   // The options handed to the renderer and the exports.
   RenderOptions renderOptions() const;
+  // The label as the user's translations show it; every label asked for is remembered among the
+  // labels seen, which Translate Menus offers.
   std::string translateLabel(std::string_view label) const;
+  const std::set<std::string>& labelsSeen() const { return labelsSeen_; }
   std::vector<XmlElement*> selectedObjects() const { return selection_.objects(document()); }
   std::vector<XmlElement*> selectedPeople() const { return selection_.people(document()); }
   XmlElement* singleSelected(std::string_view tag = {}) const { return selection_.single(document(), tag); }
@@ -187,6 +194,12 @@ class App {
   void openFile(std::string name, std::vector<std::uint8_t> bytes);
   void importGedcomFile(std::string name, std::vector<std::uint8_t> bytes);
   void saveDocument(bool asXml);
+  // The document root's LibraryID, the document's case in the case library. A document without
+  // one gets a new random UUID written into it first, directly and not as an undo step, so that
+  // saving it again replaces its earlier copy.
+  std::string libraryId();
+  // The case library's password once it has been given (library_password.h).
+  LibraryPassword& libraryPassword() { return libraryPassword_; }
   // Asks for a document to open (or a GEDCOM file to import): the shell's dialog when present,
   // else the page's hidden picker `file`.
   void chooseDocument(bool gedcom);
@@ -215,6 +228,24 @@ class App {
   void completePick(std::string_view key, std::optional<Point> at);
   void cancelPick();
   const std::optional<Pick>& pick() const { return pick_; }
+
+  // --- the canvas's tools and requests (canvas_*.cpp, context_request.cpp)
+  const InkToolState& ink() const { return ink_; }
+  InkToolState& ink() { return ink_; }
+  // The context menu for the object under the pointer (empty: the background) at a screen point.
+  // During a pick it only cancels the pick. Otherwise an object that is not selected becomes the
+  // only selection, the background clears the selection, and the menu for the selection opens.
+  void openContextMenu(const std::string& objectKey, double clientX, double clientY);
+  // The last request to open the context menu: the object (empty: the background) and the point.
+  struct ContextMenuRequest {
+    std::string objectKey;
+    double clientX = 0, clientY = 0;
+  };
+  const std::optional<ContextMenuRequest>& contextMenuRequest() const { return contextMenuRequest_; }
+  // A double-click or double tap on what was under the pointer: a vertex handle removes its vertex
+  // and a bend handle its bend from the selected object (one change each); an object opens its
+  // properties.
+  void doubleActivate(std::string_view objectKey, std::optional<HandleRef> handle);
 
   // --- the clipboard: the record of the last copy or cut, kept for the process
   const std::string& clipboard() const { return clipboard_; }
@@ -256,6 +287,37 @@ class App {
   void previewMove(Gesture& gesture, const PointerInput& input);
   void showMarquee(const Gesture& gesture, const PointerInput& input);
   void finishBox(const Gesture& gesture, const PointerInput& input);
+  void dropGesture();
+  void onDoubleClick(const PointerInput& input);
+  // Touch gestures (canvas_touch.cpp): pinch, long press, double tap, the meaning of a tap.
+  void startPinch();
+  void pinchTo();
+  void startLongPress(const PointerInput& input);
+  void followLongPress(const PointerInput& input);
+  void cancelLongPress();
+  void fireLongPress();
+  void onContextMenuRequest(const PointerInput& input);
+  // A finger or pen lifted without travelling: a second tap soon and near enough runs
+  // doubleActivate; gives whether it did.
+  bool answerTap(const Gesture& gesture, const PointerInput& input);
+  void showMeaning(const std::string& key);
+  // Handles (canvas_handles.cpp): the bend gesture and the world's drawing with the canvas's own
+  // markup.
+  void previewBend(Gesture& gesture, const PointerInput& input);
+  void finishBend(const Gesture& gesture, const PointerInput& input);
+  // Draws the document (the real one, or a preview's scratch copy) into the world with the page
+  // outlines, and with the editing handles when asked.
+  void drawWorld(const GenogramDocument& doc, bool withHandles);
+  bool previewShowing() const;
+  // Freehand ink (canvas_ink.cpp). inkPointerDown gives whether the ink tool took the press.
+  bool inkPointerDown(const PointerInput& input);
+  void extendStroke(const PointerInput& input);
+  void drawLiveStroke(bool last);
+  void finishStroke();
+  void discardStroke();
+  void eraseAlong(const PointerInput& input);
+  void eraseAt(double screenX, double screenY);
+  void finishErase();
 
   Host& host_;
   StartFacts facts_;
@@ -273,6 +335,11 @@ class App {
   InspectorState inspector_;
   std::optional<Pick> pick_;
   std::string clipboard_;
+  InkToolState ink_;
+  std::vector<DrawnInk> erasable_;  // the ink an erase run tests against, taken when it starts
+  std::optional<ContextMenuRequest> contextMenuRequest_;
+  LibraryPassword libraryPassword_;
+  mutable std::set<std::string> labelsSeen_;
   LongWork longWork_;
 
   bool editing_ = false;  // a change transaction's edit is running

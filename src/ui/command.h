@@ -74,5 +74,7 @@ std::span<const Command> selectionCommands();
 std::span<const Command> shapingCommands();
 std::span<const Command> linkCommands();
 std::span<const Command> objectCommands();
+std::span<const Command> inkCommands();
+std::span<const Command> dialogCommands();
 
 }  // namespace rw::ui

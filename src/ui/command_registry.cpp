@@ -32,6 +32,8 @@ struct Registry {
         shapingCommands(),
         linkCommands(),
         objectCommands(),
+        inkCommands(),
+        dialogCommands(),
     };
     for (std::span<const Command> part : areas)
       for (const Command& command : part) {

@@ -25,10 +25,6 @@ constexpr Command kCommands[] = {
     {.id = "exportEmf", .label = "Export MetaFile (EMF)\xE2\x80\xA6",
      .action = [](App& app, std::string_view) { exportPictureFile(app, PictureFormat::emf); }},
     {.id = "exportPdf", .label = "Export PDF\xE2\x80\xA6", .action = exportPdf},
-    // The Page Layout dialog is still to come: until then OK is taken on the stored layout, which
-    // is saved again as it is.
-    {.id = "pageLayout", .label = "Page Layout\xE2\x80\xA6", .touches = Touches::preferences,
-     .action = [](App&, std::string_view) {}},
     {.id = "print", .label = "Print\xE2\x80\xA6", .icon = "printer", .shortcut = "Ctrl+P",
      .action = [](App& app, std::string_view) { printMap(app); }},
 };

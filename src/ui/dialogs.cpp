@@ -48,12 +48,14 @@ std::string_view passwordError(const std::string& password, const std::string& r
 void Dialogs::show(Dialog dialog, std::function<void(DialogAnswer)> done, std::function<void()> redrawn) {
   done_ = std::move(done);
   redrawn_ = std::move(redrawn);
+  ++serial_;
   host_.setHtml("modalRoot", dialogMarkup(dialog));
   host_.removeAttr("modalRoot", "hidden");
   host_.focusFirst("modalRoot", kFocusable);
 }
 
 void Dialogs::close() {
+  ++serial_;
   done_ = nullptr;
   redrawn_ = nullptr;
   host_.setHtml("modalRoot", "");
@@ -86,6 +88,10 @@ void Dialogs::setText(std::string_view id, std::string_view text) {
 
 void Dialogs::setValue(std::string_view id, std::string_view value) {
   if (isOpen()) host_.setValue(id, value);
+}
+
+void Dialogs::scrollToTop(std::string_view id) {
+  if (isOpen()) host_.scrollToTop(id);
 }
 
 void Dialogs::askText(std::string_view title, std::string_view defaultText,

@@ -4,6 +4,7 @@
 // The transient message (`toast`) shows one line for a few seconds; a newer one replaces it.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
@@ -33,6 +34,13 @@ struct Dialog {
 struct DialogAnswer {
   std::string value;
   std::map<std::string, std::string> fields;
+
+  // The named field's value, or the empty text when the dialog had no such field.
+  const std::string& field(const std::string& name) const {
+    static const std::string none;
+    auto it = fields.find(name);
+    return it == fields.end() ? none : it->second;
+  }
 };
 
 class Dialogs {
@@ -54,6 +62,10 @@ class Dialogs {
   // An answer from the page; ignored when no dialog is open.
   void answer(DialogAnswer answer);
   bool isOpen() const { return static_cast<bool>(done_); }
+  // Changes whenever a dialog is shown or closed: a flow that updates its dialog later (when
+  // slow work ends) compares it with the value it saw after showing, to tell that its dialog is
+  // still the one open.
+  std::uint64_t serial() const { return serial_; }
   // Called by the app after each redraw.
   void redrawn();
 
@@ -62,6 +74,7 @@ class Dialogs {
   void patch(std::string_view id, const std::vector<HtmlPatch>& steps);
   void setText(std::string_view id, std::string_view text);
   void setValue(std::string_view id, std::string_view value);
+  void scrollToTop(std::string_view id);
 
   // A text prompt with OK and Cancel; `done` gets the text, or nothing when cancelled.
   void askText(std::string_view title, std::string_view defaultText,
@@ -80,6 +93,7 @@ class Dialogs {
   Host& host_;
   std::function<void(DialogAnswer)> done_;
   std::function<void()> redrawn_;
+  std::uint64_t serial_ = 0;
 };
 
 }  // namespace rw::ui

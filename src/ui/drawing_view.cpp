@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "render/markup.h"
+
 namespace rw::ui {
 
 namespace {
@@ -31,7 +33,6 @@ struct DrawingView::Steps {
   std::vector<const XmlElement*> people;                   // the moving people, whose records change
   std::unordered_set<const XmlElement*> inside;            // every element under those objects
   std::unordered_map<std::string_view, std::size_t> item;  // drawn group by key
-  std::deque<std::string> pieces;                          // the markup of groups drawn again
 };
 
 namespace {
@@ -86,7 +87,7 @@ DrawingView::~DrawingView() = default;
 
 std::string DrawingView::drawn() const {
   if (!markup_) return {};
-  if (!steps_ || steps_->pieces.empty()) return *markup_;
+  if (!stepped_) return *markup_;
   // Steps replaced groups: the page holds the groups as they are now.
   std::string out;
   for (const MarkupItem& item : items_) out += item.markup;
@@ -96,9 +97,10 @@ std::string DrawingView::drawn() const {
 void DrawingView::startSteps(const GenogramDocument& doc, const std::vector<std::string>& selection,
                              RenderOptions options, std::optional<DrawingRect> visible) {
   if (visible) options.cullTo = drawnAround(*visible);
+  if (stepsGaveUp_) return;
   if (steps_ && steps_->root == doc.root.get() && steps_->selection == selection && steps_->cull == cull_) return;
   steps_.reset();
-  if (!doc.root || !markup_ || options.cullTo != cull_ || !cull_) return;
+  if (!doc.root || !markup_ || overlaid_ || liveStroke_ || options.cullTo != cull_ || !cull_) return;
   auto steps = std::make_unique<Steps>();
   steps->root = doc.root.get();
   steps->selection = selection;
@@ -111,18 +113,19 @@ void DrawingView::startSteps(const GenogramDocument& doc, const std::vector<std:
   steps_ = std::move(steps);
 }
 
-void DrawingView::drawStep(const GenogramDocument& doc, const XmlJournal& changes,
-                           const std::vector<std::string>& selection, RenderOptions options,
-                           std::optional<DrawingRect> visible, Host& host) {
-  const bool sameGesture = steps_ && steps_->root == doc.root.get() && steps_->selection == selection;
-  if (sameGesture && steps_->renderer && patchStep(changes, host)) return;
-  draw(doc, selection, std::move(options), visible, host);
-  // The rest of this gesture is drawn whole too, without preparing its steps again.
-  auto whole = std::make_unique<Steps>();
-  whole->root = doc.root.get();
-  whole->selection = selection;
-  whole->cull = cull_;
-  steps_ = std::move(whole);
+bool DrawingView::drawStep(const GenogramDocument& doc, const XmlJournal& changes,
+                           const std::vector<std::string>& selection, Host& host) {
+  if (steps_ && steps_->renderer && steps_->root == doc.root.get() && steps_->selection == selection &&
+      patchStep(changes, host))
+    return true;
+  steps_.reset();
+  stepsGaveUp_ = true;
+  return false;
+}
+
+void DrawingView::endSteps() {
+  steps_.reset();
+  stepsGaveUp_ = false;
 }
 
 bool DrawingView::patchStep(const XmlJournal& changes, Host& host) {
@@ -151,22 +154,28 @@ bool DrawingView::patchStep(const XmlJournal& changes, Host& host) {
     if (markup != items_[at->second].markup) redrawn.emplace_back(at->second, std::move(markup));
   }
   for (auto& [index, markup] : redrawn) {
-    steps.pieces.push_back(std::move(markup));
-    const std::string& piece = steps.pieces.back();
+    const std::string& piece = changed_.emplace_back(std::move(markup));
     items_[index] = topLevelElements(piece)->front();
     patch.push_back({HtmlPatch::Kind::replace, index, piece});
   }
   if (!patch.empty()) host.patchHtml("world", patch);
+  stepped_ = stepped_ || !patch.empty();
   return true;
 }
 
 void DrawingView::draw(const GenogramDocument& doc, const std::vector<std::string>& selection, RenderOptions options,
-                       std::optional<DrawingRect> visible, Host& host) {
+                       std::optional<DrawingRect> visible, Host& host, std::string under, const Overlay& over) {
   steps_.reset();
   if (visible) options.cullTo = drawnAround(*visible);
   std::unordered_set<std::string> selected(selection.begin(), selection.end());
-  auto markup = std::make_unique<const std::string>(
-      SvgRenderer(doc, doc.activeMap(), std::move(selected), options).render());
+  std::string drawing = SvgRenderer(doc, doc.activeMap(), std::move(selected), options).render();
+  overlaid_ = !under.empty();
+  auto markup = std::make_unique<std::string>(under.empty() ? std::move(drawing) : std::move(under) + drawing);
+  if (over) {
+    const std::string added = over(*markup);
+    overlaid_ = overlaid_ || !added.empty();
+    *markup += added;
+  }
   std::optional<std::vector<MarkupItem>> items = topLevelElements(*markup);
   std::optional<std::vector<HtmlPatch>> patch;
   if (items && markup_) patch = patchBetween(items_, *items, 32 + items->size() / 8);
@@ -174,9 +183,12 @@ void DrawingView::draw(const GenogramDocument& doc, const std::vector<std::strin
     if (!patch->empty()) host.patchHtml("world", *patch);
   } else {
     host.setHtml("world", *markup);
+    liveStroke_ = false;
   }
   items_ = items ? std::move(*items) : std::vector<MarkupItem>{};
   markup_ = items ? std::move(markup) : nullptr;
+  changed_.clear();
+  stepped_ = false;
   cull_ = options.cullTo;
 }
 
@@ -188,6 +200,42 @@ bool DrawingView::needsDrawing(std::optional<DrawingRect> visible) const {
                       visible->top >= drawnPart.top && visible->bottom <= drawnPart.bottom;
   const bool oversized = (drawnPart.right - drawnPart.left) > kOversizeFactor * (visible->right - visible->left);
   return !inside || oversized;
+}
+
+void DrawingView::fade(std::string_view key, Host& host) {
+  for (std::size_t i = 0; i < items_.size(); ++i) {
+    if (items_[i].key != key) continue;
+    const std::string_view group = items_[i].markup;
+    const std::size_t openingEnd = group.find('>');
+    if (openingEnd == std::string_view::npos) return;
+    // The opening tag of a group is never self-closing: the attribute goes before its '>'.
+    std::string& faded = changed_.emplace_back(group.substr(0, openingEnd));
+    faded += " opacity=\"0.15\"";
+    faded += group.substr(openingEnd);
+    items_[i].markup = faded;
+    host.patchHtml("world", {HtmlPatch{HtmlPatch::Kind::replace, i, faded}});
+    return;
+  }
+}
+
+void DrawingView::showLiveStroke(std::string_view pathData, std::string_view colour, Host& host) {
+  if (liveStroke_) {
+    host.setAttr("inkLive", "d", pathData);
+    return;
+  }
+  std::string path = "<path id=\"inkLive\" class=\"ink-live\" fill=\"";
+  appendEscaped(path, colour);
+  path += "\" d=\"";
+  path += pathData;
+  path += "\"/>";
+  host.patchHtml("world", {HtmlPatch{HtmlPatch::Kind::insert, items_.size(), path}});
+  liveStroke_ = true;
+}
+
+void DrawingView::removeLiveStroke(Host& host) {
+  if (!liveStroke_) return;
+  host.patchHtml("world", {HtmlPatch{HtmlPatch::Kind::remove, items_.size(), {}}});
+  liveStroke_ = false;
 }
 
 }  // namespace rw::ui

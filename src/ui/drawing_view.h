@@ -2,13 +2,16 @@
 // what the window shows (the visible part plus half a window on every side) and updates the
 // page's drawing in place, so that panning a little needs no new drawing and an edit sends only
 // the object groups that changed.
+//
+// The canvas's own markup goes into the world with the drawing: page outlines under it, editing
+// handles over it, and while a stroke is drawn the live stroke after everything.
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "model/document.h"
@@ -24,25 +27,42 @@ class DrawingView {
   DrawingView();
   ~DrawingView();
 
-  // Draws the document's active GenoMap with the selection and options around the visible part
-  // (all of it when that is unknown), replacing or patching what the page holds.
+  // Markup the canvas adds over the drawing, made from the drawing's markup (the handles).
+  using Overlay = std::function<std::string(std::string_view drawing)>;
+
+  // Draws `under`, the document's active GenoMap with the selection and options around the
+  // visible part (all of it when that is unknown) and what `over` adds, replacing or patching
+  // what the page holds.
   void draw(const GenogramDocument& doc, const std::vector<std::string>& selection, RenderOptions options,
-            std::optional<DrawingRect> visible, Host& host);
+            std::optional<DrawingRect> visible, Host& host, std::string under = {}, const Overlay& over = {});
   // Whether a view showing `visible` lies outside the drawn part, or zooming in has made the
   // drawn part far larger than needed.
   bool needsDrawing(std::optional<DrawingRect> visible) const;
+  // The markup the page holds, when it was kept.
+  std::string drawn() const;
 
   // The steps of a gesture that changes the same objects again and again (a move preview): call
   // startSteps with the document as it is, then, for each step, drawStep with the step's changes
   // (recorded while they were made). A step draws again only the objects that may have changed:
-  // the moving ones and those drawn from them (their families, relationships and households);
-  // whatever else the changes reached is drawn as draw() does. The next draw ends the steps.
+  // the moving ones and those drawn from them (their families, relationships and households).
+  // drawStep is false, and draws nothing, when the step must be drawn whole: the changes reached
+  // further, an object came into or left the drawn part, or the drawing has markup of the canvas
+  // (page outlines, handles), which the caller then draws too; the rest of the gesture is then
+  // drawn whole. endSteps starts afresh (at the next gesture).
   void startSteps(const GenogramDocument& doc, const std::vector<std::string>& selection, RenderOptions options,
                   std::optional<DrawingRect> visible);
-  void drawStep(const GenogramDocument& doc, const XmlJournal& changes, const std::vector<std::string>& selection,
-                RenderOptions options, std::optional<DrawingRect> visible, Host& host);
-  // The markup the page holds, when it was kept.
-  std::string drawn() const;
+  bool drawStep(const GenogramDocument& doc, const XmlJournal& changes, const std::vector<std::string>& selection,
+                Host& host);
+  void endSteps();
+
+  // Shows the object's group faded (an eraser passed over it) until the next drawing.
+  void fade(std::string_view key, Host& host);
+
+  // The live ink stroke, the path `inkLive` after the drawing: its path data and fill colour.
+  // Drawing again keeps it when the world was patched and drops it when it was replaced.
+  void showLiveStroke(std::string_view pathData, std::string_view colour, Host& host);
+  void removeLiveStroke(Host& host);
+  bool showsLiveStroke() const { return liveStroke_; }
 
  private:
   struct Steps;
@@ -50,9 +70,14 @@ class DrawingView {
   bool patchStep(const XmlJournal& changes, Host& host);
 
   std::unique_ptr<const std::string> markup_;
-  std::vector<MarkupItem> items_;  // the markup's top-level elements (views of it)
+  std::vector<MarkupItem> items_;  // the markup's top-level elements (views of it or of changed_)
+  std::deque<std::string> changed_;  // markup of groups changed in the page since the drawing
   std::optional<DrawingRect> cull_;
+  bool liveStroke_ = false;
+  bool overlaid_ = false;  // the drawing holds the canvas's own markup (under or over it)
+  bool stepped_ = false;   // steps replaced groups since the drawing
   std::unique_ptr<Steps> steps_;
+  bool stepsGaveUp_ = false;  // this gesture's steps are drawn whole
 };
 
 }  // namespace rw::ui

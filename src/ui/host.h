@@ -24,6 +24,7 @@ enum class Timer {
   warmUp,    // runs the document paths once on a sample (see warm_up.h)
   fit,       // fits the view at the first display frame
   print,     // prints the prepared print sheet once it is laid out
+  longPress, // a finger or pen held still on the canvas opens the context menu
   longWork,  // starts long work once the frame that says so is on screen (ui/long_work.h)
 };
 std::string_view timerName(Timer timer);
@@ -59,6 +60,12 @@ class Host {
   virtual void click(std::string_view id) = 0;
   // Scrolls the content of an element back to its top; a host that shows nothing ignores it.
   virtual void scrollToTop(std::string_view id) { (void)id; }
+  // Opens the address in a new browser window that has no access back to the page; false when
+  // no window could be opened (a host without windows opens none).
+  virtual bool openWindow(std::string_view url) {
+    (void)url;
+    return false;
+  }
 
   // One-shot timers by name; starting a running timer restarts it. The page reports expiry
   // through the app's onTimer.

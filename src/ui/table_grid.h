@@ -4,9 +4,16 @@
 // window by removing and adding rows at its edges, leaving the rows that stay (and a field being
 // typed in) as they are.
 //
+// Editable cells are drawn as text in a focusable placeholder (role textbox or combobox, named by
+// the column's heading); the field itself, an input or a select of the same id and name, takes
+// the placeholder's place when it gets the focus (cellFieldMarkup), so that the page lays out and
+// paints a window of text rather than hundreds of fields at every keystroke in the filter.
+//
 // In the page, the grid's elements answer the dialog with:
 //   "sort:C"   a click on the heading of column C (an index into view.cols),
 //   "show:R"   a click on a row's number (R an index into view.rows),
+//   "edit:R:C" an editable cell's placeholder took the focus (its field is wanted in box
+//              cellBoxId(R, C)),
 //   "cell:R:C" a committed value of an editable cell (the field "value"),
 //   "scroll"   the scroller's position (the fields "top" and "height").
 #pragma once
@@ -18,6 +25,7 @@
 #include <vector>
 
 #include "edit/table_view.h"
+#include "ui/html_writer.h"
 #include "ui/keyed_markup.h"
 
 namespace rw::ui {
@@ -56,6 +64,11 @@ GridWindow firstWindow(std::size_t rowCount);
 // else the visible rows and kGridOverscan rows on either side.
 GridWindow windowFor(GridWindow drawn, std::size_t rowCount, double scrollTop, double height);
 
+// A spacer row of a windowed table: it stands for that many rows of kGridRowHeight that are not
+// in the page, across the table's columns. Dialogs with long lists of rows (Translate Menus, the
+// Case Library) draw their windows of rows between two of these, as the grid does.
+void writeGridSpacer(HtmlWriter& w, std::size_t columns, std::size_t rows);
+
 // The whole grid: the scroller holding the table with its header and the window's rows.
 std::string gridMarkup(const GridContent& content, GridWindow window);
 // The children of the table's body (id "tableRows"): the top spacer, the window's rows, the
@@ -70,8 +83,13 @@ struct GridPatch {
 };
 std::optional<GridPatch> gridPatch(const GridContent& content, GridWindow from, GridWindow to);
 
-// The page id of an editable cell's field.
+// The page id of an editable cell's field (and of its placeholder before it).
 std::string cellId(std::size_t row, std::size_t column);
+// The page id of the table cell that holds an editable cell's placeholder or field.
+std::string cellBoxId(std::size_t row, std::size_t column);
+// The field of an editable cell holding the view's value; nothing for a cell that is not editable
+// or not in the view.
+std::string cellFieldMarkup(const TableView& view, std::size_t row, std::size_t column);
 // How a choice shows a value: spacedName of it, or "—" for the empty value.
 std::string choiceLabel(std::string_view value);
 

@@ -23,11 +23,6 @@ bool validFieldName(std::string_view name) {
   return true;
 }
 
-std::string field(const DialogAnswer& answer, const std::string& name) {
-  auto it = answer.fields.find(name);
-  return it == answer.fields.end() ? std::string() : it->second;
-}
-
 class TagEditor : public std::enable_shared_from_this<TagEditor> {
  public:
   explicit TagEditor(App& app) : app_(app), rows_(customFields(app.document())) {}
@@ -45,7 +40,7 @@ class TagEditor : public std::enable_shared_from_this<TagEditor> {
       return;
     }
     if (value.rfind("trim:", 0) == 0) {
-      trimAsTyped(value.substr(5), field(answer, "value"));
+      trimAsTyped(value.substr(5), answer.field("value"));
       return;
     }
     readRows(answer);
@@ -65,8 +60,8 @@ class TagEditor : public std::enable_shared_from_this<TagEditor> {
   void readRows(const DialogAnswer& answer) {
     for (std::size_t i = 0; i < rows_.size(); ++i) {
       const std::string n = std::to_string(i);
-      rows_[i] = {std::string(trimWhiteSpace(field(answer, "name-" + n))), field(answer, "display-" + n),
-                  field(answer, "description-" + n)};
+      rows_[i] = {std::string(trimWhiteSpace(answer.field("name-" + n))), answer.field("display-" + n),
+                  answer.field("description-" + n)};
     }
   }
 

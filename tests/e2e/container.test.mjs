@@ -2,6 +2,7 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
+import zlib from 'node:zlib';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -101,11 +102,41 @@ test('the page inflates no further than the record says, and never past 512 MB',
     { name: 'the true size', size: real, ok: true },
     { name: 'one byte short', size: real - 1, ok: false, want: 'Damaged .gno file: Data.xml is larger than its record says' },
     { name: 'more than 512 MB', size: 512 * 1024 * 1024 + 1, ok: false, want: 'The document is too large to open (more than 512 MB)' },
-    { name: 'no size (ZIP64 marker): the 512 MB limit', size: 0xFFFFFFFF, ok: true },
+    { name: 'no size (ZIP64 marker): read to its end', size: 0xFFFFFFFF, ok: true },
   ];
   for (const c of cases) {
     const result = await inPage('read', recording(c.size));
     assert.equal(result.ok, c.ok, c.name + ': ' + result.value);
     assert.equal(result.value, c.ok ? extracted : c.want, c.name);
   }
+});
+
+// A .gno holding one Data.xml entry of these DEFLATE bytes whose directory record gives no size
+// (0xFFFFFFFF, as when ZIP64 keeps it elsewhere).
+const unsizedContainer = (packed) => {
+  const name = Buffer.from('Data.xml');
+  const fields = (b, at) => {  // version, flags, method, time, date, CRC, sizes, name and extra lengths
+    b.writeUInt16LE(20, at); b.writeUInt16LE(0, at + 2); b.writeUInt16LE(8, at + 4);
+    b.writeUInt32LE(0, at + 6); b.writeUInt32LE(0, at + 10);
+    b.writeUInt32LE(packed.length, at + 14); b.writeUInt32LE(0xFFFFFFFF, at + 18);
+    b.writeUInt16LE(name.length, at + 22); b.writeUInt16LE(0, at + 24);
+  };
+  const local = Buffer.alloc(30); local.writeUInt32LE(0x04034B50, 0); fields(local, 4);
+  const central = Buffer.alloc(46); central.writeUInt32LE(0x02014B50, 0); central.writeUInt16LE(20, 4); fields(central, 6);
+  const directoryAt = local.length + name.length + packed.length;
+  const end = Buffer.alloc(22); end.writeUInt32LE(0x06054B50, 0); end.writeUInt16LE(1, 8); end.writeUInt16LE(1, 10);
+  end.writeUInt32LE(central.length + name.length, 12); end.writeUInt32LE(directoryAt, 16);
+  return Buffer.concat([local, name, packed, central, name, end]);
+};
+
+test('an entry without a size expands no further than the native build lets it', async () => {
+  // 65 MiB of zeros pack into about 64 KB: more than 64 MiB, at a thousand times its size.
+  const bomb = unsizedContainer(zlib.deflateRawSync(Buffer.alloc(65 << 20), { level: 9 }));
+  const result = await inPage('read', Array.from(bomb));
+  assert.equal(result.ok, false);
+  assert.equal(result.value, 'Damaged .gno file: Data.xml expands more than 100 times its compressed size');
+  const file = path.join(tmp, 'unsized-bomb.gno');
+  fs.writeFileSync(file, bomb);
+  assert.throws(() => execFileSync(cli, ['info', file], { stdio: 'pipe' }),
+    (error) => error.stderr.toString().includes(result.value));
 });

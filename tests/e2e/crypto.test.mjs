@@ -158,7 +158,7 @@ test('the case library lives in IndexedDB and keeps one library password', async
   assert.deepEqual(await call('rw_library_check', 'library one'), { ok: true, value: 'true' });
   assert.deepEqual(await call('rw_library_exists'), { ok: true, value: 'true' });
   assert.deepEqual(await call('rw_library_check', 'library two'), { ok: true, value: 'false' });
-  assert.deepEqual(await call('rw_library_list', 'library one'), { ok: true, value: '[]' });
+  assert.deepEqual(await call('rw_library_list', 'library one'), { ok: true, value: '{"cases":[],"damaged":[]}' });
 
   const save = (id, name, people, bytes) =>
     call('rw_library_save', 'library one', JSON.stringify({ id, name, people }), { bytes: Array.from(bytes) });
@@ -171,7 +171,7 @@ test('the case library lives in IndexedDB and keeps one library password', async
 
   const listed = await call('rw_library_list', 'library one');
   assert.equal(listed.ok, true, listed.value);
-  const cases = JSON.parse(listed.value);
+  const cases = JSON.parse(listed.value).cases;
   assert.deepEqual(cases.map((c) => [c.id, c.name, c.people]), [['case-a', 'Smith family', 4], ['case-b', 'Jones', 7]]);
   assert.equal(cases[0].savedAt, JSON.parse(a2.value).savedAt);
   assert.deepEqual(Object.keys(cases[0]), ['id', 'name', 'people', 'savedAt']);
@@ -190,7 +190,8 @@ test('the case library lives in IndexedDB and keeps one library password', async
   assert.equal((await call('rw_library_delete', 'case-a')).ok, true);
   assert.deepEqual(await call('rw_library_load', 'library one', 'case-a'), { ok: false, value: 'Case not found' });
 
-  // A record sealed with another password makes the listing fail and changes nothing.
+  // A record sealed with another password is named among the damaged ones, the others still list,
+  // and nothing changes; a password that does not open the library lists nothing.
   const foreign = await encryptInPage(Buffer.from('{"id":"x","name":"X","people":1,"savedAt":"2025-01-01T00:00:00.000Z"}'),
     'another', p);
   await p.evaluate((meta) => new Promise((resolve) => {
@@ -202,8 +203,13 @@ test('the case library lives in IndexedDB and keeps one library password', async
     };
   }), foreign.value);
   const before = await records();
-  assert.deepEqual(await call('rw_library_list', 'library one'),
-    { ok: false, value: `Case "x" in the library cannot be decrypted: ${WRONG}` });
+  const withDamaged = await call('rw_library_list', 'library one');
+  assert.equal(withDamaged.ok, true, withDamaged.value);
+  assert.deepEqual(JSON.parse(withDamaged.value), {
+    cases: [JSON.parse(listed.value).cases[1]],
+    damaged: [{ id: 'x', message: `Case "x" in the library cannot be decrypted: ${WRONG}` }],
+  });
+  assert.deepEqual(await call('rw_library_list', 'library two'), { ok: false, value: WRONG });
   assert.deepEqual(await records(), before);
   await context.close();
 });

@@ -262,34 +262,41 @@ class LoweredLimitDeflate final : public platform::Deflate {
 
 TEST(Container, InflatesNoMoreThanTheRecordSaysNorThanTheLimit) {
   const platform::Services installed = platform::services();
-  const Bytes gno = write(kSample);
-  const std::size_t directory = 38 + u32(gno, 18);
+  const Bytes packed = platform::await<Bytes>([](auto done) { platform::services().deflate->deflateRaw(bytesOf(kSample), done); });
   const std::size_t size = kSample.size();
   const std::size_t unlimited = std::numeric_limits<std::size_t>::max();
+  const std::uint32_t noSize = 0xFFFFFFFFu;  // ZIP64 keeps the size elsewhere
+  const std::string expandsTooFar = "error: " + std::string(kExpandsTooFarMessage);
+  // The stream padded to `compressed` bytes (inflating ignores what follows its end), so that
+  // the entry's compressed size sets the limit of an entry without a size.
   const struct {
     const char* name;
     std::uint32_t recordSize;
-    std::size_t lowered;
+    std::size_t compressed;
+    std::size_t lowered;  // the limit the inflating really gets (a real 512 MB stream is the benchmark's work)
     std::size_t asked;
     std::string result;
   } cases[] = {
-      {"the record's size", static_cast<std::uint32_t>(size), unlimited, size, kSample},
-      {"a record one byte short", static_cast<std::uint32_t>(size - 1), unlimited, size - 1,
+      {"the record's size", static_cast<std::uint32_t>(size), 0, unlimited, size, kSample},
+      {"a record one byte short", static_cast<std::uint32_t>(size - 1), 0, unlimited, size - 1,
        "error: Damaged .gno file: Data.xml is larger than its record says"},
-      // A record that gives no size (ZIP64 keeps it elsewhere): the 512 MB limit, lowered here.
-      {"no size, within the limit", 0xFFFFFFFFu, size, kMaxXmlBytes, kSample},
-      {"no size, beyond the limit", 0xFFFFFFFFu, size - 1, kMaxXmlBytes,
+      {"no size, a small entry: 64 MB whatever it expands to", noSize, 0, size, kUnsizedFreeBytes, kSample},
+      {"no size, a small entry beyond its limit", noSize, 0, size - 1, kUnsizedFreeBytes, expandsTooFar},
+      {"no size, 1 MB compressed: 100 MB", noSize, 1 << 20, size - 1, std::size_t{100} << 20, expandsTooFar},
+      {"no size, 6 MB compressed: the 512 MB limit", noSize, 6 << 20, size, kMaxXmlBytes, kSample},
+      {"no size, 6 MB compressed, beyond the limit", noSize, 6 << 20, size - 1, kMaxXmlBytes,
        "error: The document is too large to open (more than 512 MB)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    Bytes changed = gno;
-    put32(changed, directory + 24, c.recordSize);
+    Bytes stream = packed;
+    if (stream.size() < c.compressed) stream.resize(c.compressed, 0);
+    const Bytes gno = containerAround(stream, crc32(std::string_view(kSample)), c.recordSize, zipTimestamp(2025, 1, 1, 0, 0, 0));
     auto deflate = std::make_shared<LoweredLimitDeflate>(installed.deflate, c.lowered);
     platform::Services s = installed;
     s.deflate = deflate;
     platform::installServices(s);
-    const std::string result = read(changed);
+    const std::string result = read(gno);
     platform::installServices(installed);
     EXPECT_EQ(deflate->asked, c.asked);
     EXPECT_EQ(result, c.result);

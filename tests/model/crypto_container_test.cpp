@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
+#include <set>
 
 #include "crypto_support.h"
 #include "model/crypto.h"
@@ -102,6 +104,52 @@ TEST_F(EncryptedContainer, EveryEncryptionDrawsItsOwnSaltAndIvAndDerivesWithThem
     EXPECT_EQ(d.password, "secret");
     EXPECT_EQ(d.salt, region(i == 0 ? first.value : second.value, 15, 31));
   }
+}
+
+// Many at once: each plaintext sealed under its own salt and IV, each container opened with a key
+// derived for it alone, results given by index; a container that cannot open fails alone.
+TEST_F(EncryptedContainer, ManyAtOnceEachDerivesItsOwnKey) {
+  const std::vector<Bytes> plains = {bytesOf("first"), bytesOf("second"), bytesOf("first")};
+  std::vector<Bytes> sealed(plains.size());
+  encryptEach(plains, "secret", [&](std::size_t index, Outcome<Bytes> container) {
+    ASSERT_TRUE(container.ok) << container.error;
+    sealed.at(index) = container.value;
+  });
+  std::set<Bytes> salts, ivs;
+  for (std::size_t i = 0; i < sealed.size(); ++i) {
+    const Bytes& container = sealed[i];
+    ASSERT_EQ(container.size(), kEncryptedHeaderBytes + plains[i].size() + kTagBytes);
+    salts.emplace(container.begin() + 15, container.begin() + 31);
+    ivs.emplace(container.begin() + 31, container.begin() + 43);
+  }
+  EXPECT_EQ(salts.size(), 3u);
+  EXPECT_EQ(ivs.size(), 3u);
+  EXPECT_NE(sealed[0], sealed[2]) << "the same plaintext twice gives different bytes";
+  ASSERT_EQ(crypto_->derivations.size(), 3u);
+
+  Bytes tampered = sealed[1];
+  tampered.back() ^= 1;
+  const std::vector<Bytes> containers = {sealed[2], withSignature(43), tampered, sealed[0], sealed[1]};
+  crypto_->derivations.clear();
+  std::vector<std::optional<Outcome<Bytes>>> opened(containers.size());
+  decryptEach(containers, "secret", [&](std::size_t index, Outcome<Bytes> plain) {
+    EXPECT_FALSE(opened.at(index).has_value()) << "index " << index << " answered twice";
+    opened.at(index) = plain;
+    return true;
+  });
+  const std::vector<Outcome<Bytes>> expected = {
+      Outcome<Bytes>::success(plains[2]), Outcome<Bytes>::failure(std::string(kNotEncryptedMessage)),
+      Outcome<Bytes>::failure(std::string(kWrongPasswordMessage)), Outcome<Bytes>::success(plains[0]),
+      Outcome<Bytes>::success(plains[1])};
+  for (std::size_t i = 0; i < containers.size(); ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_TRUE(opened[i].has_value());
+    EXPECT_EQ(opened[i]->ok, expected[i].ok);
+    EXPECT_EQ(opened[i]->value, expected[i].value);
+    EXPECT_EQ(opened[i]->error, expected[i].error);
+  }
+  EXPECT_EQ(crypto_->derivations.size(), 4u) << "one key for each container that can be one, none kept";
+  for (const auto& d : crypto_->derivations) EXPECT_EQ(d.iterations, kPbkdf2Iterations);
 }
 
 TEST_F(EncryptedContainer, NoKeyIsKeptBetweenOperations) {

@@ -2,7 +2,10 @@
 // loading and deleting cases, and damaged records.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <regex>
+#include <set>
+#include <utility>
 
 #include "crypto_support.h"
 #include "model/crypto.h"
@@ -34,8 +37,8 @@ class CaseLibrary : public ::testing::Test {
   bool check(const std::string& pw) {
     return platform::await<bool>([&](auto done) { checkLibraryPassword(pw, done); });
   }
-  Outcome<std::vector<CaseInfo>> list(const std::string& pw) {
-    return outcomeOf<std::vector<CaseInfo>>([&](auto done) { listCases(pw, done); });
+  Outcome<CaseListing> list(const std::string& pw) {
+    return outcomeOf<CaseListing>([&](auto done) { listCases(pw, done); });
   }
   Outcome<CaseInfo> save(const std::string& pw, CaseDescription d, Bytes gno, Clock::time_point when) {
     return outcomeOf<CaseInfo>([&](auto done) { saveCaseAt(pw, std::move(d), std::move(gno), when, done); });
@@ -99,7 +102,8 @@ TEST_F(CaseLibrary, ListingAnEmptyLibraryGivesNoCases) {
   ASSERT_TRUE(check("pw"));
   auto cases = list("pw");
   ASSERT_TRUE(cases.ok) << cases.error;
-  EXPECT_TRUE(cases.value.empty());
+  EXPECT_TRUE(cases.value.cases.empty());
+  EXPECT_TRUE(cases.value.damaged.empty());
 }
 
 TEST_F(CaseLibrary, SavesListsNewestFirstLoadsAndDeletes) {
@@ -116,7 +120,8 @@ TEST_F(CaseLibrary, SavesListsNewestFirstLoadsAndDeletes) {
   ASSERT_TRUE(cases.ok) << cases.error;
   const std::vector<CaseInfo> expected = {{"id-a", "Smith family", 4, "2025-03-14T09:30:00.123Z"},
                                           {"id-b", "Jones", 7, "2025-03-14T09:28:20.000Z"}};
-  EXPECT_EQ(cases.value, expected);
+  EXPECT_EQ(cases.value.cases, expected);
+  EXPECT_TRUE(cases.value.damaged.empty());
   EXPECT_EQ(records().size(), 3u);
 
   EXPECT_EQ(load("pw", "id-a").value, gnoA2);
@@ -127,8 +132,8 @@ TEST_F(CaseLibrary, SavesListsNewestFirstLoadsAndDeletes) {
   EXPECT_TRUE(remove("id-a").ok);  // already gone: nothing happens
   EXPECT_EQ(load("pw", "id-a").error, kCaseNotFoundMessage);
   cases = list("pw");
-  ASSERT_EQ(cases.value.size(), 1u);
-  EXPECT_EQ(cases.value[0].id, "id-b");
+  ASSERT_EQ(cases.value.cases.size(), 1u);
+  EXPECT_EQ(cases.value.cases[0].id, "id-b");
 }
 
 TEST_F(CaseLibrary, MissingCasesAndInvalidIdentifiers) {
@@ -143,7 +148,7 @@ TEST_F(CaseLibrary, MissingCasesAndInvalidIdentifiers) {
   EXPECT_FALSE(check("other"));
 }
 
-TEST_F(CaseLibrary, ARecordThatCannotBeDecryptedFailsTheListingAndChangesNothing) {
+TEST_F(CaseLibrary, ADamagedRecordIsNamedAndTheOthersStillListAndOpen) {
   ASSERT_TRUE(check("pw"));
   ASSERT_TRUE(save("pw", {"good", "Good", 1}, bytesOf("PK good"), at(1741944413589)).ok);
   // A case sealed with another password, and records damaged in other ways.
@@ -154,37 +159,196 @@ TEST_F(CaseLibrary, ARecordThatCannotBeDecryptedFailsTheListingAndChangesNothing
   Bytes notCaseInfo = platform::await<Bytes>([](auto done) { encryptBytes(bytesOf("[1,2]"), "pw", done); });
   struct Case {
     const char* what;
-    std::string id, json, message;
+    std::string id, json;
+    DamagedCase named;
   };
   const Case cases[] = {
       {"another password", "foreign", R"({"id":"foreign","meta":")" + base64Encode(foreignMeta) + R"("})",
-       R"(Case "foreign" in the library cannot be decrypted: Wrong password or damaged file)"},
-      {"meta not base64", "bad64", R"({"id":"bad64","meta":"***"})", R"(Case "bad64" in the library is damaged)"},
-      {"meta missing", "nometa", R"({"id":"nometa"})", R"(Case "nometa" in the library is damaged)"},
+       {"foreign", R"(Case "foreign" in the library cannot be decrypted: Wrong password or damaged file)"}},
+      {"meta not base64", "bad64", R"({"id":"bad64","meta":"***"})", {"bad64", R"(Case "bad64" in the library is damaged)"}},
+      {"meta missing", "nometa", R"({"id":"nometa"})", {"nometa", R"(Case "nometa" in the library is damaged)"}},
       {"meta not a case description", "odd", R"({"id":"odd","meta":")" + base64Encode(notCaseInfo) + R"("})",
-       R"(Case "odd" in the library is damaged)"},
+       {"odd", R"(Case "odd" in the library is damaged)"}},
+      {"not a record", "junk", "{not json", {"?", R"(Case "?" in the library is damaged)"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     put(c.id, c.json);
     const std::vector<std::string> before = records();
     auto listed = list("pw");
-    EXPECT_FALSE(listed.ok);
-    EXPECT_EQ(listed.error, c.message);
-    EXPECT_EQ(records(), before);
+    ASSERT_TRUE(listed.ok) << listed.error;
+    EXPECT_EQ(listed.value.damaged, std::vector<DamagedCase>{c.named});
+    ASSERT_EQ(listed.value.cases.size(), 1u);
+    EXPECT_EQ(listed.value.cases[0].id, "good");
+    EXPECT_EQ(load("pw", "good").value, bytesOf("PK good")) << "the other cases still open";
+    EXPECT_EQ(records(), before) << "listing changes nothing";
     platform::await<bool>([&](auto done) { db_->remove(c.id, done); });
   }
   auto listed = list("pw");
   ASSERT_TRUE(listed.ok) << listed.error;
-  EXPECT_EQ(listed.value.size(), 1u);
+  EXPECT_EQ(listed.value.cases.size(), 1u);
+  EXPECT_TRUE(listed.value.damaged.empty());
 }
 
-TEST_F(CaseLibrary, AWrongPasswordListsNothing) {
+TEST_F(CaseLibrary, AWrongPasswordDecryptsNothingAndStoresNothing) {
   ASSERT_TRUE(check("pw"));
   ASSERT_TRUE(save("pw", {"a", "A", 1}, bytesOf("PK"), Clock::now()).ok);
+  const std::vector<std::string> before = records();
+  auto crypto = std::make_shared<RecordingCrypto>();
+  services_.current().crypto = crypto;
   auto listed = list("not it");
   EXPECT_FALSE(listed.ok);
-  EXPECT_EQ(listed.error, R"(Case "a" in the library cannot be decrypted: Wrong password or damaged file)");
+  EXPECT_EQ(listed.error, kWrongPasswordMessage);
+  EXPECT_EQ(crypto->decryptions, 1) << "only the check record is tried";
+  // A case saved under another password would never list: it is refused.
+  EXPECT_EQ(save("not it", {"b", "B", 1}, bytesOf("PK"), Clock::now()).error, kWrongPasswordMessage);
+  EXPECT_EQ(records(), before);
+}
+
+// Every container of the library carries its own salt, so every decryption derives its own key:
+// a listing derives one for the check record and one for each case, and again the next time.
+TEST_F(CaseLibrary, EveryContainerHasItsOwnSaltAndEveryDecryptionDerivesItsKey) {
+  auto crypto = std::make_shared<RecordingCrypto>();
+  services_.current().crypto = crypto;
+  ASSERT_TRUE(check("pw"));
+  for (int i = 0; i < 3; ++i) {
+    auto saved = save("pw", {"case-" + std::to_string(i), "Case", i}, bytesOf("PK"), at(1741944413589 + i));
+    ASSERT_TRUE(saved.ok) << saved.error;
+  }
+  EXPECT_EQ(crypto->derivations.size(), 1u + 3 * 3) << "each save opens the check record and seals two containers";
+
+  // The same document saved again at the same moment is stored as different bytes.
+  const std::string before = records().at(1);
+  ASSERT_TRUE(save("pw", {"case-0", "Case", 0}, bytesOf("PK"), at(1741944413589)).ok);
+  EXPECT_NE(records().at(1), before);
+
+  std::set<Bytes> salts;
+  std::vector<Bytes> metaSalts;
+  std::size_t containers = 0;
+  for (const std::string& text : records()) {
+    const json::Value record = json::parse(text);
+    for (const char* member : {"meta", "data"}) {
+      if (!record.has(member)) continue;
+      const Bytes sealed = *base64Decode(record[member].asString());
+      ASSERT_TRUE(isEncrypted(sealed));
+      const Bytes salt(sealed.begin() + 15, sealed.begin() + 31);
+      salts.insert(salt);
+      ++containers;
+      if (std::string_view(member) == "meta") metaSalts.push_back(salt);
+    }
+  }
+  EXPECT_EQ(containers, 7u) << "the check record's seal and two for each case";
+  EXPECT_EQ(salts.size(), containers) << "no two containers share a salt";
+
+  for (int listing = 0; listing < 2; ++listing) {
+    SCOPED_TRACE(listing == 0 ? "first listing" : "second listing");
+    crypto->derivations.clear();
+    crypto->decryptions = 0;
+    auto listed = list("pw");
+    ASSERT_TRUE(listed.ok) << listed.error;
+    ASSERT_EQ(listed.value.cases.size(), 3u);
+    EXPECT_EQ(listed.value.cases.front().id, "case-2");
+    EXPECT_EQ(crypto->decryptions, 4) << "the check record and each case decrypted once";
+    std::multiset<Bytes> derived;
+    for (const auto& d : crypto->derivations) {
+      EXPECT_EQ(d.iterations, kPbkdf2Iterations);
+      derived.insert(d.salt);
+    }
+    EXPECT_EQ(derived, std::multiset<Bytes>(metaSalts.begin(), metaSalts.end()))
+        << "one key for each record, derived with that record's salt";
+  }
+}
+
+// Records sealed by an earlier version under one salt shared by the whole library are ordinary
+// containers: they list and open, each decryption still deriving its own key.
+TEST_F(CaseLibrary, RecordsThatShareOneSaltStillListAndOpen) {
+  ASSERT_TRUE(check("pw"));
+  const Bytes checkSeal = *base64Decode(json::parse(records().at(0))["meta"].asString());
+  const Bytes shared(checkSeal.begin() + 15, checkSeal.begin() + 31);
+  auto sealUnderShared = [&](const Bytes& plain) {
+    Bytes key = platform::await<Bytes>([&](auto done) { deriveKey("pw", shared, done); });
+    Bytes iv = platform::services().crypto->randomBytes(kIvBytes);
+    Bytes sealed = platform::await<Bytes>(
+        [&](auto done) { platform::services().crypto->aesGcmEncrypt(key, iv, plain, done); });
+    Bytes out(kEncryptionSignature.begin(), kEncryptionSignature.end());
+    out.insert(out.end(), shared.begin(), shared.end());
+    out.insert(out.end(), iv.begin(), iv.end());
+    out.insert(out.end(), sealed.begin(), sealed.end());
+    return base64Encode(out);
+  };
+  for (const char* id : {"older-1", "older-2"}) {
+    const std::string info = caseInfoJson({id, id, 1, "2024-01-01T00:00:00.000Z"});
+    put(id, R"({"id":")" + std::string(id) + R"(","meta":")" + sealUnderShared(bytesOf(info)) + R"(","data":")" +
+                sealUnderShared(bytesOf(std::string("PK ") + id)) + R"("})");
+  }
+  auto crypto = std::make_shared<RecordingCrypto>();
+  services_.current().crypto = crypto;
+  auto listed = list("pw");
+  ASSERT_TRUE(listed.ok) << listed.error;
+  EXPECT_EQ(listed.value.cases.size(), 2u);
+  EXPECT_TRUE(listed.value.damaged.empty());
+  ASSERT_EQ(crypto->derivations.size(), 3u) << "the check record and each case derive their own key";
+  for (const auto& d : crypto->derivations) EXPECT_EQ(d.salt, shared);
+  EXPECT_EQ(load("pw", "older-2").value, bytesOf("PK older-2"));
+}
+
+// The listing says how far it is: once when the records are read, then after every record, the
+// damaged ones included; a password that does not open the library reads none; a listing told to
+// stop derives no more keys and never completes.
+TEST_F(CaseLibrary, ListingReportsItsProgressRecordByRecordAndStopsWhenTold) {
+  ASSERT_TRUE(check("pw"));
+  for (int i = 0; i < 3; ++i)
+    ASSERT_TRUE(save("pw", {"case-" + std::to_string(i), "Case", 1}, bytesOf("PK"), at(1741944413589 + i)).ok);
+  put("broken", R"({"id":"broken","meta":"***"})");
+  using Steps = std::vector<std::pair<std::size_t, std::size_t>>;
+  struct Case {
+    const char* what;
+    const char* password;
+    std::size_t stopAt;  // the read count at which the progress says stop (none when past the end)
+    Steps progress;
+    bool completes;
+    std::size_t derivations;
+  };
+  const Case cases[] = {
+      {"the whole listing", "pw", 99, {{0, 4}, {1, 4}, {2, 4}, {3, 4}, {4, 4}}, true, 4},
+      {"a wrong password", "not it", 99, {}, true, 1},
+      {"stopped after the first case", "pw", 2, {{0, 4}, {1, 4}, {2, 4}}, false, 2},
+      {"stopped before any case", "pw", 0, {{0, 4}}, false, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto crypto = std::make_shared<RecordingCrypto>();
+    services_.current().crypto = crypto;
+    Steps heard;
+    std::optional<Outcome<CaseListing>> listed;
+    listCases(
+        c.password, [&](Outcome<CaseListing> r) { listed = std::move(r); },
+        [&](std::size_t read, std::size_t total) {
+          EXPECT_FALSE(listed.has_value()) << "progress after the listing ended";
+          heard.emplace_back(read, total);
+          return read != c.stopAt;
+        });
+    EXPECT_EQ(listed.has_value(), c.completes);
+    if (listed) {
+      if (std::string_view(c.password) == "pw") EXPECT_EQ(listed->value.cases.size(), 3u);
+      else EXPECT_EQ(listed->error, kWrongPasswordMessage);
+    }
+    EXPECT_EQ(heard, c.progress);
+    EXPECT_EQ(crypto->derivations.size(), c.derivations);
+  }
+  // Only the check record: nothing to read.
+  platform::await<bool>([&](auto done) { db_->remove("broken", done); });
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(remove("case-" + std::to_string(i)).ok);
+  Steps heard;
+  auto empty = outcomeOf<CaseListing>([&](auto done) {
+    listCases("pw", done, [&](std::size_t read, std::size_t total) {
+      heard.emplace_back(read, total);
+      return true;
+    });
+  });
+  ASSERT_TRUE(empty.ok);
+  EXPECT_TRUE(empty.value.cases.empty());
+  EXPECT_EQ(heard, (Steps{{0, 0}}));
 }
 
 TEST_F(CaseLibrary, AnUnusableDatabaseIsReportedNotThrown) {

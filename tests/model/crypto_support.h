@@ -54,7 +54,9 @@ inline void writeFile(const std::filesystem::path& path, const Bytes& bytes) {
 
 // The native crypto service with a log of its calls. With `memoKeys`, a key derived once for a
 // password and salt is given again without deriving it, so tests that decrypt one container many
-// times stay quick; the log still shows every derivation asked for.
+// times stay quick; with `quickKeys`, every key is derived with one iteration, so tests that seal
+// and list many containers stay quick (what they seal opens only under this service). The log
+// still shows every derivation asked for, with the iterations asked for.
 class RecordingCrypto final : public platform::Crypto {
  public:
   struct Derivation {
@@ -68,6 +70,7 @@ class RecordingCrypto final : public platform::Crypto {
   int encryptions = 0;
   int decryptions = 0;
   bool memoKeys = false;
+  bool quickKeys = false;
 
   void pbkdf2Sha256(std::string password, Bytes salt, std::uint32_t iterations, std::size_t keyBytes,
                     platform::Completion<Bytes> done) override {
@@ -79,7 +82,7 @@ class RecordingCrypto final : public platform::Crypto {
         return;
       }
     }
-    real_.pbkdf2Sha256(password, salt, iterations, keyBytes, [&](platform::Outcome<Bytes> r) {
+    real_.pbkdf2Sha256(password, salt, quickKeys ? 1 : iterations, keyBytes, [&](platform::Outcome<Bytes> r) {
       if (memoKeys && r.ok) memo_[key] = r.value;
       done(std::move(r));
     });

@@ -114,6 +114,8 @@ TEST(Values, DateSortKey) {
       {"5 December 1950", "19501205"}, {"1 Summary 1990", "19900301"}, {"123 1950", "19500000"},
       {"5\tMAY 812", "08120505"},   {"1949 or 1950", "19500000"}, {"12345", ""},
       {"  7 Jun 2001  ", "20010607"}, {"1950-3-7x", "19500000"},
+      // Of several month names, the one earliest in the year counts, wherever it stands.
+      {"Dec 1950 or Mar 1951", "19510300"}, {"2 NOVEMBER or 3 jan 1870", "18700102"}, {"xoctx 1700", "17001000"},
   };
   for (const auto& c : cases) EXPECT_EQ(dateSortKey(c.date), c.key) << c.date;
 }

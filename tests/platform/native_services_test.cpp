@@ -1,10 +1,12 @@
-// The native DEFLATE and collation services against known streams and orderings.
+// The native DEFLATE, collation and local time services against known streams, orderings and
+// times.
 #include <gtest/gtest.h>
 
 #include <limits>
 #include <random>
 
 #include "platform/native/icu_collation.h"
+#include "platform/native/icu_local_time.h"
 #include "platform/native/native_services.h"
 #include "platform/native/zlib_deflate.h"
 
@@ -109,6 +111,18 @@ TEST(NativeCollation, RanksAWholeList) {
   EXPECT_EQ(c.ranks(texts, {}), (std::vector<int>{2, 3, 1, 1, 5, 6, 0, 4}));
   EXPECT_EQ(c.ranks(texts, {true}), (std::vector<int>{2, 3, 1, 1, 6, 5, 0, 4}));
   EXPECT_TRUE(c.ranks({}, {}).empty());
+}
+
+TEST(NativeLocalTime, WritesAGivenUtcTimeAsALocalOneAndLeavesOtherTextsAlone) {
+  IcuLocalTime clock;
+  const std::string march = clock.format("2025-03-14T09:26:53.589Z");
+  EXPECT_NE(march, "2025-03-14T09:26:53.589Z");
+  EXPECT_NE(march.find("2025"), std::string::npos) << march;
+  EXPECT_NE(clock.format("2025-03-15T09:26:53Z"), march) << "another day, another text";
+  EXPECT_EQ(clock.format("2025-03-14T09:26:53.000Z"), clock.format("2025-03-14T09:26:53Z"));
+  for (const char* other : {"", "yesterday", "2025-13-01T00:00:00.000Z", "2025-03-14T09:26:53.589",
+                            "2025-03-14 09:26:53.589Z", "2025-03-14T09:26:53.5Z", "2025-03-14T09:26:53.589Zx"})
+    EXPECT_EQ(clock.format(other), other);
 }
 
 TEST(NativeServices, InstallsDeflateAndCollation) {

@@ -1,7 +1,8 @@
 #!/bin/sh
 # Runs the shell with the probe page (tests/shell/probe) under a virtual display and checks what
 # the page found out from inside the web view: content types, the content-security policy sent
-# and enforced, refused remote loads and navigation, refused file access and commands, storage
+# and enforced, a worker of the page's scheme drawing on an OffscreenCanvas (the PNG export's),
+# refused remote loads and navigation, refused file access and commands, storage
 # that survives a restart, downloads that wait for the save dialog. It drives the native open,
 # save and folder dialogs with xdotool and checks the granted reads and writes.
 # Usage: probe.sh PROBE_BINARY FIXTURE_FOLDER. Exits 77 (skipped) when the tools or the binary are
@@ -9,33 +10,18 @@
 set -u
 binary=$1
 fixtures=$2
+. "$(dirname "$0")/virtual_display.sh"
 
-if [ "${RW_PROBE_INNER:-}" != 1 ]; then
-  for tool in xvfb-run dbus-run-session timeout xwininfo xdotool; do
-    if ! command -v "$tool" >/dev/null 2>&1; then
-      echo "probe: $tool is not installed; skipped"
-      exit 77
-    fi
-  done
-  if [ ! -x "$binary" ]; then
-    echo "probe: $binary was not built; skipped"
-    exit 77
-  fi
-  binary=$(cd "$(dirname "$binary")" && pwd)/$(basename "$binary")
-  fixtures=$(cd "$fixtures" && pwd)
-  work=$(mktemp -d "${TMPDIR:-/tmp}/rw-probe-XXXXXX")
-  # The web view's helper processes may still be writing their caches for a moment.
-  trap 'for i in 1 2 3 4 5 6 7 8 9 10; do rm -rf "$work" 2>/dev/null && break; sleep 0.5; done' EXIT
-  mkdir -p "$work/home" "$work/run" "$work/docs" "$work/out" "$work/pics/sub"
-  chmod 700 "$work/run"
-  RW_PROBE_INNER=1 RW_PROBE_WORK=$work HOME=$work/home XDG_DATA_HOME=$work/home/data \
-    XDG_CACHE_HOME=$work/home/cache XDG_CONFIG_HOME=$work/home/config XDG_RUNTIME_DIR=$work/run \
-    GTK_A11Y=none NO_AT_BRIDGE=1 \
-    timeout 220 dbus-run-session -- xvfb-run -a "$0" "$binary" "$fixtures"
+if [ "${RW_DISPLAY_INNER:-}" != 1 ]; then
+  require_tools probe xvfb-run dbus-run-session timeout xwininfo xdotool
+  require_binary probe "$binary"
+  make_work_folder probe
+  mkdir -p "$work/docs" "$work/out" "$work/pics/sub"
+  run_inside 220 "$0" "$(absolute "$binary")" "$(absolute "$fixtures")"
   exit $?
 fi
 
-work=$RW_PROBE_WORK
+work=$RW_DISPLAY_WORK
 cp "$fixtures/arpad.gno" "$work/docs/arpad.gno"
 cp "$fixtures/arpad.gno" "$work/docs/dialogs.gno"
 printf 'PNG' > "$work/pics/photo.png"
@@ -137,6 +123,7 @@ for line in \
     "wasm ok application/wasm true" \
     "types ok text/html text/javascript text/javascript" \
     "policy ok $policy" \
+    "canvas-worker ok image/png true 255,0,0,255" \
     "navigate ok rootweaver://app/index.html" \
     "storage ok none none" \
     "read-other error path not allowed: /etc/hostname" \

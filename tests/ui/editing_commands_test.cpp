@@ -267,7 +267,11 @@ TEST_F(EditingTest, APickEndsWithEscapeTheBackgroundOrAClickOnTheCanvas) {
   PointerInput secondary = press("ind00006");
   secondary.button = 2;
   a.onPointer(secondary);
+  EXPECT_TRUE(a.pick()) << "the secondary press itself leaves the pick to the context-menu request";
+  secondary.phase = PointerPhase::contextMenu;
+  a.onPointer(secondary);
   EXPECT_FALSE(a.pick()) << "a context-menu request cancels";
+  EXPECT_EQ(a.selection().keys(), (std::vector<std::string>{"ind00004"})) << "and only cancels the pick";
 
   a.runCommand("linkMate");
   a.selection().clear();

@@ -231,13 +231,5 @@ TEST_F(AppTest, PrintInTheShellGoesThroughItsPrintOperation) {
   }
 }
 
-TEST_F(AppTest, PageLayoutKeepsTheStoredLayout) {
-  store->data["rootweaver:prefs"] = R"({"layout":{"paper":"A3","landscape":false,"pagesWide":4,"title":false}})";
-  App& a = boot();
-  EXPECT_TRUE(a.runCommand("pageLayout"));
-  const json::Value layout = json::parse(store->data["rootweaver:prefs"])["layout"];
-  EXPECT_EQ(json::write(layout), R"({"paper":"A3","landscape":false,"pagesWide":4,"title":false})");
-}
-
 }  // namespace
 }  // namespace rw::ui

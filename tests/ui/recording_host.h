@@ -58,6 +58,13 @@ class RecordingHost : public Host {
   }
   void click(std::string_view id) override { clicked.push_back(std::string(id)); }
   void scrollToTop(std::string_view id) override { scrolledToTop.push_back(std::string(id)); }
+  // Records the address; `windowsOpen` says whether the browser would have opened it.
+  bool openWindow(std::string_view url) override {
+    windows.push_back(std::string(url));
+    return windowsOpen;
+  }
+  std::vector<std::string> windows;
+  bool windowsOpen = true;
   void nextFrame(Timer timer) override { frames.push_back(std::string(timerName(timer))); }
   void download(std::string_view name, const std::vector<std::uint8_t>& bytes, std::string_view mime) override {
     downloads.push_back({std::string(name), bytes, std::string(mime)});

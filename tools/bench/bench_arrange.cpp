@@ -22,7 +22,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
+#include <optional>
 #include <deque>
 #include <cstdlib>
 #include <fstream>
@@ -70,10 +72,8 @@ std::string fixtureText(const std::string& name) {
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-// people, percent of marriages between relatives
-void BM_AutoArrange(benchmark::State& state) {
-  rw::platform::installNativeServices();
-  const rw::GenogramDocument original = generated(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+// Times autoArrange on a fresh copy of the document each iteration, then reports its chart.
+void timeAutoArrange(benchmark::State& state, const rw::GenogramDocument& original) {
   for (auto _ : state) {
     state.PauseTiming();
     rw::GenogramDocument doc = original.clone();
@@ -84,6 +84,12 @@ void BM_AutoArrange(benchmark::State& state) {
   rw::GenogramDocument doc = original.clone();
   rw::autoArrange(doc);
   report(state, rw::measureMap(doc, doc.activeMap()));
+}
+
+// people, percent of marriages between relatives
+void BM_AutoArrange(benchmark::State& state) {
+  rw::platform::installNativeServices();
+  timeAutoArrange(state, generated(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))));
 }
 BENCHMARK(BM_AutoArrange)
     ->Args({1000, 0})
@@ -160,15 +166,34 @@ void BM_ImportFixture(benchmark::State& state, const char* name) {
   report(state, rw::measureMap(doc, doc.activeMap()));
 }
 
-// Each person the only child of the one before.
+// Each person the only child of the one before. The time is the import with its arrangement; the
+// imported document is freed outside it (counter freeMs: the mean time that takes).
 void BM_ImportLine(benchmark::State& state) {
   rw::platform::installNativeServices();
   const std::string text = rw::testing::gedcomText(rw::testing::lineOfGenerations(static_cast<int>(state.range(0))));
-  for (auto _ : state) benchmark::DoNotOptimize(rw::readGedcom(text).root.get());
+  double freeing = 0;
+  for (auto _ : state) {
+    std::optional<rw::GenogramDocument> doc = rw::readGedcom(text);
+    benchmark::DoNotOptimize(doc->root.get());
+    state.PauseTiming();
+    const auto start = std::chrono::steady_clock::now();
+    doc.reset();
+    freeing += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    state.ResumeTiming();
+  }
+  state.counters["freeMs"] = freeing / static_cast<double>(state.iterations());
   const rw::GenogramDocument doc = rw::readGedcom(text);
   report(state, rw::measureMap(doc, doc.activeMap()));
 }
-BENCHMARK(BM_ImportLine)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportLine)->Arg(1250)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+// The arrangement alone of the same line, everyone at 0,0, each iteration on a fresh copy.
+void BM_ArrangeLine(benchmark::State& state) {
+  rw::platform::installNativeServices();
+  timeAutoArrange(state, rw::GenogramDocument::parse(
+                             rw::testing::genoProXml(rw::testing::lineOfGenerations(static_cast<int>(state.range(0))))));
+}
+BENCHMARK(BM_ArrangeLine)->Arg(1250)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 // ---------------------------------------------------------------------------------------------
 // Graphviz dot on the same family graph

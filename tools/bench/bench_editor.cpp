@@ -19,14 +19,14 @@
 
 #include "common/family_trees.h"
 #include "edit/gedcom_import.h"
-#include "quiet_app.h"
+#include "ivar_editor.h"
 #include "ui/pointer.h"
 
 namespace {
 
 // The editor with a generated tree open and its last person selected, one per size.
-struct Editor : rw::bench::QuietApp {
-  explicit Editor(int people) : QuietApp(1280, 820) {
+struct Editor : rw::bench::QuietEditor {
+  explicit Editor(int people) : QuietEditor(1280, 820) {
     rw::testing::TreeShape shape;
     shape.people = people;
     shape.seed = 28;

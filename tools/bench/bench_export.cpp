@@ -1,16 +1,22 @@
 // The picture exports of a GenoMap of 3,000 people: the stand-alone picture (SVG), the EMF of it,
-// and the PNG, split into librsvg's part (reading and drawing the picture) and the PNG encoding;
+// and the PNG, split into librsvg's part (reading and drawing the picture) and the PNG encoding,
+// and the PNG of an arranged 3,000-person chart against librsvg drawing it whole;
 // the document's own XML writing as a baseline measured in the same run.
 //   build/<dir>/bin/bench_export --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
+//   RW_BENCH_SVG_OUT=FILE bench_export ...   also writes the picture's SVG to FILE
 
 #include <benchmark/benchmark.h>
 
 #include <cairo.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <string>
 
+#include "common/family_trees.h"
+#include "layout/arrange_document.h"
 #include "model/document.h"
 #include "platform/native/native_services.h"
 #include "platform/native/rsvg_support.h"
@@ -27,7 +33,11 @@ const rw::GenogramDocument& tree() {
 }
 
 const rw::ExportedPicture& picture() {
-  static const rw::ExportedPicture pic = rw::exportPicture(tree(), "GenoMap1", {});
+  static const rw::ExportedPicture pic = [] {
+    rw::ExportedPicture exported = rw::exportPicture(tree(), "GenoMap1", {});
+    if (const char* out = std::getenv("RW_BENCH_SVG_OUT")) std::ofstream(out, std::ios::binary) << exported.svg;
+    return exported;
+  }();
   return pic;
 }
 
@@ -100,6 +110,47 @@ void BM_PngLibrsvgPart3000(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_PngLibrsvgPart3000)->Unit(benchmark::kMillisecond);
+
+// The PNG export of an arranged chart (a generated family tree of 3,000 people laid out by
+// AutoArrange, so that no name block lies on another), against librsvg drawing the whole picture
+// at the same size in the same run: the export draws the texts apart (render/picture_texts.h).
+const rw::ExportedPicture& arrangedPicture() {
+  static const rw::ExportedPicture pic = [] {
+    installServices();
+    rw::testing::TreeShape shape;
+    shape.people = 3000;
+    shape.seed = 20240611;
+    rw::GenogramDocument doc = rw::GenogramDocument::parse(rw::testing::genoProXml(rw::testing::generateTree(shape)));
+    rw::autoArrange(doc);
+    return rw::exportPicture(doc, "GenoMap1", {});
+  }();
+  return pic;
+}
+
+void BM_PngArranged3000(benchmark::State& state) {
+  installServices();
+  const rw::ExportedPicture& pic = arrangedPicture();
+  for (auto _ : state) {
+    rw::platform::Bytes png = rw::platform::await<rw::platform::Bytes>([&](auto done) { rw::exportPng(pic, done); });
+    benchmark::DoNotOptimize(png);
+  }
+  const rw::PixelSize size = rw::pngSize(pic.w, pic.h);
+  state.counters["pixelsWide"] = size.width;
+  state.counters["pixelsHigh"] = size.height;
+}
+BENCHMARK(BM_PngArranged3000)->Unit(benchmark::kMillisecond);
+
+void BM_PngArrangedWholeByLibrsvg3000(benchmark::State& state) {
+  installServices();
+  const rw::ExportedPicture& pic = arrangedPicture();
+  const rw::PixelSize size = rw::pngSize(pic.w, pic.h);
+  for (auto _ : state) {
+    rw::platform::Bytes png = rw::platform::await<rw::platform::Bytes>(
+        [&](auto done) { rw::platform::services().images->svgToPng(pic.svg, size.width, size.height, done); });
+    benchmark::DoNotOptimize(png);
+  }
+}
+BENCHMARK(BM_PngArrangedWholeByLibrsvg3000)->Unit(benchmark::kMillisecond);
 
 // Baseline: writing the same document as XML text.
 void BM_BaselineToXml3000(benchmark::State& state) {

@@ -19,6 +19,8 @@
 //   cli_info/N          rootweaver-cli info N.xml; peak_over_file is its peak resident memory
 //                       above that of the same command on a one-person document, per file byte
 // (the children run under /usr/bin/time, which reports their CPU time and peak memory)
+//   RW_BENCH_BASELINE_CLI=PATH bench_xml ...    also baseline_convert/N and baseline_info/N: another
+//                                               build's batch tool, in the same run
 // Run with --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true on a busy
 // machine, so that the tools are measured side by side.
 #include <benchmark/benchmark.h>
@@ -239,6 +241,10 @@ ChildRun runChild(const std::vector<std::string>& command) {
 }
 
 std::string cliPath() { return (fs::read_symlink("/proc/self/exe").parent_path() / "rootweaver-cli").string(); }
+std::string baselineCli() {
+  const char* path = std::getenv("RW_BENCH_BASELINE_CLI");
+  return path ? path : "";
+}
 
 void timeChild(benchmark::State& state, const std::vector<std::string>& args) {
   double cpu = 0, peak = 0;
@@ -252,24 +258,26 @@ void timeChild(benchmark::State& state, const std::vector<std::string>& args) {
   state.counters["peak_MB"] = peak / 1024;
 }
 
-void cliConvert(benchmark::State& state) {
+void convertWith(benchmark::State& state, const std::string& cli) {
   const Document& d = document(static_cast<std::size_t>(state.range(0)));
-  timeChild(state, {cliPath(), "convert", d.file.string(), (workFolder() / "cli-out.xml").string()});
+  timeChild(state, {cli, "convert", d.file.string(), (workFolder() / "cli-out.xml").string()});
 }
+void cliConvert(benchmark::State& state) { convertWith(state, cliPath()); }
+void baselineConvert(benchmark::State& state) { convertWith(state, baselineCli()); }
 
 void xmllintOutput(benchmark::State& state) {
   const Document& d = document(static_cast<std::size_t>(state.range(0)));
   timeChild(state, {"/usr/bin/xmllint", "--output", (workFolder() / "xmllint-out.xml").string(), d.file.string()});
 }
 
-void cliInfo(benchmark::State& state) {
+void infoWith(benchmark::State& state, const std::string& cli) {
   const Document& d = document(static_cast<std::size_t>(state.range(0)));
   const fs::path tiny = workFolder() / "tiny.xml";
   if (!fs::exists(tiny)) std::ofstream(tiny) << "<GenoPro><Individuals><Individual ID=\"ind00001\"/></Individuals></GenoPro>";
-  const double baseline = runChild({cliPath(), "info", tiny.string()}).peakKilobytes;
+  const double baseline = runChild({cli, "info", tiny.string()}).peakKilobytes;
   double peak = 0;
   for (auto _ : state) {
-    const ChildRun run = runChild({cliPath(), "info", d.file.string()});
+    const ChildRun run = runChild({cli, "info", d.file.string()});
     state.SetIterationTime(run.wallSeconds);
     peak = std::max(peak, run.peakKilobytes);
   }
@@ -277,6 +285,8 @@ void cliInfo(benchmark::State& state) {
   state.counters["baseline_MB"] = baseline / 1024;
   state.counters["peak_over_file"] = (peak - baseline) * 1024 / static_cast<double>(d.xml.size());
 }
+void cliInfo(benchmark::State& state) { infoWith(state, cliPath()); }
+void baselineInfo(benchmark::State& state) { infoWith(state, baselineCli()); }
 
 struct Entry {
   const char* name;
@@ -296,6 +306,10 @@ const bool registered = [] {
   for (const Entry& e : entries) {
     auto* b = benchmark::RegisterBenchmark(e.name, e.run)->Arg(1)->Arg(4)->Arg(10)->Arg(16)->Unit(benchmark::kMillisecond);
     if (e.child) b->UseManualTime();
+  }
+  if (!baselineCli().empty()) {
+    for (const Entry& e : {Entry{"baseline_convert", baselineConvert, true}, Entry{"baseline_info", baselineInfo, true}})
+      benchmark::RegisterBenchmark(e.name, e.run)->Arg(1)->Arg(4)->Arg(10)->Arg(16)->Unit(benchmark::kMillisecond)->UseManualTime();
   }
   return true;
 }();

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "../../tests/common/memory_database.h"
 #include "model/container.h"
 #include "model/crypto.h"
 #include "model/library.h"
@@ -49,28 +50,7 @@ class QuickKeyCrypto final : public rw::platform::Crypto {
 };
 
 // The library's object store in memory.
-class MemoryDatabase final : public rw::platform::ObjectDatabase {
- public:
-  std::map<std::string, std::string> records;
-
-  void getAll(Completion<std::vector<std::string>> done) override {
-    std::vector<std::string> all;
-    for (const auto& [id, json] : records) all.push_back(json);
-    done(Outcome<std::vector<std::string>>::success(std::move(all)));
-  }
-  void get(std::string id, Completion<std::optional<std::string>> done) override {
-    auto it = records.find(id);
-    done(Outcome<std::optional<std::string>>::success(
-        it == records.end() ? std::nullopt : std::optional<std::string>(it->second)));
-  }
-  void put(std::string id, std::string json, Completion<bool> done) override {
-    records[std::move(id)] = std::move(json);
-    done(Outcome<bool>::success(true));
-  }
-  void remove(std::string id, Completion<bool> done) override {
-    done(Outcome<bool>::success(records.erase(id) > 0));
-  }
-};
+using rw::testing::MemoryDatabase;
 
 std::shared_ptr<MemoryDatabase> database = std::make_shared<MemoryDatabase>();
 
@@ -129,7 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       // A library whose password is known, plus the fuzzed record under its own id.
       if (!run<bool>([](auto done) { rw::checkLibraryPassword(kPassword, done); })) std::abort();
       database->records["fuzzed"] = std::string(rest.begin(), rest.end());
-      (void)run<std::vector<rw::CaseInfo>>([](auto done) { rw::listCases(kPassword, done); });
+      (void)run<rw::CaseListing>([](auto done) { rw::listCases(kPassword, done); });
       (void)run<Bytes>([](auto done) { rw::loadCase(kPassword, "fuzzed", done); });
       break;
     }

@@ -4,10 +4,18 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
+#include <sched.h>
+
 #include <algorithm>
+#include <atomic>
 #include <climits>
+#include <condition_variable>
+#include <deque>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
+#include <thread>
+#include <utility>
 
 namespace rw::platform {
 
@@ -56,23 +64,92 @@ bool cipherUpdate(EVP_CIPHER_CTX* ctx, bool encrypt, const std::uint8_t* in, std
   return true;
 }
 
-}  // namespace
-
-void OpensslCrypto::pbkdf2Sha256(std::string password, Bytes salt, std::uint32_t iterations, std::size_t keyBytes,
-                                 Completion<Bytes> done) {
+// One PBKDF2-HMAC-SHA-256 key; safe to run on several threads at once.
+Outcome<Bytes> deriveOne(const std::string& password, const Bytes& salt, std::uint32_t iterations,
+                         std::size_t keyBytes) {
   Bytes key(keyBytes);
   bool ok = iterations > 0 && iterations <= INT_MAX && keyBytes > 0 && keyBytes <= INT_MAX &&
             password.size() <= INT_MAX && salt.size() <= INT_MAX &&
             PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()), salt.data(),
                               static_cast<int>(salt.size()), static_cast<int>(iterations), EVP_sha256(),
                               static_cast<int>(keyBytes), key.data()) == 1;
-  wipe(password);
   if (!ok) {
     wipe(key);
-    done(Outcome<Bytes>::failure("The key could not be derived"));
+    return Outcome<Bytes>::failure("The key could not be derived");
+  }
+  return Outcome<Bytes>::success(std::move(key));
+}
+
+// The cores this process may run on (its CPU affinity), at least one.
+std::size_t usableCores() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return static_cast<std::size_t>(CPU_COUNT(&set));
+  return std::max(1u, std::thread::hardware_concurrency());
+}
+
+}  // namespace
+
+void OpensslCrypto::pbkdf2Sha256(std::string password, Bytes salt, std::uint32_t iterations, std::size_t keyBytes,
+                                 Completion<Bytes> done) {
+  Outcome<Bytes> key = deriveOne(password, salt, iterations, keyBytes);
+  wipe(password);
+  done(std::move(key));
+}
+
+void OpensslCrypto::pbkdf2Sha256Each(std::string password, std::vector<Bytes> salts, std::uint32_t iterations,
+                                     std::size_t keyBytes, KeyHandler derived) {
+  // Workers take the next salt until none is left and queue each key; this thread hands the keys
+  // on in the order they are queued. A handler that says stop, or throws, stops the workers from
+  // taking more.
+  struct Shared {
+    std::mutex lock;
+    std::condition_variable ready;
+    std::deque<std::pair<std::size_t, Outcome<Bytes>>> keys;
+    std::atomic<std::size_t> next{0};
+    std::atomic<bool> stop{false};
+    ~Shared() {
+      for (auto& [index, key] : keys) wipe(key.value);
+    }
+  } shared;
+  const std::size_t count = salts.size();
+  if (count <= 1) {
+    // One key is derived here, without a thread.
+    if (count == 1) (void)derived(0, deriveOne(password, salts[0], iterations, keyBytes));
+    wipe(password);
     return;
   }
-  done(Outcome<Bytes>::success(std::move(key)));
+  {
+    std::vector<std::jthread> workers;
+    // The workers are joined (jthread) before `shared` and the password go.
+    struct StopOnExit {
+      Shared& shared;
+      ~StopOnExit() { shared.stop = true; }
+    };
+    const std::size_t threads = std::min(count, usableCores());
+    for (std::size_t t = 0; t < threads; ++t) {
+      workers.emplace_back([&] {
+        for (std::size_t i; !shared.stop && (i = shared.next++) < count;) {
+          Outcome<Bytes> key = deriveOne(password, salts[i], iterations, keyBytes);
+          {
+            std::lock_guard<std::mutex> hold(shared.lock);
+            shared.keys.emplace_back(i, std::move(key));
+          }
+          shared.ready.notify_one();
+        }
+      });
+    }
+    StopOnExit stopOnExit{shared};
+    for (std::size_t handed = 0; handed < count; ++handed) {
+      std::unique_lock<std::mutex> hold(shared.lock);
+      shared.ready.wait(hold, [&] { return !shared.keys.empty(); });
+      auto [index, key] = std::move(shared.keys.front());
+      shared.keys.pop_front();
+      hold.unlock();
+      if (!derived(index, std::move(key))) break;
+    }
+  }
+  wipe(password);
 }
 
 void OpensslCrypto::aesGcmEncrypt(Bytes key, Bytes iv, Bytes plain, Completion<Bytes> done) {

@@ -1,5 +1,6 @@
 // Images natively: decoding with gdk-pixbuf, SVG rasterising with librsvg onto cairo, PNG
-// encoding with cairo. References are opaque names ("rootweaver-photo:N"): natively no drawing
+// encoding with cairo; texts handed apart laid out with pango and filled as outlines, as librsvg
+// fills them. References are opaque names ("rootweaver-photo:N"): natively no drawing
 // shows them, and every export replaces them by the bytes they stand for. Completes before
 // returning.
 #pragma once
@@ -13,7 +14,10 @@ class NativeImages : public Images {
   std::string makeReference(const Bytes& bytes, const std::string& mediaType) override;
   void releaseReference(const std::string& reference) override;
   void decode(Bytes bytes, int maxWidth, Completion<Pixels> done) override;
-  void svgToPng(std::string svg, int width, int height, Completion<Bytes> done) override;
+  void svgTilesToPng(std::vector<SvgTile> tiles, int width, int height, Completion<Bytes> done) override;
+  bool drawsTextsApart() const override { return true; }
+  void svgAndTextsToPng(std::string svg, std::vector<PictureText> texts, std::string family, int width, int height,
+                        Completion<Bytes> done) override;
 
  private:
   unsigned long next_ = 0;

@@ -35,6 +35,16 @@ bool RsvgDocument::intrinsicSize(double& width, double& height) const {
   return rsvg_handle_get_intrinsic_size_in_pixels(handle_, &width, &height) && width > 0 && height > 0;
 }
 
+bool RsvgDocument::viewBox(double& x, double& y, double& width, double& height) const {
+  gboolean hasWidth = FALSE, hasHeight = FALSE, hasViewBox = FALSE;
+  RsvgLength w{}, h{};
+  RsvgRectangle box{};
+  rsvg_handle_get_intrinsic_dimensions(handle_, &hasWidth, &w, &hasHeight, &h, &hasViewBox, &box);
+  if (!hasViewBox) return false;
+  x = box.x, y = box.y, width = box.width, height = box.height;
+  return true;
+}
+
 void RsvgDocument::render(cairo_t* cr, double x, double y, double width, double height) const {
   const RsvgRectangle viewport{x, y, width, height};
   GError* error = nullptr;

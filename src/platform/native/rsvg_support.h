@@ -21,6 +21,8 @@ class RsvgDocument {
 
   // The width and height attributes in pixels, when both are there.
   bool intrinsicSize(double& width, double& height) const;
+  // The viewBox, when the document has one.
+  bool viewBox(double& x, double& y, double& width, double& height) const;
   // Draws the whole document into the viewport (x, y, width, height) of the context; throws on
   // failure.
   void render(cairo_t* cr, double x, double y, double width, double height) const;

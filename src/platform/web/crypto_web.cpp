@@ -7,7 +7,9 @@
 
 #include <emscripten.h>
 
+#include <functional>
 #include <map>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -82,10 +84,54 @@ EM_JS(int, rwc_uuid, (char* out), {
   return 1;
 });
 
+// How many key derivations the page keeps in flight at once: the device's cores, from 2 to 8.
+EM_JS(int, rwc_parallel_derivations, (), {
+  const cores = (globalThis.navigator && navigator.hardwareConcurrency) || 2;
+  return Math.max(2, Math.min(8, cores | 0));
+});
+
 void wipe(Bytes& b) {
   volatile unsigned char* p = b.data();
   for (std::size_t i = 0; i < b.size(); ++i) p[i] = 0;
 }
+void wipe(std::string& s) {
+  volatile char* p = s.data();
+  for (std::size_t i = 0; i < s.size(); ++i) p[i] = 0;
+}
+
+// The derivations of one pbkdf2Sha256Each call. A browser may run Web Crypto's work on a single
+// thread (Chromium does): requests issued all at once would then queue every decryption that
+// follows a key behind all the remaining derivations, and nothing would finish until the last
+// key. A few requests are kept in flight instead (enough to keep a pool of threads busy where
+// the browser has one, and its one thread never idle where it has not); each finished key is
+// handed on first, so its follow-up work is queued before the next derivation.
+struct DerivationBatch {
+  Crypto* crypto;
+  std::string password;  // wiped once the last derivation has been asked for
+  std::vector<Bytes> salts;
+  std::uint32_t iterations;
+  std::size_t keyBytes;
+  Crypto::KeyHandler derived;
+  std::size_t next = 0;
+  bool stopped = false;
+
+  static bool startNext(const std::shared_ptr<DerivationBatch>& batch) {
+    if (batch->stopped || batch->next == batch->salts.size()) return false;
+    const std::size_t index = batch->next++;
+    std::string secret = batch->password;
+    if (batch->next == batch->salts.size()) wipe(batch->password);
+    batch->crypto->pbkdf2Sha256(std::move(secret), std::move(batch->salts[index]), batch->iterations, batch->keyBytes,
+                                [batch, index](Outcome<Bytes> key) {
+                                  if (batch->stopped) return wipe(key.value);
+                                  if (!batch->derived(index, std::move(key))) {
+                                    batch->stopped = true;
+                                    return wipe(batch->password);
+                                  }
+                                  startNext(batch);
+                                });
+    return true;
+  }
+};
 
 class WebCrypto final : public Crypto {
  public:
@@ -97,6 +143,15 @@ class WebCrypto final : public Crypto {
                static_cast<int>(keyBytes * 8));
     volatile char* p = password.data();
     for (std::size_t i = 0; i < password.size(); ++i) p[i] = 0;
+  }
+  void pbkdf2Sha256Each(std::string password, std::vector<Bytes> salts, std::uint32_t iterations, std::size_t keyBytes,
+                        KeyHandler derived) override {
+    auto batch = std::make_shared<DerivationBatch>(
+        DerivationBatch{this, std::move(password), std::move(salts), iterations, keyBytes, std::move(derived)});
+    if (batch->salts.empty()) wipe(batch->password);
+    const int inFlight = rwc_parallel_derivations();
+    for (int started = 0; started < inFlight && DerivationBatch::startNext(batch); ++started) {
+    }
   }
   void aesGcmEncrypt(Bytes key, Bytes iv, Bytes plain, Completion<Bytes> done) override {
     run(true, std::move(key), std::move(iv), std::move(plain), std::move(done));

@@ -25,7 +25,7 @@ std::map<int, Reply>& pending() {
 }
 int nextRequest = 1;
 
-enum Op { kGetAll = 0, kGet = 1, kPut = 2, kDelete = 3 };
+enum Op { kGetAll = 0, kGet = 1, kPut = 2, kDelete = 3, kGetAllWithout = 4 };
 
 EM_JS(void, rwl_request, (int request, int op, const char* id, const char* json), {
   const key = id ? UTF8ToString(id) : "";
@@ -34,10 +34,11 @@ EM_JS(void, rwl_request, (int request, int op, const char* id, const char* json)
   const report = (ok, hasValue, message) => {
     if (reported) return;
     reported = true;
-    const out = message || "";
-    const length = lengthBytesUTF8(out) + 1;
-    const ptr = _malloc(length);
-    stringToUTF8(out, ptr, length);
+    // A listing is megabytes of text: the browser's encoder copies it into the app's memory.
+    const bytes = new TextEncoder().encode(message || "");
+    const ptr = _malloc(bytes.length + 1);
+    HEAPU8.set(bytes, ptr);
+    HEAPU8[ptr + bytes.length] = 0;
     _rw_library_done(request, ok ? 1 : 0, hasValue ? 1 : 0, ptr);
     _free(ptr);
   };
@@ -62,7 +63,7 @@ EM_JS(void, rwl_request, (int request, int op, const char* id, const char* json)
       const tx = db.transaction("cases", write ? "readwrite" : "readonly");
       const store = tx.objectStore("cases");
       let req;
-      if (op === 0) req = store.getAll();
+      if (op === 0 || op === 4) req = store.getAll();
       else if (op === 1) req = store.get(key);
       else if (op === 2) { const record = JSON.parse(text); record.id = key; req = store.put(record); }
       else req = store.delete(key);
@@ -70,6 +71,10 @@ EM_JS(void, rwl_request, (int request, int op, const char* id, const char* json)
       tx.oncomplete = () => {
         db.close();
         if (op === 0) report(true, true, JSON.stringify(result.map((r) => JSON.stringify(r))));
+        else if (op === 4) {
+          // The member left out (the key names it) is not copied into the text at all.
+          report(true, true, JSON.stringify(result.map((r) => JSON.stringify(r, (name, value) => (name === key ? undefined : value)))));
+        }
         else if (op === 1) report(true, result !== undefined, result === undefined ? "" : JSON.stringify(result));
         else report(true, true, "");
       };
@@ -90,19 +95,9 @@ void request(Op op, const std::string* id, const std::string* json, Reply reply)
 
 class IndexedDbLibrary final : public ObjectDatabase {
  public:
-  void getAll(Completion<std::vector<std::string>> done) override {
-    request(kGetAll, nullptr, nullptr, [done](bool ok, bool, std::string text) {
-      using Result = Outcome<std::vector<std::string>>;
-      if (!ok) return done(Result::failure(text));
-      std::vector<std::string> records;
-      try {
-        const json::Value list = json::parse(text);
-        for (const json::Value& r : list.items()) records.push_back(r.asString());
-      } catch (const std::exception&) {
-        return done(Result::failure("The case library cannot be read"));
-      }
-      done(Result::success(std::move(records)));
-    });
+  void getAll(Completion<std::vector<std::string>> done) override { list(kGetAll, nullptr, std::move(done)); }
+  void getAllWithout(std::string member, Completion<std::vector<std::string>> done) override {
+    list(kGetAllWithout, &member, std::move(done));
   }
   void get(std::string id, Completion<std::optional<std::string>> done) override {
     request(kGet, &id, nullptr, [done](bool ok, bool has, std::string text) {
@@ -119,6 +114,23 @@ class IndexedDbLibrary final : public ObjectDatabase {
   void remove(std::string id, Completion<bool> done) override {
     request(kDelete, &id, nullptr, [done](bool ok, bool, std::string text) {
       done(ok ? Outcome<bool>::success(true) : Outcome<bool>::failure(text));
+    });
+  }
+
+ private:
+  // The records' texts, whole or without one member (named as the request's key).
+  static void list(Op op, const std::string* member, Completion<std::vector<std::string>> done) {
+    request(op, member, nullptr, [done](bool ok, bool, std::string text) {
+      using Result = Outcome<std::vector<std::string>>;
+      if (!ok) return done(Result::failure(text));
+      std::vector<std::string> records;
+      try {
+        const json::Value list = json::parse(text);
+        for (const json::Value& r : list.items()) records.push_back(r.asString());
+      } catch (const std::exception&) {
+        return done(Result::failure("The case library cannot be read"));
+      }
+      done(Result::success(std::move(records)));
     });
   }
 };

@@ -92,6 +92,18 @@ EM_JS(char*, rwh_local_time, (), {
   return ptr;
 });
 
+// A UTC time in ISO 8601 form as the browser's locale writes local times, or the text itself when
+// it is no time (caller frees).
+EM_JS(char*, rwh_local_time_of, (const char* iso), {
+  const given = UTF8ToString(iso);
+  const when = given.length >= 20 && given[10] === 'T' && given.endsWith('Z') ? new Date(given) : null;
+  const text = when && !isNaN(when.getTime()) ? when.toLocaleString() : given;
+  const length = lengthBytesUTF8(text) + 1;
+  const ptr = _malloc(length);
+  stringToUTF8(text, ptr, length);
+  return ptr;
+});
+
 class WebDeflate final : public Deflate {
  public:
   void deflateRaw(Bytes input, Completion<Bytes> done) override { run(true, std::move(input), 0, std::move(done)); }
@@ -131,6 +143,12 @@ class WebLocalTime final : public LocalTime {
  public:
   std::string now() override {
     char* text = rwh_local_time();
+    std::string out(text);
+    std::free(text);
+    return out;
+  }
+  std::string format(std::string_view isoUtc) override {
+    char* text = rwh_local_time_of(std::string(isoUtc).c_str());
     std::string out(text);
     std::free(text);
     return out;

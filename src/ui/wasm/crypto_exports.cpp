@@ -86,12 +86,21 @@ EMSCRIPTEN_KEEPALIVE void rw_library_check(int request, const char* password) {
   });
 }
 
+// The listing as {"cases": [CaseInfo...], "damaged": [{"id", "message"}...]}.
 EMSCRIPTEN_KEEPALIVE void rw_library_list(int request, const char* password) {
-  rw::listCases(password, [request](Outcome<std::vector<rw::CaseInfo>> r) {
+  rw::listCases(password, [request](Outcome<rw::CaseListing> r) {
     if (!r.ok) return rwx_text_result(request, 0, r.error.c_str());
-    std::string out = "[";
-    for (std::size_t i = 0; i < r.value.size(); ++i) out += (i ? "," : "") + rw::caseInfoJson(r.value[i]);
-    out += "]";
+    std::string out = "{\"cases\":[";
+    for (std::size_t i = 0; i < r.value.cases.size(); ++i) out += (i ? "," : "") + rw::caseInfoJson(r.value.cases[i]);
+    out += "],\"damaged\":[";
+    for (std::size_t i = 0; i < r.value.damaged.size(); ++i) {
+      out += i ? ",{\"id\":" : "{\"id\":";
+      rw::json::appendQuoted(out, r.value.damaged[i].id);
+      out += ",\"message\":";
+      rw::json::appendQuoted(out, r.value.damaged[i].message);
+      out += "}";
+    }
+    out += "]}";
     rwx_text_result(request, 1, out.c_str());
   });
 }

@@ -35,6 +35,7 @@ EM_JS(void, rwh_focus_first, (const char* id, const char* selector),
       { Module.host.focusFirst(UTF8ToString(id), UTF8ToString(selector)); });
 EM_JS(void, rwh_click, (const char* id), { Module.host.click(UTF8ToString(id)); });
 EM_JS(void, rwh_scroll_to_top, (const char* id), { Module.host.scrollToTop(UTF8ToString(id)); });
+EM_JS(int, rwh_open_window, (const char* url), { return Module.host.openWindow(UTF8ToString(url)) ? 1 : 0; });
 EM_JS(void, rwh_next_frame, (const char* name), { Module.host.nextFrame(UTF8ToString(name)); });
 EM_JS(void, rwh_after_paint, (const char* name), { Module.host.afterPaint(UTF8ToString(name)); });
 EM_JS(void, rwh_download, (const char* name, const unsigned char* data, int length, const char* mime),
@@ -77,6 +78,7 @@ class WebHost final : public rw::ui::Host {
   }
   void click(std::string_view id) override { rwh_click(z(id).c_str()); }
   void scrollToTop(std::string_view id) override { rwh_scroll_to_top(z(id).c_str()); }
+  bool openWindow(std::string_view url) override { return rwh_open_window(z(url).c_str()) != 0; }
   void nextFrame(rw::ui::Timer timer) override { rwh_next_frame(z(rw::ui::timerName(timer)).c_str()); }
   void afterPaint(rw::ui::Timer timer) override { rwh_after_paint(z(rw::ui::timerName(timer)).c_str()); }
   void download(std::string_view name, const std::vector<std::uint8_t>& bytes, std::string_view mime) override {
@@ -176,25 +178,20 @@ EMSCRIPTEN_KEEPALIVE void rw_dialog(const char* value, const char* fieldsJson) {
 }
 
 EMSCRIPTEN_KEEPALIVE void rw_pointer(const char* json) {
-  rw::ui::PointerInput p;
-  try {
-    rw::json::Value v = rw::json::parse(json);
-    std::optional<rw::ui::PointerPhase> phase = rw::ui::pointerPhaseNamed(v["type"].asString());
-    if (!phase) return;
-    p.phase = *phase;
-    p.id = static_cast<int>(v["id"].asNumber());
-    p.type = rw::ui::pointerTypeNamed(v["kind"].asString());
-    p.button = static_cast<int>(v["button"].asNumber());
-    p.x = v["x"].asNumber();
-    p.y = v["y"].asNumber();
-    p.shift = v["shift"].truthy();
-    p.ctrl = v["ctrl"].truthy();
-    p.meta = v["meta"].truthy();
-    p.obj = v["obj"].asString();
-  } catch (const std::exception&) {
-    return;
-  }
-  app().onPointer(p);
+  if (std::optional<rw::ui::PointerInput> input = rw::ui::readPointerInput(json)) app().onPointer(*input);
+}
+
+// The last request for the context menu as JSON {"obj","x","y"}, or null (tests).
+EMSCRIPTEN_KEEPALIVE const char* rw_context_request() {
+  static std::string text;
+  const auto& request = app().contextMenuRequest();
+  if (!request) return "null";
+  rw::json::Value record = rw::json::Value::object();
+  record.set("obj", rw::json::Value::string(request->objectKey));
+  record.set("x", rw::json::Value::number(request->clientX));
+  record.set("y", rw::json::Value::number(request->clientY));
+  text = rw::json::write(record);
+  return text.c_str();
 }
 
 // The current document's XML text (automation and tests); valid until the next call.
