@@ -214,7 +214,8 @@ class App {
 
   // --- the clipboard: the record of the last copy or cut, kept for the process
   const std::string& clipboard() const { return clipboard_; }
-  void setClipboard(std::string record) { clipboard_ = std::move(record); }
+  // Keeps the record; the toolbars' Paste follows at once (copying draws nothing else).
+  void setClipboard(std::string record);
   // Pastes the clipboard in one change onto the active GenoMap and selects the pasted objects:
   // 40 right and 40 up of the copied positions, or centred on the document point.
   void pasteAt(std::optional<Point> point);

@@ -150,6 +150,11 @@ void App::openContextMenu(const std::string& objectKey, double clientX, double c
   widgets_.popups.open(*this, host_, contextMenuItems(*this, at), clientX, clientY);
 }
 
+void App::setClipboard(std::string record) {
+  clipboard_ = std::move(record);
+  widgets_.toolbars.refresh(*this, host_);
+}
+
 void App::rebuildMenusAndToolbars() {
   closeMenus();
   renderMenuBar(*this, host_);
