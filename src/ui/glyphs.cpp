@@ -6,6 +6,7 @@
 #include "edit/presets.h"
 #include "edit/symbols.h"
 #include "render/renderer.h"
+#include "ui/keyed_markup.h"
 
 namespace rw::ui {
 
@@ -74,6 +75,21 @@ void replaceAll(std::string& text, std::string_view from, std::string_view to) {
     text.replace(at, from.size(), to);
 }
 
+// Whether the glyph shows its sample's people: a preset is drawn on its person; the other samples
+// only carry people for their lines to join, which a glyph does not show.
+bool showsPeople(GlyphKind kind) { return kind == GlyphKind::preset || kind == GlyphKind::symbol; }
+
+// The drawing without its people's groups, which would be hidden anyway: many glyphs share a
+// toolbar, and each hidden person is markup the page parses for nothing.
+std::string withoutPeople(const std::string& drawing) {
+  const std::optional<std::vector<MarkupItem>> groups = topLevelElements(drawing);
+  if (!groups) return drawing;
+  std::string kept;
+  for (const MarkupItem& group : *groups)
+    if (!group.markup.starts_with("<g class=\"obj ind")) kept += group.markup;
+  return kept;
+}
+
 bool isWordCharacter(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
 }
@@ -95,6 +111,7 @@ std::string glyphMarkup(GlyphKind kind, std::string_view value, Notation notatio
   options.notation = notation;
   options.smooth = smooth;
   std::string drawing = SvgRenderer(sample.doc, sample.doc.activeMap(), {}, options).render();
+  if (!showsPeople(kind)) drawing = withoutPeople(drawing);
   // The sample's people are numbered like the map's: their clip paths get names of their own.
   std::string prefix = "g_";
   for (char c : glyphKey(kind, value, notation, smooth))

@@ -24,7 +24,8 @@ enum class GlyphKind {
 std::string glyphKey(GlyphKind kind, std::string_view value, Notation notation, bool smooth);
 
 // The glyph as a drawing of class `glyph`, hidden from assistive technology. Its clip paths are
-// named after its key, so several glyphs and the map can share a window.
+// named after its key, so several glyphs and the map can share a window. Only presets and
+// symbols keep their sample's people; the other glyphs show the lines between them.
 std::string glyphMarkup(GlyphKind kind, std::string_view value, Notation notation, bool smooth);
 
 // Glyphs drawn once and kept by their key until a change of look clears them (the commands that

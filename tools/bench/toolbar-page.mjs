@@ -3,7 +3,11 @@
 //     or after a change of notation), against the same build with the glyphs cached,
 //   - one toolbar refresh (the step of redraw) after the selection changed, with
 //     IvarKingOfDublin.ged (1,288 people) open, the app's own work,
-//   - the "All commands" menu opened with that tree open.
+//   - the "All commands" menu opened with that tree open,
+//   - two references timed the same way: a step that does nothing (the floor of the frame times on
+//     this machine) and a change of the status text (what any repaint of the window costs with
+//     the tree drawn: Chromium sorts the drawing's paint into layers again for every frame that
+//     paints something new).
 // Each build and opening is timed to the app's return, to the forced style and layout of the
 // result, and to the next frame (requestAnimationFrame, then a task); medians over the runs.
 //   node tools/bench/toolbar-page.mjs [runs]
@@ -64,9 +68,16 @@ await page.waitForFunction(() => document.getElementById('docName').value === 'I
 await page.waitForTimeout(500);
 const refresh = await page.evaluate((n) => window.rootweaver.ccall('rw_time_toolbar_refresh', 'number', ['number'], [n]), runs * 4 + 1);
 const allCommands = [];
+const closing = [];
+const nothing = [];
+const statusText = [];
 for (let i = 0; i < runs; i++) {
+  nothing.push(await page.evaluate(() => window.benchTime(() => {}, 'menus')));
+  statusText.push(await page.evaluate((n) => window.benchTime(() => { document.getElementById('status2').textContent = 'run ' + n; }, 'menus'), i));
   allCommands.push(await page.evaluate(() => window.benchTime(() => document.getElementById('moreBtn').click(), 'menus')));
-  await page.evaluate(() => window.rootweaver.ccall('rw_ui', null, ['string', 'string', 'string', 'number', 'number'], ['outside', '', 'mouse', 0, 0]));
+  // Closed in a frame of its own, so that its repaint is not counted in the next opening.
+  closing.push(await page.evaluate(() => window.benchTime(() => window.rootweaver.ccall('rw_ui', null,
+    ['string', 'string', 'string', 'number', 'number'], ['outside', '', 'mouse', 0, 0]), 'menus')));
 }
 await browser.close();
 
@@ -80,3 +91,6 @@ report('build, glyphs drawn', builds.cold);
 report('build, glyphs cached', builds.warm);
 console.log(`${'refresh after a selection change'.padEnd(34)} app ${refresh.toFixed(3)} ms  (n=${runs * 4 + 1}, IvarKingOfDublin open)`);
 report('"All commands" opened', allCommands);
+report('"All commands" closed', closing);
+report('nothing (the floor)', nothing);
+report('status text changed (any repaint)', statusText);
