@@ -61,7 +61,9 @@ void App::boot(const StartFacts& facts) {
   prefs_.smoothLines = touchMode_;
   loadStoredState();
   renderWindowIcons(host_);
-  rebuildMenusAndToolbars();
+  // The glyphs are drawn once the window is on screen (after the first frame).
+  renderMenuBar(*this, host_);
+  widgets_.toolbars.build(*this, host_, false);
   // First draw; the view is fitted at the next display frame.
   redraw();
   host_.nextFrame(Timer::fit);
@@ -135,9 +137,15 @@ void App::onTimer(Timer timer) {
     case Timer::toast: host_.setAttr("toast", "hidden", ""); break;
     case Timer::recovery: flushRecoveryCopy(); break;
     case Timer::warmUp: runWarmUp(); break;
-    case Timer::fit: fitToView(); break;
+    case Timer::fit:
+      fitToView();
+      if (widgets_.toolbars.glyphsPending()) host_.startTimer(Timer::glyphs, 0);
+      break;
     case Timer::print: printPreparedSheet(*this); break;
     case Timer::toolHold: toolHeld(); break;
+    case Timer::glyphs:
+      if (widgets_.toolbars.glyphsPending()) widgets_.toolbars.drawGlyphs(*this, host_);
+      break;
   }
 }
 
@@ -200,8 +208,10 @@ bool App::onKey(std::string_view key, bool ctrl, bool shift, bool alt, bool meta
   if (!commandKey && name == "escape") {
     // Escape keeps the platform's own handling. It closes the menus, then ends what is going on.
     closeMenus();
+    const CommandCall ink = findCommand("ink");
     if (pick_) cancelPick();
     else if (touchMode_ && !display_.inspectorHidden) runCommand("panelRight");
+    else if (ink && ink.command->checked && ink.command->checked(*this, {})) runCommand("ink");  // the ink tool is on
     else runCommand("selectNone");
     return false;
   }

@@ -25,6 +25,7 @@ enum class Timer {
   fit,       // fits the view at the first display frame
   print,     // prints the prepared print sheet once it is laid out
   toolHold,  // a toolbar tool held down in touch mode long enough to show its tip
+  glyphs,    // draws the toolbars' glyphs once the window is on screen
 };
 std::string_view timerName(Timer timer);
 std::optional<Timer> timerNamed(std::string_view name);

@@ -418,13 +418,14 @@ void ToolbarView::writeTool(const App& app, std::string& out, std::size_t index,
   if (!state.enabled) w.attr("aria-disabled", "true");
   if (tool.highlight != ToolHighlight::none) w.attr("aria-pressed", state.on ? "true" : "false");
   w.finish();
-  if (tool.glyph) out += glyphOf(app, tool);
-  else appendIcon(out, tool.icon, 18);
+  if (!tool.glyph) appendIcon(out, tool.icon, 18);
+  else if (!glyphsPending_) out += glyphOf(app, tool);
   w.close();
 }
 
-void ToolbarView::build(const App& app, Host& host) {
+void ToolbarView::build(const App& app, Host& host, bool withGlyphs) {
   const std::span<const Tool> tools = toolTable();
+  glyphsPending_ = !withGlyphs;
   known_.assign(tools.size(), false);
   for (std::size_t at = 0; at < tools.size(); ++at) known_[at] = !tools[at].separator && findCommand(tools[at].command);
   states_ = statesOf(app, factsOf(app), known_);
@@ -458,6 +459,14 @@ void ToolbarView::build(const App& app, Host& host) {
   built_ = true;
 }
 
+void ToolbarView::drawGlyphs(const App& app, Host& host) {
+  glyphsPending_ = false;
+  glyphLook_ = glyphLook(app);
+  const std::span<const Tool> tools = toolTable();
+  for (std::size_t at = 0; at < tools.size(); ++at)
+    if (tools[at].glyph) host.setHtml(buttonId(at), glyphOf(app, tools[at]));
+}
+
 void ToolbarView::refresh(const App& app, Host& host) {
   if (!built_) build(app, host);
   // Which bars show.
@@ -480,11 +489,7 @@ void ToolbarView::refresh(const App& app, Host& host) {
   }
   // Glyphs drawn in another notation or line style are drawn again.
   const std::span<const Tool> tools = toolTable();
-  if (std::string look = glyphLook(app); look != glyphLook_) {
-    glyphLook_ = std::move(look);
-    for (std::size_t at = 0; at < tools.size(); ++at)
-      if (tools[at].glyph) host.setHtml(buttonId(at), glyphOf(app, tools[at]));
-  }
+  if (!glyphsPending_ && glyphLook(app) != glyphLook_) drawGlyphs(app, host);
   // Enabled and highlighted states.
   const Facts facts = factsOf(app);
   const std::vector<ToolState> states = statesOf(app, facts, known_);

@@ -78,8 +78,12 @@ struct ToolState {
 class ToolbarView {
  public:
   // Builds the toolbar area from scratch: in touch mode a tab per bar first, then every bar's
-  // group of tools in its current state.
-  void build(const App& app, Host& host);
+  // group of tools in its current state. Without `withGlyphs` the glyph tools stay empty until
+  // drawGlyphs (at start, so that the window is on screen before the glyphs are drawn).
+  void build(const App& app, Host& host, bool withGlyphs = true);
+  // Draws every glyph tool in the notation in effect.
+  void drawGlyphs(const App& app, Host& host);
+  bool glyphsPending() const { return glyphsPending_; }
   // The bars shown, the active tab, the glyphs of a changed notation, every tool's enabled and
   // highlighted state and the ink bar's Convert button; only changes reach the page.
   void refresh(const App& app, Host& host);
@@ -103,6 +107,7 @@ class ToolbarView {
   std::vector<bool> barsShownNow(const App& app) const;
 
   bool built_ = false;
+  bool glyphsPending_ = false;
   std::vector<bool> known_;  // the registry has the tool's command
   std::vector<ToolState> states_;
   std::vector<bool> barShown_;

@@ -13,6 +13,13 @@ using testing::AppTest;
 
 class DisplayTest : public AppTest {
  protected:
+  // Boots, then lets the first frame pass, when the toolbars' glyphs are drawn.
+  App& show() {
+    App& a = boot();
+    a.onTimer(Timer::fit);
+    a.onTimer(Timer::glyphs);
+    return a;
+  }
   std::string stored() { return store->data["rootweaver:prefs"]; }
   std::string notation() { return pathText(app->document().root.get(), "Global/Display/SymbolNotation"); }
   std::size_t undoDepth() { return app->session().undoStack().size(); }
@@ -24,7 +31,7 @@ class DisplayTest : public AppTest {
 };
 
 TEST_F(DisplayTest, NotationIsOneChangeThatClearsTheMedicalOptionsAndDrawsTheGlyphsAgain) {
-  App& a = boot();
+  App& a = show();
   a.preferences().medical.diagonal = true;
   a.glyphs().glyph(GlyphKind::family, "Marriage", Notation::mcgoldrick, false);
   ASSERT_EQ(a.glyphs().size(), glyphTools() + 1);
@@ -75,7 +82,7 @@ TEST_F(DisplayTest, ReadOnlyRefusesTheNotationAndKeepsTheOptions) {
 }
 
 TEST_F(DisplayTest, TagKinshipSmoothLinesAndEmotionalRelationships) {
-  App& a = boot();
+  App& a = show();
   ASSERT_TRUE(a.runCommand("tag:DoB_DoD"));
   EXPECT_EQ(pathText(a.document().root.get(), "Global/Display/Tag"), "DoB_DoD");
   EXPECT_FALSE(a.runCommand("tag:Everything"));

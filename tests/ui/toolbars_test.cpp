@@ -287,10 +287,17 @@ TEST(ToolbarRefresh, SendsOnlyWhatChangedAndThePageEndsAsAFreshBuild) {
   }
 }
 
-TEST_F(ToolbarTest, GlyphsAreDrawnAgainInANewNotationWithIdsOfTheirOwn) {
+TEST_F(ToolbarTest, GlyphsAreDrawnOnceTheWindowIsOnScreenAndAgainInANewNotation) {
   App& a = open();
   const std::string hostile = ToolbarView::buttonId(tool("emo:Hostile"));
-  EXPECT_EQ(host.html[hostile], glyphMarkup(GlyphKind::emotional, "Hostile", Notation::mcgoldrick, false));
+  EXPECT_EQ(host.html[hostile], "") << "the window is shown before the glyphs are drawn";
+  a.runCommand("notation:nsgc");
+  EXPECT_EQ(host.html[hostile], "") << "still waiting";
+  a.onTimer(Timer::fit);
+  ASSERT_EQ(host.timers.count("glyphs"), 1u) << "after the first frame";
+  a.onTimer(Timer::glyphs);
+  EXPECT_EQ(host.html[hostile], glyphMarkup(GlyphKind::emotional, "Hostile", Notation::nsgc, false))
+      << "in the notation in effect then";
   a.runCommand("notation:genopro");
   EXPECT_EQ(host.html[hostile], glyphMarkup(GlyphKind::emotional, "Hostile", Notation::genopro, false));
   const std::string preset = ToolbarView::buttonId(tool("preset:790"));
