@@ -299,31 +299,36 @@ async function boot() {
     const keys = scope.dataset.for;
     setTimeout(() => call('rw_panel_field', null, ['string', 'string', 'string'], [keys, el.id, value]), 0);
   });
-  // Pointer input on the canvas, with the object under the pointer at pointer-down.
+  // Pointer input on the canvas: the object and the editing handle under the pointer where it goes
+  // down (and for a double-click or a context-menu request), the pressure, the event's time and,
+  // for a move, every coalesced sample of the pointer's travel.
   const canvas = document.getElementById('canvas');
+  const sample = (e) => [e.clientX, e.clientY, e.pressure];
   const pointer = (type) => (event) => {
     // A field being edited is finished before the press changes what the panels show.
     if (type === 'down' && isTextField(document.activeElement)) document.activeElement.blur();
     if (type === 'down') canvas.setPointerCapture(event.pointerId);
-    const obj = type === 'down' ? event.target.closest('.obj') : null;
+    if (type === 'contextmenu') event.preventDefault();
+    const targeted = type === 'down' || type === 'dblclick' || type === 'contextmenu';
+    // A context-menu request follows a press whose pointer the canvas captured, so it names the
+    // canvas: what is under the pointer is looked up at the point.
+    const under = type === 'contextmenu' ? document.elementFromPoint(event.clientX, event.clientY) : event.target;
+    const obj = targeted && under ? under.closest('.obj') : null;
+    const handle = targeted && under ? under.closest('.handle') : null;
+    const coalesced = type === 'move' && event.getCoalescedEvents ? event.getCoalescedEvents() : [];
     call('rw_pointer', null, ['string'], [JSON.stringify({
       type, id: event.pointerId, kind: event.pointerType || 'mouse', button: event.button,
-      x: event.clientX, y: event.clientY, shift: event.shiftKey, ctrl: event.ctrlKey, meta: event.metaKey,
+      x: event.clientX, y: event.clientY, pressure: event.pressure, t: event.timeStamp,
+      shift: event.shiftKey, ctrl: event.ctrlKey, meta: event.metaKey,
       obj: obj && obj.dataset.id ? obj.dataset.id : '',
+      handle: handle ? { ...handle.dataset } : null,
+      samples: coalesced.length > 1 ? coalesced.map(sample) : undefined,
     })]);
   };
-  canvas.addEventListener('pointerdown', pointer('down'));
-  canvas.addEventListener('pointermove', pointer('move'));
-  canvas.addEventListener('pointerup', pointer('up'));
-  canvas.addEventListener('pointercancel', pointer('cancel'));
-  // The context menu of the canvas, with the object under the pointer (looked up at the point: a
-  // captured pointer's events name the canvas).
-  canvas.addEventListener('contextmenu', (event) => {
-    event.preventDefault();
-    const under = document.elementFromPoint(event.clientX, event.clientY);
-    const obj = under && under.closest('.obj');
-    call('rw_context_menu', null, ['string', 'number', 'number'], [obj && obj.dataset.id ? obj.dataset.id : '', event.clientX, event.clientY]);
-  });
+  for (const [name, type] of [['pointerdown', 'down'], ['pointermove', 'move'], ['pointerup', 'up'],
+    ['pointercancel', 'cancel'], ['dblclick', 'dblclick'], ['contextmenu', 'contextmenu']]) {
+    canvas.addEventListener(name, pointer(type));
+  }
   canvas.addEventListener('wheel', (event) => {
     event.preventDefault();
     call('rw_wheel', null, ['number', 'number', 'number'], [event.deltaY, event.clientX, event.clientY]);

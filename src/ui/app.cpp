@@ -146,6 +146,7 @@ void App::onTimer(Timer timer) {
     case Timer::glyphs:
       if (widgets_.toolbars.glyphsPending()) widgets_.toolbars.drawGlyphs(*this, host_);
       break;
+    case Timer::longPress: fireLongPress(); break;
   }
 }
 
@@ -208,10 +209,9 @@ bool App::onKey(std::string_view key, bool ctrl, bool shift, bool alt, bool meta
   if (!commandKey && name == "escape") {
     // Escape keeps the platform's own handling. It closes the menus, then ends what is going on.
     closeMenus();
-    const CommandCall ink = findCommand("ink");
     if (pick_) cancelPick();
     else if (touchMode_ && !display_.inspectorHidden) runCommand("panelRight");
-    else if (ink && ink.command->checked && ink.command->checked(*this, {})) runCommand("ink");  // the ink tool is on
+    else if (ink_.on()) runCommand("ink");
     else runCommand("selectNone");
     return false;
   }
@@ -261,9 +261,10 @@ void App::redo() {
 }
 
 void App::redraw() {
-  drawing_.draw(document(), selection_.keys(), renderOptions(), viewport_.visibleRect(), host_);
+  drawWorld(document(), true);
   applyView();
   renderStage(*this, host_);
+  renderInkBar(*this, host_);
   renderDocumentName(*this, host_);
   renderToolbars(*this, widgets_.toolbars, host_);
   renderInspector(*this, inspector_, host_);
@@ -322,11 +323,10 @@ void App::applyView() {
   host_.setAttr("dots", "x", attributeNumber(-v.x * v.s));
   host_.setAttr("dots", "y", attributeNumber(-v.y * v.s));
   host_.setText("zoomVal", viewport_.zoomText());
-  // A move preview keeps its own drawing until the gesture ends.
-  if (pointers_.gesture && pointers_.gesture->kind == GestureKind::move) return;
-  std::optional<DrawingRect> visible = viewport_.visibleRect();
-  if (drawing_.needsDrawing(visible))
-    drawing_.draw(document(), selection_.keys(), renderOptions(), visible, host_);
+  // A move or bend preview keeps its own drawing until the gesture ends.
+  const std::optional<Gesture>& gesture = pointers_.gesture;
+  if (gesture && (gesture->kind == GestureKind::move || gesture->kind == GestureKind::bend)) return;
+  if (drawing_.needsDrawing(viewport_.visibleRect())) drawWorld(document(), true);
 }
 
 bool App::fitViewToMap() { return viewport_.fitTo(mapExtent(document(), document().activeMap())); }

@@ -24,6 +24,8 @@
 #include "ui/drawing_view.h"
 #include "ui/glyphs.h"
 #include "ui/host.h"
+#include "ui/ink_hits.h"
+#include "ui/ink_tool.h"
 #include "ui/inspector.h"
 #include "ui/menus.h"
 #include "ui/pick.h"
@@ -212,6 +214,24 @@ class App {
   void cancelPick();
   const std::optional<Pick>& pick() const { return pick_; }
 
+  // --- the canvas's tools and requests (canvas_*.cpp, context_request.cpp)
+  const InkToolState& ink() const { return ink_; }
+  InkToolState& ink() { return ink_; }
+  // The context menu for the object under the pointer (empty: the background) at a screen point.
+  // During a pick it only cancels the pick. Otherwise an object that is not selected becomes the
+  // only selection, the background clears the selection, and the menu for the selection opens.
+  void openContextMenu(const std::string& objectKey, double clientX, double clientY);
+  // The last request to open the context menu: the object (empty: the background) and the point.
+  struct ContextMenuRequest {
+    std::string objectKey;
+    double clientX = 0, clientY = 0;
+  };
+  const std::optional<ContextMenuRequest>& contextMenuRequest() const { return contextMenuRequest_; }
+  // A double-click or double tap on what was under the pointer: a vertex handle removes its vertex
+  // and a bend handle its bend from the selected object (one change each); an object opens its
+  // properties.
+  void doubleActivate(std::string_view objectKey, std::optional<HandleRef> handle);
+
   // --- the clipboard: the record of the last copy or cut, kept for the process
   const std::string& clipboard() const { return clipboard_; }
   // Keeps the record; the toolbars' Paste follows at once (copying draws nothing else).
@@ -221,11 +241,6 @@ class App {
   void pasteAt(std::optional<Point> point);
 
   // --- menus and toolbars (menus.cpp)
-  // The context menu at a window point, for the object under the pointer (its key; empty on the
-  // background). A pick waiting for its click is only cancelled. Otherwise an object that is not
-  // selected becomes the selection (a press on the background clears it) and the menu for the
-  // selection opens.
-  void openContextMenu(const std::string& objectKey, double clientX, double clientY);
   // The pointer on a widget of the window (menus.h).
   void onWidget(const WidgetInput& input);
   // Closes every popup menu and the menu bar's open state.
@@ -284,6 +299,37 @@ class App {
   void previewMove(Gesture& gesture, const PointerInput& input);
   void showMarquee(const Gesture& gesture, const PointerInput& input);
   void finishBox(const Gesture& gesture, const PointerInput& input);
+  void dropGesture();
+  void onDoubleClick(const PointerInput& input);
+  // Touch gestures (canvas_touch.cpp): pinch, long press, double tap, the meaning of a tap.
+  void startPinch();
+  void pinchTo();
+  void startLongPress(const PointerInput& input);
+  void followLongPress(const PointerInput& input);
+  void cancelLongPress();
+  void fireLongPress();
+  void onContextMenuRequest(const PointerInput& input);
+  // A finger or pen lifted without travelling: a second tap soon and near enough runs
+  // doubleActivate; gives whether it did.
+  bool answerTap(const Gesture& gesture, const PointerInput& input);
+  void showMeaning(const std::string& key);
+  // Handles (canvas_handles.cpp): the bend gesture and the world's drawing with the canvas's own
+  // markup.
+  void previewBend(Gesture& gesture, const PointerInput& input);
+  void finishBend(const Gesture& gesture, const PointerInput& input);
+  // Draws the document (the real one, or a preview's scratch copy) into the world with the page
+  // outlines, and with the editing handles when asked.
+  void drawWorld(const GenogramDocument& doc, bool withHandles);
+  bool previewShowing() const;
+  // Freehand ink (canvas_ink.cpp). inkPointerDown gives whether the ink tool took the press.
+  bool inkPointerDown(const PointerInput& input);
+  void extendStroke(const PointerInput& input);
+  void drawLiveStroke(bool last);
+  void finishStroke();
+  void discardStroke();
+  void eraseAlong(const PointerInput& input);
+  void eraseAt(double screenX, double screenY);
+  void finishErase();
 
   Host& host_;
   StartFacts facts_;
@@ -303,6 +349,9 @@ class App {
   std::string clipboard_;
   WidgetState widgets_;
   mutable GlyphCache glyphs_;
+  InkToolState ink_;
+  std::vector<DrawnInk> erasable_;  // the ink an erase run tests against, taken when it starts
+  std::optional<ContextMenuRequest> contextMenuRequest_;
 
   bool editing_ = false;  // a change transaction's edit is running
   std::function<void(std::string, std::vector<std::uint8_t>)> fileChosen_;  // waits for `pickFile`

@@ -1,5 +1,6 @@
 // Pointer gestures on the canvas: selecting, toggling, box selection, panning and moving the
-// selection with a live preview drawn from a scratch copy of the document.
+// selection with a live preview drawn from a scratch copy of the document. The pointer's
+// dispatch lives here; touch gestures, handles and ink have files of their own (canvas_*.cpp).
 #include <algorithm>
 #include <cmath>
 
@@ -17,56 +18,105 @@ DrawingRect spanned(const Gesture& gesture, WorldPoint to) {
                      std::max(gesture.wy, to.y)};
 }
 
+bool located(const PointerInput& input) { return std::isfinite(input.x) && std::isfinite(input.y); }
+
 }  // namespace
 
 void App::onWheel(double deltaY, double x, double y) {
-  if (deltaY == 0) return;
+  if (deltaY == 0 || !std::isfinite(deltaY) || !std::isfinite(x) || !std::isfinite(y)) return;
   zoomAbout(deltaY < 0 ? 1.12 : 1 / 1.12, std::make_pair(x, y));
 }
 
 void App::onPointer(const PointerInput& input) {
+  if (!located(input)) {
+    // A lift or cancel without a point still ends what the pointer did, where it was last seen;
+    // anything else without a point is ignored.
+    const auto known = pointers_.down.find(input.id);
+    if ((input.phase != PointerPhase::up && input.phase != PointerPhase::cancel) || known == pointers_.down.end())
+      return;
+    PointerInput at = input;
+    at.x = known->second.first;
+    at.y = known->second.second;
+    at.samples.clear();
+    return onPointer(at);
+  }
   switch (input.phase) {
     case PointerPhase::down: pointerDown(input); break;
     case PointerPhase::move: pointerMove(input); break;
     case PointerPhase::up: pointerUp(input); break;
     case PointerPhase::cancel: pointerCancel(input); break;
+    case PointerPhase::doubleClick: onDoubleClick(input); break;
+    case PointerPhase::contextMenu: onContextMenuRequest(input); break;
   }
 }
 
 void App::pointerDown(const PointerInput& input) {
+  if (pointers_.pinch) return;  // two pointers pinch; more join nothing
   pointers_.down[input.id] = {input.x, input.y};
-  if (input.type != PointerType::mouse && touchMode_) setPanel(false, true);
-  // A secondary press does nothing here: the context-menu request that follows it cancels a pick
-  // or opens the menu (openContextMenu).
-  if (input.button != 0) return;
+  if (input.type != PointerType::mouse) {
+    pointers_.lastTouch = input.time;
+    if (touchMode_) setPanel(false, true);
+    startLongPress(input);
+  }
+  if (pointers_.down.size() == 2) return startPinch();
+  if (inkPointerDown(input)) return;
+  // Drawing and erasing see no objects under the pointer; only Move or edit does.
+  const bool objectsShown = !ink_.on() || ink_.is(InkTool::move);
+  const std::string obj = objectsShown ? input.obj : std::string();
+  const std::optional<HandleRef> handle = objectsShown ? input.handle : std::nullopt;
   const WorldPoint at = screenToWorld(input.x, input.y);
-  if (pick_) {  // the press answers the pick: an object completes it, the background cancels it
-    if (input.obj.empty()) cancelPick();
-    else completePick(input.obj, Point{at.x, -at.y});
+  if (pick_ && input.button == 0) {  // the press answers the pick: an object completes it, else it ends
+    if (obj.empty()) cancelPick();
+    else completePick(obj, Point{at.x, -at.y});
     return;
   }
+  if (input.button != 0) return;  // the context menu follows
   const View& view = viewport_.view;
-  if (!input.obj.empty() && findObject(document(), input.obj)) {
+  Gesture gesture;
+  gesture.x0 = input.x;
+  gesture.y0 = input.y;
+  gesture.vx = view.x;
+  gesture.vy = view.y;
+  gesture.wx = at.x;
+  gesture.wy = at.y;
+  gesture.type = input.type;
+  gesture.obj = obj;
+  gesture.pressed = handle;
+  if (handle) {
+    gesture.kind = GestureKind::bend;
+    gesture.handle = *handle;
+    pointers_.gesture = std::move(gesture);
+    return;
+  }
+  if (!obj.empty() && findObject(document(), obj)) {
     if (input.shift || input.ctrl || input.meta || display_.multiSelect) {
-      selection_.toggle(input.obj);
+      selection_.toggle(obj);
       redraw();
       return;
     }
-    if (!selection_.contains(input.obj)) {
-      selection_.replace({input.obj});
+    if (!selection_.contains(obj)) {
+      selection_.replace({obj});
       redraw();
     }
-    pointers_.gesture = Gesture{GestureKind::move, input.x, input.y, view.x, view.y, at.x, at.y, false, ""};
+    gesture.kind = GestureKind::move;
+    pointers_.gesture = std::move(gesture);
     return;
   }
   const bool box = input.shift || display_.multiSelect;
-  pointers_.gesture =
-      Gesture{box ? GestureKind::box : GestureKind::pan, input.x, input.y, view.x, view.y, at.x, at.y, false, ""};
+  gesture.kind = box ? GestureKind::box : GestureKind::pan;
+  pointers_.gesture = std::move(gesture);
   if (!box) host_.setClass("canvas", "grabbing", true);
 }
 
 void App::pointerMove(const PointerInput& input) {
-  if (pointers_.down.count(input.id)) pointers_.down[input.id] = {input.x, input.y};
+  if (auto known = pointers_.down.find(input.id); known != pointers_.down.end()) known->second = {input.x, input.y};
+  followLongPress(input);
+  if (pointers_.pinch) {
+    if (pointers_.down.size() == 2) pinchTo();
+    return;
+  }
+  if (pointers_.liveStroke) return extendStroke(input);
+  if (pointers_.eraseSet) return eraseAlong(input);
   if (!pointers_.gesture) return;
   Gesture& gesture = *pointers_.gesture;
   const double dx = input.x - gesture.x0, dy = input.y - gesture.y0;
@@ -79,10 +129,12 @@ void App::pointerMove(const PointerInput& input) {
       break;
     case GestureKind::move: previewMove(gesture, input); break;
     case GestureKind::box: showMarquee(gesture, input); break;
+    case GestureKind::bend: previewBend(gesture, input); break;
   }
 }
 
 void App::previewMove(Gesture& gesture, const PointerInput& input) {
+  if (!gesture.moved) return;  // a click that trembles shows no preview
   const double scale = viewport_.view.s;
   const double ox = snapToGrid((input.x - gesture.x0) / scale), oy = snapToGrid((input.y - gesture.y0) / scale);
   std::string offset = attributeNumber(ox) + "," + attributeNumber(oy);
@@ -91,7 +143,7 @@ void App::previewMove(Gesture& gesture, const PointerInput& input) {
   // The document does not change during the gesture: each step moves a fresh copy of it.
   GenogramDocument scratch = document().clone();
   moveObjects(scratch, selection_.keys(), ox, -oy);
-  drawing_.draw(scratch, selection_.keys(), renderOptions(), viewport_.visibleRect(), host_);
+  drawWorld(scratch, false);
 }
 
 void App::showMarquee(const Gesture& gesture, const PointerInput& input) {
@@ -104,21 +156,46 @@ void App::showMarquee(const Gesture& gesture, const PointerInput& input) {
   host_.removeAttr("marquee", "visibility");
 }
 
-void App::pointerCancel(const PointerInput& input) {
-  pointers_.down.erase(input.id);
-  const bool preview = pointers_.gesture && pointers_.gesture->kind == GestureKind::move;
+bool App::previewShowing() const {
+  const std::optional<Gesture>& gesture = pointers_.gesture;
+  return gesture && (gesture->kind == GestureKind::move || gesture->kind == GestureKind::bend) && !gesture->last.empty();
+}
+
+void App::dropGesture() {
   pointers_.gesture.reset();
   host_.setClass("canvas", "grabbing", false);
   host_.setAttr("marquee", "visibility", "hidden");
-  if (preview) redraw();
+}
+
+void App::pointerCancel(const PointerInput& input) {
+  pointers_.down.erase(input.id);
+  if (pointers_.down.size() < 2) pointers_.pinch.reset();
+  if (pointers_.longPress && pointers_.longPress->pointer == input.id) cancelLongPress();
+  discardStroke();
+  const bool drawAgain = previewShowing() || pointers_.eraseSet;
+  dropGesture();
+  pointers_.eraseSet.reset();
+  erasable_.clear();
+  if (drawAgain) redraw();
 }
 
 void App::pointerUp(const PointerInput& input) {
   pointers_.down.erase(input.id);
+  if (pointers_.down.size() < 2) pointers_.pinch.reset();
+  if (pointers_.longPress && pointers_.longPress->pointer == input.id) cancelLongPress();
+  if (pointers_.liveStroke) return finishStroke();
+  if (pointers_.eraseSet) return finishErase();
   if (!pointers_.gesture) return;
   const Gesture gesture = std::move(*pointers_.gesture);
   pointers_.gesture.reset();
   host_.setClass("canvas", "grabbing", false);
+  if (touchMode_ && gesture.kind == GestureKind::move && !gesture.moved && selection_.size() == 1) {
+    // A tap on an object says what it means and shows its details.
+    showMeaning(selection_.keys()[0]);
+    setPanel(true, false);
+    redraw();
+  }
+  if (input.type != PointerType::mouse && !gesture.moved && answerTap(gesture, input)) return;
   switch (gesture.kind) {
     case GestureKind::pan:
       if (gesture.moved) return;
@@ -128,14 +205,7 @@ void App::pointerUp(const PointerInput& input) {
       redraw();
       return;
     case GestureKind::move: {
-      if (!gesture.moved) {
-        // A tap on an object shows its details in touch mode.
-        if (touchMode_) {
-          setPanel(true, false);
-          redraw();
-        }
-        return;
-      }
+      if (!gesture.moved) return;
       const double scale = viewport_.view.s;
       const double ox = snapToGrid((input.x - gesture.x0) / scale), oy = snapToGrid((input.y - gesture.y0) / scale);
       if (ox == 0 && oy == 0) {
@@ -147,6 +217,7 @@ void App::pointerUp(const PointerInput& input) {
       return;
     }
     case GestureKind::box: finishBox(gesture, input); return;
+    case GestureKind::bend: finishBend(gesture, input); return;
   }
 }
 
@@ -155,7 +226,8 @@ void App::finishBox(const Gesture& gesture, const PointerInput& input) {
   const DrawingRect box = spanned(gesture, screenToWorld(input.x, input.y));
   const GenogramDocument& doc = document();
   const OnMap onMap(doc, doc.activeMap());
-  // People by their position, families by the middle of their couple line (y up in the document).
+  // People by their position, families by the middle of their couple line (y up in the document),
+  // ink by the whole of its outline.
   for (const XmlElement* person : doc.individuals()) {
     if (!onMap(person)) continue;
     const Point at = doc.pos(person);
@@ -166,7 +238,17 @@ void App::finishBox(const Gesture& gesture, const PointerInput& input) {
     const FamGeom geometry = doc.famGeom(family);
     if (box.contains((geometry.tl.x + geometry.tr.x) / 2, -geometry.c.y)) selection_.add(objectKey(doc, family));
   }
+  for (DrawnInk& ink : drawnInk(doc)) {
+    const DrawingRect& b = ink.bounds;
+    if (box.contains(b.left, b.top) && box.contains(b.right, b.bottom)) selection_.add(std::move(ink.key));
+  }
   redraw();
+}
+
+void App::onDoubleClick(const PointerInput& input) {
+  if (pointers_.lastTouch && input.time - *pointers_.lastTouch < PointerState::touchEchoMilliseconds) return;
+  if (ink_.on() && !ink_.is(InkTool::move)) return;  // drawing and erasing see no objects
+  doubleActivate(input.obj, input.handle);
 }
 
 }  // namespace rw::ui

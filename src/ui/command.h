@@ -85,5 +85,6 @@ std::span<const Command> shapingCommands();
 std::span<const Command> linkCommands();
 std::span<const Command> objectCommands();
 std::span<const Command> displayCommands();
+std::span<const Command> inkCommands();
 
 }  // namespace rw::ui

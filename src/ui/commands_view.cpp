@@ -86,6 +86,9 @@ constexpr Command kCommands[] = {
      .checked = [](const App& app, std::string_view) { return app.panelShown(true); }},
     {.id = "tab", .family = true, .label = "Inspector Tab", .touches = Touches::panels, .refusal = unknownTab,
      .action = [](App& app, std::string_view tab) { app.display().inspectorTab = *inspectorTabNamed(tab); }},
+    {.id = "showPages", .label = "Show Page Outlines", .touches = Touches::panels,
+     .action = [](App& app, std::string_view) { app.display().showPages = !app.display().showPages; },
+     .checked = [](const App& app, std::string_view) { return app.display().showPages; }},
     {.id = "multi", .label = "Select Several", .icon = "check", .touches = Touches::panels,
      .action = toggleMultiSelect},
 };

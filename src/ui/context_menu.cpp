@@ -354,7 +354,7 @@ ContextHead contextHeadOf(const std::vector<XmlElement*>& selected, std::size_t 
     if (tag == "SocialRelationship") return ContextHead::social;
     if (tag == "SocialEntity") return ContextHead::entity;
   }
-  if (!selected.empty() && std::all_of(selected.begin(), selected.end(), isInkShape)) return ContextHead::ink;
+  if (paneKindOf(selectedIds, selected) == PaneKind::ink) return ContextHead::ink;
   return ContextHead::none;
 }
 

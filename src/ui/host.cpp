@@ -7,7 +7,7 @@ namespace rw::ui {
 
 namespace {
 
-constexpr std::array<std::pair<Timer, std::string_view>, 7> kTimerNames{{
+constexpr std::array<std::pair<Timer, std::string_view>, 8> kTimerNames{{
     {Timer::toast, "toast"},
     {Timer::recovery, "recovery"},
     {Timer::warmUp, "warm"},
@@ -15,6 +15,7 @@ constexpr std::array<std::pair<Timer, std::string_view>, 7> kTimerNames{{
     {Timer::print, "print"},
     {Timer::toolHold, "toolHold"},
     {Timer::glyphs, "glyphs"},
+    {Timer::longPress, "longPress"},
 }};
 
 constexpr std::array<std::pair<FileSource, std::string_view>, 7> kFileSourceNames{{

@@ -26,6 +26,7 @@ enum class Timer {
   print,     // prints the prepared print sheet once it is laid out
   toolHold,  // a toolbar tool held down in touch mode long enough to show its tip
   glyphs,    // draws the toolbars' glyphs once the window is on screen
+  longPress, // a finger or pen held still on the canvas opens the context menu
 };
 std::string_view timerName(Timer timer);
 std::optional<Timer> timerNamed(std::string_view name);

@@ -47,7 +47,8 @@ enum class PaneKind {
 
 // The pane for `keys` selected, whose resolvable objects are `objects` (in key order).
 PaneKind paneKindOf(std::size_t keys, const std::vector<XmlElement*>& objects);
-bool isInkShape(const XmlElement* object);
+// Whether the selection is not empty and all of it is ink (what the ink conversions work on).
+bool onlyInkSelected(const App& app);
 
 // --- the panes (each appends to the writer)
 void writeOverview(const App& app, PanelWriter& out);

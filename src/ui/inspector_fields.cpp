@@ -2,6 +2,7 @@
 // helpers the editors share.
 #include <algorithm>
 
+#include "edit/ink.h"
 #include "render/notation.h"
 #include "ui/app.h"
 #include "ui/inspector.h"
@@ -47,10 +48,13 @@ bool commitInkForm(App& app, std::string_view scope, std::string_view name, std:
 
 }  // namespace
 
-bool isInkShape(const XmlElement* object) { return object && object->tag == "Shape" && object->attr("Ink") == "Y"; }
+
+bool onlyInkSelected(const App& app) {
+  return paneKindOf(app.selection().size(), app.selectedObjects()) == PaneKind::ink;
+}
 
 PaneKind paneKindOf(std::size_t keys, const std::vector<XmlElement*>& objects) {
-  if (keys > 0 && objects.size() == keys && std::all_of(objects.begin(), objects.end(), isInkShape))
+  if (keys > 0 && objects.size() == keys && std::all_of(objects.begin(), objects.end(), isInk))
     return PaneKind::ink;
   if (keys > 1) return PaneKind::several;
   if (keys == 0) return PaneKind::overview;

@@ -139,6 +139,7 @@ void App::openContextMenu(const std::string& objectKey, double clientX, double c
     selection_.clear();
     redraw();
   }
+  contextMenuRequest_ = ContextMenuRequest{onObject ? objectKey : std::string(), clientX, clientY};
   // The pressed point on the grid, in document coordinates (y up).
   const WorldPoint pressed = screenToWorld(clientX, clientY);
   const Point at{snapToGrid(pressed.x), -snapToGrid(pressed.y)};

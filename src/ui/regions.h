@@ -16,8 +16,10 @@ struct InspectorState;
 class ToolbarView;
 
 // Stage: the empty-state card, the dot grid, the read-only window class, the multi-select button,
-// the canvas class `picking` while a pick is active.
+// the canvas classes `picking` while a pick is active and `inking` while the ink tool is on.
 void renderStage(const App& app, Host& host);
+// Ink bar: shown only while the ink tool is on, its chosen tool marked.
+void renderInkBar(const App& app, Host& host);
 // App bar: the document name field.
 void renderDocumentName(const App& app, Host& host);
 // Inspector: its tabs, the problem count, the visible pane, and the Details toggle's state.

@@ -12,7 +12,6 @@
 #include "ui/emotional_tools.h"
 #include "ui/html_writer.h"
 #include "ui/icons.h"
-#include "ui/inspector.h"
 
 namespace rw::ui {
 
@@ -247,7 +246,6 @@ struct Facts {
   std::size_t ids = 0, people = 0;
   const XmlElement* single = nullptr;
   bool allIndex = false;
-  bool allInk = false;  // every selected id is an ink shape
   bool clipboard = false, undo = false, redo = false, ink = false;
 };
 
@@ -263,7 +261,6 @@ Facts factsOf(const App& app) {
     facts.allIndex = facts.allIndex && isIndexPerson(*object);
   }
   facts.allIndex = facts.allIndex && facts.people > 0;
-  facts.allInk = facts.ids > 0 && objects.size() == facts.ids && std::all_of(objects.begin(), objects.end(), isInkShape);
   facts.clipboard = !app.clipboard().empty();
   facts.undo = !app.session().undoStack().empty();
   facts.redo = !app.session().redoStack().empty();
@@ -455,7 +452,6 @@ void ToolbarView::build(const App& app, Host& host, bool withGlyphs) {
     w.close();
   }
   host.setHtml("toolbar", w.finish());
-  inkConvert_.reset();
   built_ = true;
 }
 
@@ -491,8 +487,7 @@ void ToolbarView::refresh(const App& app, Host& host) {
   const std::span<const Tool> tools = toolTable();
   if (!glyphsPending_ && glyphLook(app) != glyphLook_) drawGlyphs(app, host);
   // Enabled and highlighted states.
-  const Facts facts = factsOf(app);
-  const std::vector<ToolState> states = statesOf(app, facts, known_);
+  const std::vector<ToolState> states = statesOf(app, factsOf(app), known_);
   for (std::size_t at = 0; at < tools.size(); ++at) {
     if (tools[at].separator || states[at] == states_[at]) continue;
     const std::string id = buttonId(at);
@@ -512,12 +507,6 @@ void ToolbarView::refresh(const App& app, Host& host) {
     }
   }
   states_ = states;
-  // The ink bar's Convert button: only for a selection of ink shapes.
-  if (inkConvert_ != facts.allInk) {
-    if (facts.allInk) host.removeAttr("inkConvert", "disabled");
-    else host.setAttr("inkConvert", "disabled", "");
-    inkConvert_ = facts.allInk;
-  }
 }
 
 }  // namespace rw::ui

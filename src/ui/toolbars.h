@@ -85,7 +85,7 @@ class ToolbarView {
   void drawGlyphs(const App& app, Host& host);
   bool glyphsPending() const { return glyphsPending_; }
   // The bars shown, the active tab, the glyphs of a changed notation, every tool's enabled and
-  // highlighted state and the ink bar's Convert button; only changes reach the page.
+  // highlighted state; only changes reach the page.
   void refresh(const App& app, Host& host);
 
   // The tool of a command on the bars (the first, when a command is on two); nothing when it is
@@ -113,7 +113,6 @@ class ToolbarView {
   std::vector<bool> barShown_;
   std::string activeBar_;
   std::string glyphLook_;  // the notation and smooth-lines flag the glyphs were drawn in
-  std::optional<bool> inkConvert_;
 };
 
 }  // namespace rw::ui

@@ -268,9 +268,11 @@ TEST_F(EditingTest, APickEndsWithEscapeTheBackgroundOrAClickOnTheCanvas) {
   secondary.button = 2;
   a.onPointer(secondary);
   EXPECT_TRUE(a.pick()) << "the secondary press itself leaves the pick to the context-menu request";
-  a.openContextMenu("ind00006", secondary.x, secondary.y);
+  secondary.phase = PointerPhase::contextMenu;
+  a.onPointer(secondary);
   EXPECT_FALSE(a.pick()) << "a context-menu request cancels";
-  EXPECT_FALSE(a.popups().isOpen()) << "and only cancels";
+  EXPECT_EQ(a.selection().keys(), (std::vector<std::string>{"ind00004"})) << "and only cancels the pick";
+  EXPECT_FALSE(a.popups().isOpen()) << "no menu opens";
 
   a.runCommand("linkMate");
   a.selection().clear();

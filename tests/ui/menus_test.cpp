@@ -27,12 +27,12 @@ std::string kinds() {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// Commands that work on other branches brings (the navigator, the dialogs, the canvas's ink):
-// the menus and toolbars list them already, disabled until they exist.
+// Commands that work still under way brings (the navigator and the dialogs): the menus and
+// toolbars list them already, disabled until they exist.
 const std::set<std::string_view> kCommandsToCome = {
-    "find",  "newMap", "renameMap",   "deleteMap", "mapOrder", "bookmark",     "wizard",    "about",
-    "backup", "send",  "inbox",       "librarySave", "libraryOpen", "translate", "translateReset",
-    "phrases", "alphabets", "updates", "ink",       "convertInk", "inkPerson",  "showPages", "multi",
+    "find",   "newMap", "renameMap", "deleteMap",   "mapOrder",    "bookmark",  "wizard",         "about",
+    "backup", "send",   "inbox",     "librarySave", "libraryOpen", "translate", "translateReset", "phrases",
+    "alphabets", "updates",
 };
 
 std::string_view familyOf(std::string_view id) { return id.substr(0, id.find(':')); }

@@ -21,13 +21,11 @@
 namespace {
 
 // The editor with the tree open and its first person selected, made once.
-struct Editor {
-  rw::ui::QuietHost& host;
-  std::unique_ptr<rw::ui::App>& app;
+struct Editor : rw::bench::IvarEditor {
   std::string scope;
 
-  Editor() : host(rw::bench::ivarEditor().host), app(rw::bench::ivarEditor().app) {
-    scope = rw::bench::ivarEditor().firstPerson;
+  Editor() : IvarEditor(1000, 700) {
+    scope = std::string(app->document().individuals().front()->attr("ID"));
     app->selection().replace({scope});
     app->redraw();
   }

@@ -18,8 +18,19 @@
 
 namespace {
 
-using Editor = rw::bench::IvarEditor;
-Editor& editor() { return rw::bench::ivarEditor(); }
+struct Editor : rw::bench::IvarEditor {
+  std::string firstPerson;  // the ID of the document's first individual
+
+  Editor() : IvarEditor(1000, 700) {
+    firstPerson = std::string(app->document().individuals().front()->attr("ID"));
+    app->redraw();
+  }
+};
+
+Editor& editor() {
+  static Editor instance;
+  return instance;
+}
 
 void BM_Redraw(benchmark::State& state) {
   rw::ui::App& app = *editor().app;

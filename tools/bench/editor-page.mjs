@@ -13,31 +13,11 @@
 // has been produced (requestAnimationFrame, then a task).
 //   node tools/bench/editor-page.mjs [runs] [import runs]
 // RW_WEB_ROOT names another build of the page to measure (for before-and-after comparisons).
-import fs from 'node:fs';
-import path from 'node:path';
-import { fileURLToPath } from 'node:url';
 import { startBrowser, openPage } from '../../tests/e2e/browser.mjs';
+import { ivarBase64, median, timingHelpers } from './page_helpers.mjs';
 
 const runs = Number(process.argv[2] || 21);
 const importRuns = Number(process.argv[3] || 5);
-const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
-const ged = path.resolve(root, 'tests', 'fixtures', 'gedcom', 'IvarKingOfDublin.ged');
-const gedBase64 = fs.readFileSync(ged).toString('base64');
-const median = (xs) => { const s = [...xs].sort((a, b) => a - b); const m = s.length >> 1; return s.length % 2 ? s[m] : (s[m - 1] + s[m]) / 2; };
-
-// In the page: runs step() and times it to its return, to a forced layout and to the next frame.
-const timingHelpers = () => {
-  window.benchTime = async (step) => {
-    const t0 = performance.now();
-    step();
-    const t1 = performance.now();
-    document.getElementById('canvas').getBoundingClientRect();
-    document.getElementById('world').getBBox();
-    const t2 = performance.now();
-    await new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
-    return { app: t1 - t0, layout: t2 - t0, frame: performance.now() - t0 };
-  };
-};
 
 // Imports the tree as the file picker hands it over: bytes into the app's memory, then rw_file.
 async function importOnce(page) {
@@ -51,7 +31,7 @@ async function importOnce(page) {
     rw.module._free(ptr);
     // The view is fitted at the next frame; its drawing is part of the import the user sees.
     return t;
-  }, gedBase64);
+  }, ivarBase64);
 }
 
 // Service workers blocked: the offline copy's installation would run during the measured imports.

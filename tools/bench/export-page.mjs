@@ -8,32 +8,17 @@
 //   - the same for the SVG export as a baseline measured in the same run (picture only).
 //   node tools/bench/export-page.mjs [runs]
 // RW_WEB_ROOT names another build of the page to measure.
-import fs from 'node:fs';
-import path from 'node:path';
-import { fileURLToPath } from 'node:url';
 import { startBrowser, openPage } from '../../tests/e2e/browser.mjs';
+import { importIvar, median } from './page_helpers.mjs';
 
 const runs = Number(process.argv[2] || 11);
-const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
-const ged = fs.readFileSync(path.resolve(root, 'tests', 'fixtures', 'gedcom', 'IvarKingOfDublin.ged')).toString('base64');
-const median = (xs) => { const s = [...xs].sort((a, b) => a - b); const m = s.length >> 1; return s.length % 2 ? s[m] : (s[m - 1] + s[m]) / 2; };
 
 const browser = await startBrowser({
   context: { viewport: { width: 1280, height: 820 }, serviceWorkers: 'block' },
   serve: process.env.RW_WEB_ROOT ? { root: process.env.RW_WEB_ROOT } : {},
 });
 const { page } = await openPage(browser);
-await page.evaluate((base64) => {
-  const rw = window.rootweaver;
-  const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
-  const ptr = rw.module._malloc(bytes.length);
-  rw.module.HEAPU8.set(bytes, ptr);
-  rw.ccall('rw_file', null, ['string', 'number', 'number', 'string', 'number', 'number'],
-    ['file', 0, 1, 'IvarKingOfDublin.ged', ptr, bytes.length]);
-  rw.module._free(ptr);
-}, ged);
-await page.waitForFunction(() => document.getElementById('docName').value === 'IvarKingOfDublin');
-await page.waitForTimeout(1500);  // the warm-up runs are over
+await importIvar(page);  // and the warm-up runs are over
 const people = await page.textContent('#status');
 
 // In the page: one export, timed from the command to the download the app starts (which is

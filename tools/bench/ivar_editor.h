@@ -1,5 +1,6 @@
-// The editor with IvarKingOfDublin.ged (1,288 people) imported and arranged, in a window that
-// shows nothing, for the benchmarks of the app's own work on a large tree. Made once per program.
+// The editor with IvarKingOfDublin.ged (1,288 people, imported and arranged) open on a canvas of
+// the given size, its window a host that shows nothing, so that what a benchmark times is the
+// app's own work. No recovery copy or case library is written to the machine.
 #pragma once
 
 #include <fstream>
@@ -26,28 +27,20 @@ inline std::string readIvar() {
 struct IvarEditor {
   rw::ui::QuietHost host;
   std::unique_ptr<rw::ui::App> app;
-  std::string firstPerson;  // the ID of the document's first individual
 
-  IvarEditor() {
+  IvarEditor(double canvasWidth, double canvasHeight) {
     rw::platform::installNativeServices();
     rw::platform::Services services = rw::platform::services();
-    services.store = nullptr;  // no recovery copy written to this machine
+    services.store = nullptr;
     services.library = nullptr;
     rw::platform::installServices(services);
     app = std::make_unique<rw::ui::App>(host);
     rw::ui::StartFacts facts;
-    facts.canvas.width = 1000;
-    facts.canvas.height = 700;
+    facts.canvas.width = canvasWidth;
+    facts.canvas.height = canvasHeight;
     app->boot(facts);
     app->openDocument(rw::readGedcom(readIvar()), "IvarKingOfDublin.gno");
-    firstPerson = std::string(app->document().individuals().front()->attr("ID"));
-    app->redraw();
   }
 };
-
-inline IvarEditor& ivarEditor() {
-  static IvarEditor instance;
-  return instance;
-}
 
 }  // namespace rw::bench

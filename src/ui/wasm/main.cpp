@@ -188,25 +188,20 @@ EMSCRIPTEN_KEEPALIVE void rw_dialog(const char* value, const char* fieldsJson) {
 }
 
 EMSCRIPTEN_KEEPALIVE void rw_pointer(const char* json) {
-  rw::ui::PointerInput p;
-  try {
-    rw::json::Value v = rw::json::parse(json);
-    std::optional<rw::ui::PointerPhase> phase = rw::ui::pointerPhaseNamed(v["type"].asString());
-    if (!phase) return;
-    p.phase = *phase;
-    p.id = static_cast<int>(v["id"].asNumber());
-    p.type = rw::ui::pointerTypeNamed(v["kind"].asString());
-    p.button = static_cast<int>(v["button"].asNumber());
-    p.x = v["x"].asNumber();
-    p.y = v["y"].asNumber();
-    p.shift = v["shift"].truthy();
-    p.ctrl = v["ctrl"].truthy();
-    p.meta = v["meta"].truthy();
-    p.obj = v["obj"].asString();
-  } catch (const std::exception&) {
-    return;
-  }
-  app().onPointer(p);
+  if (std::optional<rw::ui::PointerInput> input = rw::ui::readPointerInput(json)) app().onPointer(*input);
+}
+
+// The last request for the context menu as JSON {"obj","x","y"}, or null (tests).
+EMSCRIPTEN_KEEPALIVE const char* rw_context_request() {
+  static std::string text;
+  const auto& request = app().contextMenuRequest();
+  if (!request) return "null";
+  rw::json::Value record = rw::json::Value::object();
+  record.set("obj", rw::json::Value::string(request->objectKey));
+  record.set("x", rw::json::Value::number(request->clientX));
+  record.set("y", rw::json::Value::number(request->clientY));
+  text = rw::json::write(record);
+  return text.c_str();
 }
 
 // The pointer on a widget of the window (data-ui): phase, target, pointer type, window point.
@@ -220,11 +215,6 @@ EMSCRIPTEN_KEEPALIVE void rw_ui(const char* phaseName, const char* target, const
   input.x = x;
   input.y = y;
   app().onWidget(input);
-}
-
-// A context-menu request on the canvas: the object under the pointer (empty on the background).
-EMSCRIPTEN_KEEPALIVE void rw_context_menu(const char* objectKey, double x, double y) {
-  app().openContextMenu(objectKey, x, y);
 }
 
 // The current document's XML text (automation and tests); valid until the next call.
