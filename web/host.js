@@ -236,17 +236,23 @@ async function boot() {
   const menuLayer = document.getElementById('menus');
   let entered = null;
   let pressed = null;
+  let pressedWidget = null;  // the widget the last press went down on
+  // A finger or pen leaves the browser's mouse where it touched: a menu opened under it would
+  // otherwise take that for the mouse entering an item.
+  let lastTouch = -Infinity;
+  const touched = (event) => { if (event.pointerType !== 'mouse') lastTouch = event.timeStamp; };
+  for (const type of ['pointerdown', 'pointermove', 'pointerup']) document.addEventListener(type, touched, true);
   document.addEventListener('pointerover', (event) => {
     const el = event.target.closest ? event.target.closest('[data-ui]') : null;
     if (el === entered) return;
     entered = el;
-    if (el && event.pointerType === 'mouse') widget('enter', el.dataset.ui, event);
+    if (el && event.pointerType === 'mouse' && event.timeStamp - lastTouch > 1000) widget('enter', el.dataset.ui, event);
   });
   document.addEventListener('pointerdown', (event) => {
     if (menuLayer.firstChild && !event.target.closest('[data-menu-zone]')) widget('outside', '', event);
-    if (event.pointerType === 'mouse') return;
     const el = event.target.closest('[data-ui]');
-    if (!el) return;
+    pressedWidget = el;
+    if (event.pointerType === 'mouse' || !el) return;
     pressed = event.pointerId;
     widget('press', el.dataset.ui, event);
   }, true);
@@ -264,8 +270,14 @@ async function boot() {
   document.addEventListener('click', (event) => {
     const answer = event.target.closest('[data-dialog]');
     if (answer && modal.contains(answer)) { event.preventDefault(); answerDialog(answer.dataset.dialog); return; }
+    // A widget takes a click that went down on it, or one from the keyboard (no pointer): the
+    // lift that ends a long press on the canvas must not press the menu item the press opened.
     const ui = event.target.closest('[data-ui]');
-    if (ui) { event.preventDefault(); widget('click', ui.dataset.ui, event); return; }
+    if (ui) {
+      event.preventDefault();
+      if (event.detail === 0 || ui === pressedWidget) widget('click', ui.dataset.ui, event);
+      return;
+    }
     const target = event.target.closest('[data-cmd]');
     if (!target || target.disabled) return;
     event.preventDefault();
