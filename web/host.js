@@ -231,8 +231,8 @@ async function boot() {
   // The window's own widgets (menu bar, popup menus, tools) carry data-ui: the app hears clicks on
   // them, the mouse entering them, touch and pen presses (for long presses), presses outside the
   // menus (elements marked data-menu-zone) and the window losing the focus.
-  const widget = (phase, target, event) => call('rw_ui', null, ['string', 'string', 'string', 'number', 'number'],
-    [phase, target, (event && event.pointerType) || 'mouse', event ? event.clientX : 0, event ? event.clientY : 0]);
+  const widget = (phase, target, event) => call('rw_ui', null, ['string', 'string', 'number', 'number'],
+    [phase, target, event ? event.clientX : 0, event ? event.clientY : 0]);
   const menuLayer = document.getElementById('menus');
   let entered = null;
   let pressed = null;

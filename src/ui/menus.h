@@ -9,7 +9,6 @@
 #include <string>
 #include <string_view>
 
-#include "ui/pointer.h"
 #include "ui/popup_menu.h"
 #include "ui/toolbars.h"
 
@@ -30,7 +29,6 @@ std::optional<WidgetPhase> widgetPhaseNamed(std::string_view name);
 struct WidgetInput {
   WidgetPhase phase = WidgetPhase::click;
   std::string target;  // the widget's data-ui text (empty for outside, blur and a press's later events)
-  PointerType pointer = PointerType::mouse;
   double x = 0, y = 0;  // window point
 };
 

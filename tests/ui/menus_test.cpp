@@ -2,9 +2,7 @@
 // command they name is the dispatcher's (or disabled until it exists), check marks and enabled
 // states follow the state, each kind of selection gets its head, sub-lists open beside their item
 // and stay inside the window, and the closing rules hold.
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <set>
 
 #include "ui/command.h"
@@ -22,10 +20,7 @@ using testing::AppTest;
 // mark), Adam and Lilith (5) married in fam2; a hostile emotional relationship from 1 to 2; a
 // social entity with a "lives with" relationship from 3; one ink drawing; the maps Main and
 // Other; a named bookmark and one without name or id.
-std::string kinds() {
-  std::ifstream in(RW_TEST_DATA "/kinds.xml");
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+std::string kinds() { return testing::testData("kinds.xml"); }
 
 // Commands that work still under way brings (the navigator and the dialogs): the menus and
 // toolbars list them already, disabled until they exist.

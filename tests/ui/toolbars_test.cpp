@@ -1,8 +1,6 @@
 // The toolbars: which tools are enabled and highlighted for a selection, what touch presses do,
 // the bars shown, and that a refresh sends the page only what changed, with glyphs drawn again
 // in a new notation and ids that stay unique.
-#include <fstream>
-#include <iterator>
 #include <functional>
 #include <map>
 #include <regex>
@@ -19,10 +17,7 @@ namespace {
 using testing::AppTest;
 using testing::RecordingHost;
 
-std::string kinds() {
-  std::ifstream in(RW_TEST_DATA "/kinds.xml");
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+std::string kinds() { return testing::testData("kinds.xml"); }
 
 class ToolbarTest : public AppTest {
  protected:
@@ -109,20 +104,20 @@ TEST_F(ToolbarTest, TouchPressesSayWhyADisabledToolCannotBeUsedAndLongPressesSho
   EXPECT_EQ(toast(), "New Secret: select exactly one person first");
 
   // A long press shows the tip without its shortcut; the click that ends it does not create.
-  a.onWidget({WidgetPhase::press, "tool:male", PointerType::touch, 100, 40});
+  a.onWidget({WidgetPhase::press, "tool:male", 100, 40});
   EXPECT_EQ(host.timers.count("toolHold"), 1u);
   a.onTimer(Timer::toolHold);
   EXPECT_EQ(toast(), "New Male");
-  a.onWidget({WidgetPhase::release, "", PointerType::touch, 100, 40});
-  a.onWidget({WidgetPhase::click, "tool:male", PointerType::touch, 100, 40});
+  a.onWidget({WidgetPhase::release, "", 100, 40});
+  a.onWidget({WidgetPhase::click, "tool:male", 100, 40});
   EXPECT_TRUE(a.document().individuals().empty());
 
   // Moving the finger away ends the hold; a short tap creates.
-  a.onWidget({WidgetPhase::press, "tool:male", PointerType::touch, 100, 40});
-  a.onWidget({WidgetPhase::move, "", PointerType::touch, 100, 55});
+  a.onWidget({WidgetPhase::press, "tool:male", 100, 40});
+  a.onWidget({WidgetPhase::move, "", 100, 55});
   EXPECT_EQ(host.timers.count("toolHold"), 0u);
   a.onTimer(Timer::toolHold);
-  a.onWidget({WidgetPhase::click, "tool:male", PointerType::touch, 100, 55});
+  a.onWidget({WidgetPhase::click, "tool:male", 100, 55});
   EXPECT_EQ(a.document().individuals().size(), 1u);
 }
 
@@ -136,7 +131,7 @@ TEST_F(ToolbarTest, DesktopClicksOnDisabledToolsDoNothing) {
       << "its tooltip says why";
   a.onWidget({WidgetPhase::click, "tool:male"});
   EXPECT_EQ(a.document().individuals().size(), 1u);
-  a.onWidget({WidgetPhase::press, "tool:female", PointerType::mouse, 0, 0});
+  a.onWidget({WidgetPhase::press, "tool:female", 0, 0});
   EXPECT_EQ(host.timers.count("toolHold"), 0u) << "no long press outside touch mode";
 }
 

@@ -77,7 +77,7 @@ for (let i = 0; i < runs; i++) {
   allCommands.push(await page.evaluate(() => window.benchTime(() => document.getElementById('moreBtn').click(), 'menus')));
   // Closed in a frame of its own, so that its repaint is not counted in the next opening.
   closing.push(await page.evaluate(() => window.benchTime(() => window.rootweaver.ccall('rw_ui', null,
-    ['string', 'string', 'string', 'number', 'number'], ['outside', '', 'mouse', 0, 0]), 'menus')));
+    ['string', 'string', 'number', 'number'], ['outside', '', 0, 0]), 'menus')));
 }
 await browser.close();
 

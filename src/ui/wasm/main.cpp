@@ -204,14 +204,13 @@ EMSCRIPTEN_KEEPALIVE const char* rw_context_request() {
   return text.c_str();
 }
 
-// The pointer on a widget of the window (data-ui): phase, target, pointer type, window point.
-EMSCRIPTEN_KEEPALIVE void rw_ui(const char* phaseName, const char* target, const char* pointerType, double x, double y) {
+// The pointer on a widget of the window (data-ui): phase, target, window point.
+EMSCRIPTEN_KEEPALIVE void rw_ui(const char* phaseName, const char* target, double x, double y) {
   std::optional<rw::ui::WidgetPhase> phase = rw::ui::widgetPhaseNamed(phaseName);
   if (!phase) return;
   rw::ui::WidgetInput input;
   input.phase = *phase;
   input.target = target;
-  input.pointer = rw::ui::pointerTypeNamed(pointerType);
   input.x = x;
   input.y = y;
   app().onWidget(input);
