@@ -76,10 +76,19 @@ async function boot() {
       else if (kind === 1) { if (child) child.insertAdjacentHTML('beforebegin', markup); else el.insertAdjacentHTML('beforeend', markup); }
       else if (child) child.outerHTML = markup;
     },
-    setText(id, text) { const el = byId(id); if (el) el.textContent = text; },
-    setAttr(id, name, value) {
+    // Texts and attributes that already hold the value are left alone: the app sets them on
+    // every redraw, and even an equal value makes the browser paint again what depends on it
+    // (the canvas's dot pattern: the whole canvas).
+    setText(id, text) {
       const el = byId(id);
       if (!el) return;
+      const only = el.firstChild;
+      const holds = only ? only === el.lastChild && only.nodeType === Node.TEXT_NODE && only.data === text : text === '';
+      if (!holds) el.textContent = text;
+    },
+    setAttr(id, name, value) {
+      const el = byId(id);
+      if (!el || el.getAttribute(name) === value) return;
       if (value === null) el.removeAttribute(name); else el.setAttribute(name, value);
     },
     setClass(id, cls, on) { const el = byId(id); if (el) el.classList.toggle(cls, on); },
@@ -87,7 +96,9 @@ async function boot() {
     focus(id) { const el = byId(id); if (el) el.focus(); },
     focusFirst(id, selector) { const el = byId(id); const target = el && el.querySelector(selector); if (target) target.focus(); },
     click(id) { const el = byId(id); if (el) el.click(); },
-    scrollToTop(id) { const el = byId(id); if (el) el.scrollTop = 0; },
+    // At the next frame: scrolling now would make the browser lay out the page in the middle of
+    // a redraw, and again once the redraw has changed the rest.
+    scrollToTop(id) { requestAnimationFrame(() => { const el = byId(id); if (el) el.scrollTop = 0; }); },
     // Where an element is laid out now, in window pixels (the window itself for the empty id).
     measure(id) {
       if (!id) return { left: 0, top: 0, width: document.documentElement.clientWidth, height: document.documentElement.clientHeight };
@@ -220,6 +231,25 @@ async function boot() {
   modal.addEventListener('change', (event) => {
     const el = event.target;
     if (el.dataset && el.dataset.dialogChange) liveAnswer(el.dataset.dialogChange, { value: el.value });
+  });
+  // A field's placeholder (data-dialog-focus) asks for its field when it takes the focus; after
+  // the task that moved the focus, so that the app is never called back inside its own update.
+  // A choice that replaces a placeholder the pointer pressed opens its list at once.
+  let pressed = null;
+  modal.addEventListener('pointerdown', (event) => { pressed = event.target.closest('[data-dialog-focus]'); }, true);
+  modal.addEventListener('focusin', (event) => {
+    const el = event.target;
+    if (!el.dataset || !el.dataset.dialogFocus) return;
+    const byPointer = el === pressed;
+    pressed = null;
+    queueMicrotask(() => {
+      if (document.activeElement !== el) return;
+      liveAnswer(el.dataset.dialogFocus, {});
+      const field = document.activeElement;
+      if (byPointer && field !== el && field.tagName === 'SELECT' && field.showPicker) {
+        try { field.showPicker(); } catch (error) { /* opened by a second press instead */ }
+      }
+    });
   });
   modal.addEventListener('scroll', (event) => {
     const el = event.target;

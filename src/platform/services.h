@@ -107,6 +107,15 @@ struct Pixels {
   Bytes rgba;
 };
 
+// A stand-alone SVG document and the rectangle of the canvas it is drawn onto, in pixels.
+struct SvgTile {
+  std::string svg;
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+};
+
 // Image decoding, in-memory image references and SVG rasterising.
 class Images {
  public:
@@ -119,9 +128,17 @@ class Images {
   // maxWidth wide and round(maxWidth x height / width) high; fails with a message when the bytes
   // are not a complete image of those types.
   virtual void decode(Bytes bytes, int maxWidth, Completion<Pixels> done) = 0;
-  // Rasterises a stand-alone SVG document onto a transparent canvas of width x
-  // height pixels, the whole picture stretched to it, and encodes it as PNG.
-  virtual void svgToPng(std::string svg, int width, int height, Completion<Bytes> done) = 0;
+  // Rasterises stand-alone SVG documents onto one transparent canvas of width x height pixels,
+  // in order, each stretched onto its tile's rectangle and clipped to it, and encodes the canvas
+  // as PNG. A picture cut into tiles is decoded and drawn a tile at a time (in the page, each one
+  // a short piece of work on the main thread).
+  virtual void svgTilesToPng(std::vector<SvgTile> tiles, int width, int height, Completion<Bytes> done) = 0;
+  // One document stretched onto the whole canvas.
+  void svgToPng(std::string svg, int width, int height, Completion<Bytes> done) {
+    std::vector<SvgTile> tiles;
+    tiles.push_back({std::move(svg), 0, 0, width, height});
+    svgTilesToPng(std::move(tiles), width, height, std::move(done));
+  }
 };
 
 // The current local date and time, written as the user's locale writes them (a report's time

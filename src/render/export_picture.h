@@ -4,8 +4,10 @@
 // markup without selection and without hit areas, framed by the map's extent on a white ground,
 // with every linked photo embedded as a data URL so that the picture stands alone.
 
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "model/document.h"
 #include "model/pictures.h"
@@ -29,8 +31,27 @@ ExportedPicture exportPicture(const GenogramDocument& doc, std::string_view map,
 // With the process's linked photos.
 ExportedPicture exportPicture(const GenogramDocument& doc, std::string_view map, const RenderOptions& opts);
 
+// A rectangle of a map's picture (drawing units, y down) and the pixels it is shown at.
+struct PicturePart {
+  DrawingRect rect;
+  int width = 0;
+  int height = 0;
+};
+// The picture of each part as a stand-alone SVG document: the frame and markup of exportPicture
+// with the part's rectangle as its viewBox, stretched to width x height, and without the people
+// and families that cannot show in it (RenderOptions::cullTo), and without the editor's markup
+// (removeEditorMarkup). Drawn side by side, the parts make the whole picture.
+std::vector<std::string> exportPictureParts(const GenogramDocument& doc, std::string_view map,
+                                            const RenderOptions& opts, const PhotoLinks& photos,
+                                            std::span<const PicturePart> parts);
+
 // The markup without its rect, path and polygon elements of class "hit".
 std::string removeHitAreas(std::string_view markup);
+
+// The markup without what only the editor reads (class and data-* attributes) and without the
+// clip paths no url(#...) refers to: the same pixels, and a lighter document for a browser to
+// lay out (the parts of a PNG).
+std::string removeEditorMarkup(std::string_view markup);
 
 // The opening svg tag of a picture: the namespaces, the viewBox (x y w h by the number rule),
 // and width and height when given (not positive: left out), and preserveAspectRatio when not

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "layout/metrics.h"
 #include "model/pictures.h"
 
 namespace rw {
@@ -23,6 +24,40 @@ PixelSize pngSize(double w, double h) {
 void exportPng(const ExportedPicture& picture, Completion<Bytes> done) {
   const PixelSize size = pngSize(picture.w, picture.h);
   platform::services().images->svgToPng(picture.svg, size.width, size.height, std::move(done));
+}
+
+std::vector<PixelRect> pngTiles(PixelSize size) {
+  const bool across = size.width >= size.height;  // strips side by side
+  const int length = across ? size.width : size.height;
+  const int count = std::max(1, (length + kMaxPngTileSide - 1) / kMaxPngTileSide);
+  std::vector<PixelRect> tiles;
+  for (int k = 0; k < count; ++k) {
+    const int from = static_cast<int>(static_cast<long long>(length) * k / count);
+    const int to = static_cast<int>(static_cast<long long>(length) * (k + 1) / count);
+    tiles.push_back(across ? PixelRect{from, 0, to - from, size.height} : PixelRect{0, from, size.width, to - from});
+  }
+  return tiles;
+}
+
+void exportMapPng(const GenogramDocument& doc, std::string_view map, const RenderOptions& opts,
+                  const PhotoLinks& photos, Completion<Bytes> done) {
+  const MapExtent e = mapExtent(doc, map);
+  const PixelSize size = pngSize(e.w, e.h);
+  const std::vector<PixelRect> tiles = pngTiles(size);
+  // Each tile shows the rectangle of the extent its pixels cover, so that the tiles together
+  // stretch the extent onto the whole PNG as one picture would.
+  const double unitsX = static_cast<double>(e.w) / size.width, unitsY = static_cast<double>(e.h) / size.height;
+  std::vector<PicturePart> parts;
+  for (const PixelRect& tile : tiles)
+    parts.push_back({{e.x + tile.x * unitsX, e.y + tile.y * unitsY, e.x + (tile.x + tile.width) * unitsX,
+                      e.y + (tile.y + tile.height) * unitsY},
+                     tile.width,
+                     tile.height});
+  std::vector<std::string> pictures = exportPictureParts(doc, map, opts, photos, parts);
+  std::vector<platform::SvgTile> svgTiles;
+  for (std::size_t k = 0; k < tiles.size(); ++k)
+    svgTiles.push_back({std::move(pictures[k]), tiles[k].x, tiles[k].y, tiles[k].width, tiles[k].height});
+  platform::services().images->svgTilesToPng(std::move(svgTiles), size.width, size.height, std::move(done));
 }
 
 namespace {

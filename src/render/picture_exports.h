@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "model/xml.h"
 #include "platform/services.h"
@@ -30,6 +31,26 @@ PixelSize pngSize(double w, double h);
 
 // The picture rasterised at pngSize and encoded as PNG.
 void exportPng(const ExportedPicture& picture, platform::Completion<platform::Bytes> done);
+
+// PNG tiles are strips across the picture's longer side, at most this many pixels across.
+inline constexpr int kMaxPngTileSide = 2048;
+struct PixelRect {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+  friend bool operator==(const PixelRect&, const PixelRect&) = default;
+};
+// The tiles a PNG of this size is drawn in: strips across its longer side (the shorter side of a
+// genogram is short, and each cut repeats what reaches across it), of equal size within a pixel,
+// as few as keep each at most kMaxPngTileSide across.
+std::vector<PixelRect> pngTiles(PixelSize size);
+
+// The GenoMap as PNG at pngSize of its extent, drawn tile by tile (pngTiles): each tile is the
+// picture of what can show in it (exportPictureParts), so that no step decodes or draws the
+// whole picture at once. The same pixels as exportPng of the whole picture.
+void exportMapPng(const GenogramDocument& doc, std::string_view map, const RenderOptions& opts,
+                  const PhotoLinks& photos, platform::Completion<platform::Bytes> done);
 
 // The images of a picture's image elements by href, in the order they first occur, each decoded
 // at most kMaxEmfImageWidth wide; an image that does not decode (or is no data URL of the photo

@@ -88,6 +88,10 @@ void Dialogs::setValue(std::string_view id, std::string_view value) {
   if (isOpen()) host_.setValue(id, value);
 }
 
+void Dialogs::scrollToTop(std::string_view id) {
+  if (isOpen()) host_.scrollToTop(id);
+}
+
 void Dialogs::askText(std::string_view title, std::string_view defaultText,
                       std::function<void(std::optional<std::string>)> done) {
   std::string body = "<input class=\"field full\" type=\"text\" name=\"text\" data-enter=\"1\" value=\"";

@@ -62,6 +62,7 @@ class Dialogs {
   void patch(std::string_view id, const std::vector<HtmlPatch>& steps);
   void setText(std::string_view id, std::string_view text);
   void setValue(std::string_view id, std::string_view value);
+  void scrollToTop(std::string_view id);
 
   // A text prompt with OK and Cancel; `done` gets the text, or nothing when cancelled.
   void askText(std::string_view title, std::string_view defaultText,

@@ -20,13 +20,17 @@ using platform::Bytes;
 using platform::Completion;
 using platform::Outcome;
 
-// Makes the file's bytes from the picture; completes once, possibly later.
-void encode(PictureFormat format, const ExportedPicture& picture, Completion<Bytes> done) {
-  switch (format) {
-    case PictureFormat::svg: done(Outcome<Bytes>::success(Bytes(picture.svg.begin(), picture.svg.end()))); return;
-    case PictureFormat::png: exportPng(picture, std::move(done)); return;
-    case PictureFormat::emf: exportEmf(picture, std::move(done)); return;
+// Makes the file's bytes from the active GenoMap as it is now (edits made while it is encoded do
+// not reach it); completes once, possibly later.
+void encode(const App& app, PictureFormat format, Completion<Bytes> done) {
+  const GenogramDocument& doc = app.document();
+  if (format == PictureFormat::png) {
+    exportMapPng(doc, doc.activeMap(), app.renderOptions(), photoLinks(), std::move(done));
+    return;
   }
+  const ExportedPicture picture = exportPicture(doc, doc.activeMap(), app.renderOptions());
+  if (format == PictureFormat::svg) done(Outcome<Bytes>::success(Bytes(picture.svg.begin(), picture.svg.end())));
+  else exportEmf(picture, std::move(done));
 }
 
 // The page's markup gives every page of the sheet the same ids (clip paths), and the window's
@@ -79,11 +83,8 @@ std::string pictureFileName(const App& app, PictureFormat format) {
 void exportPictureFile(App& app, PictureFormat format) {
   const PictureFormatInfo& info = pictureFormatInfo(format);
   const std::string name = pictureFileName(app, format);
-  // The picture is taken now: edits made while it is encoded do not reach it.
-  auto picture = std::make_shared<const ExportedPicture>(
-      exportPicture(app.document(), app.document().activeMap(), app.renderOptions()));
   app.host().setClass("", "busy", true);
-  encode(format, *picture, [&app, &info, name, picture](Outcome<Bytes> made) {
+  encode(app, format, [&app, &info, name](Outcome<Bytes> made) {
     app.host().setClass("", "busy", false);
     if (!made.ok || made.value.empty()) {
       app.toast("Could not export " + name + ": " + (made.ok ? "the picture came out empty" : made.error));

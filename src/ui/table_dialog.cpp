@@ -1,5 +1,6 @@
-// Table Layout: the objects of one kind as a grid over a fresh table view of the document. Filter
-// and sort run over all rows; the page holds only the rows in view (table_grid.h). A committed
+// Table Layout: the objects of one kind as a grid over a fresh table view of the document (read
+// again whenever the document changed). Filter and sort run over all rows; the page holds only
+// the rows in view, editable cells as text until one takes the focus (table_grid.h). A committed
 // cell is one change transaction; the grid is then left as it is, so it keeps what was typed
 // elsewhere, unless the document did not take the value (a read-only document, a refused
 // choice), when the cell shows the stored value again.
@@ -83,6 +84,8 @@ class TableDialog : public std::enable_shared_from_this<TableDialog> {
       if (auto column = answerNumbers<1>(value)) sortBy((*column)[0]);
     } else if (startsWith(value, "show:")) {
       if (auto row = answerNumbers<1>(value)) show((*row)[0]);
+    } else if (startsWith(value, "edit:")) {
+      if (auto cell = answerNumbers<2>(value)) edit((*cell)[0], (*cell)[1]);
     } else if (startsWith(value, "cell:")) {
       if (auto cell = answerNumbers<2>(value)) commit((*cell)[0], (*cell)[1], valueField(answer));
     }
@@ -98,6 +101,11 @@ class TableDialog : public std::enable_shared_from_this<TableDialog> {
     for (const TableColumn& column : view_.cols) keys.push_back(column.key);
     columnsChanged_ = keys != keysBefore || widths_.empty();
     if (columnsChanged_) widths_ = gridColumnWidths(view_);
+    refilter();
+  }
+
+  // The view's rows that pass the filter, in the sorted order.
+  void refilter() {
     shown_ = filterRows(view_, filter_);
     if (!sort_) return;
     for (std::size_t c = 0; c < view_.cols.size(); ++c)
@@ -162,10 +170,17 @@ class TableDialog : public std::enable_shared_from_this<TableDialog> {
     drawGrid();
   }
 
+  // The view stands: the document has not changed since it was read (followDocument runs
+  // before every answer). Only the rows are drawn again, from the top; the heading and the
+  // scroller stay.
   void setFilter(std::string text) {
     filter_ = std::move(text);
-    rebuild();
-    drawGrid();
+    refilter();
+    window_ = firstWindow(shown_.size());
+    scrollTop_ = 0;
+    app_.dialogs().scrollToTop("tableScroll");
+    app_.dialogs().replace("tableRows", gridRowsMarkup(content(), window_));
+    app_.dialogs().setText("tableCount", countText());
   }
 
   // A click on a heading sorts by it ascending, or turns the direction when it is sorted already.
@@ -174,7 +189,7 @@ class TableDialog : public std::enable_shared_from_this<TableDialog> {
     const std::string& key = view_.cols[column].key;
     if (sort_ && sort_->column == key) sort_->descending = !sort_->descending;
     else sort_ = TableSort{key, false};
-    rebuild();
+    refilter();
     drawGrid();
   }
 
@@ -198,6 +213,13 @@ class TableDialog : public std::enable_shared_from_this<TableDialog> {
     std::string key = view_.id ? view_.id(element) : std::string();
     if (key.empty() || !findObject(app_.document(), key)) key = objectKey(app_.document(), &element);
     showObject(app_, key);
+  }
+
+  // The placeholder of an editable cell took the focus: its field takes its place (the page
+  // keeps the focus on the element of the same id).
+  void edit(std::size_t row, std::size_t column) {
+    const std::string field = cellFieldMarkup(view_, row, column);
+    if (!field.empty()) app_.dialogs().replace(cellBoxId(row, column), field);
   }
 
   void commit(std::size_t row, std::size_t column, const std::string& text) {

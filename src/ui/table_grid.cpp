@@ -32,7 +32,7 @@ std::string rowValue(std::size_t value) { return std::to_string(value); }
 
 void writeChoice(HtmlWriter& w, const TableColumn& column, const std::string& current, const std::string& id,
                  const std::string& answer) {
-  w.open("select").attr("class", "cell").attr("id", id).attr("data-dialog-change", answer);
+  w.open("select").attr("class", "cell").attr("id", id).attr("aria-label", column.name).attr("data-dialog-change", answer);
   // The current value first, then the options, each value once.
   auto option = [&w](const std::string& value, bool selected) {
     w.open("option").attr("value", value).flag("selected", selected).text(choiceLabel(value)).close();
@@ -41,6 +41,29 @@ void writeChoice(HtmlWriter& w, const TableColumn& column, const std::string& cu
   for (const std::string& value : column.options)
     if (value != current) option(value, false);
   w.close();
+}
+
+// An editable cell's field: a text field or a choice, named by its column's heading.
+void writeField(HtmlWriter& w, const TableColumn& column, const std::string& value, std::size_t row, std::size_t c) {
+  const std::string id = cellId(row, c);
+  const std::string answer = "cell:" + rowValue(row) + ":" + rowValue(c);
+  if (column.choice()) {
+    writeChoice(w, column, value, id, answer);
+    return;
+  }
+  w.single("input").attr("class", "cell").attr("id", id).attr("aria-label", column.name).attr("data-dialog-change", answer);
+  w.attr("spellcheck", "false").attr("value", value);
+}
+
+// An editable cell as the grid draws it: its value as text in a focusable placeholder with the
+// field's id, role and name, which asks for the field ("edit:R:C") when it takes the focus. A
+// page lays out and paints text far faster than fields, above all choices.
+void writePlaceholder(HtmlWriter& w, const TableColumn& column, const std::string& value, std::size_t row,
+                      std::size_t c) {
+  w.open("span").attr("class", column.choice() ? "cell choice" : "cell").attr("id", cellId(row, c));
+  w.attr("tabindex", "0").attr("role", column.choice() ? "combobox" : "textbox").attr("aria-label", column.name);
+  w.attr("data-dialog-focus", "edit:" + rowValue(row) + ":" + rowValue(c));
+  w.text(column.choice() ? choiceLabel(value) : value).close();
 }
 
 void writeRow(HtmlWriter& w, const GridContent& content, std::size_t position) {
@@ -53,19 +76,13 @@ void writeRow(HtmlWriter& w, const GridContent& content, std::size_t position) {
   for (std::size_t c = 0; c < content.view.cols.size(); ++c) {
     const TableColumn& column = content.view.cols[c];
     const std::string value = column.get(element);
-    w.open("td");
     if (!column.editable()) {
+      w.open("td");
       if (!value.empty()) w.attr("title", value);
       w.text(value);
     } else {
-      const std::string id = cellId(row, c);
-      const std::string answer = "cell:" + rowValue(row) + ":" + rowValue(c);
-      if (column.choice()) {
-        writeChoice(w, column, value, id, answer);
-      } else {
-        w.single("input").attr("class", "cell").attr("id", id).attr("data-dialog-change", answer);
-        w.attr("spellcheck", "false").attr("value", value);
-      }
+      w.open("td").attr("id", cellBoxId(row, c));
+      writePlaceholder(w, column, value, row, c);
     }
     w.close();
   }
@@ -153,7 +170,7 @@ std::string gridMarkup(const GridContent& content, GridWindow window) {
   for (int width : content.widths) total += width;
   std::string out;
   HtmlWriter w(out);
-  w.open("div").attr("class", "table-scroll").attr("data-dialog-scroll", "scroll");
+  w.open("div").attr("class", "table-scroll").attr("id", "tableScroll").attr("data-dialog-scroll", "scroll");
   w.open("table").attr("class", "grid").attr("style", "width:" + std::to_string(total) + "px");
   w.open("colgroup");
   for (int width : content.widths) w.single("col").attr("style", "width:" + std::to_string(width) + "px");
@@ -200,6 +217,16 @@ std::optional<GridPatch> gridPatch(const GridContent& content, GridWindow from, 
 }
 
 std::string cellId(std::size_t row, std::size_t column) { return "tc-" + rowValue(row) + "-" + rowValue(column); }
+
+std::string cellBoxId(std::size_t row, std::size_t column) { return "tcell-" + rowValue(row) + "-" + rowValue(column); }
+
+std::string cellFieldMarkup(const TableView& view, std::size_t row, std::size_t column) {
+  if (row >= view.rows.size() || column >= view.cols.size() || !view.cols[column].editable()) return {};
+  std::string out;
+  HtmlWriter w(out);
+  writeField(w, view.cols[column], view.cols[column].get(*view.rows[row]), row, column);
+  return w.finish();
+}
 
 std::string choiceLabel(std::string_view value) {
   if (value.empty()) return "\xE2\x80\x94";  // "—"

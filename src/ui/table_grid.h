@@ -4,9 +4,16 @@
 // window by removing and adding rows at its edges, leaving the rows that stay (and a field being
 // typed in) as they are.
 //
+// Editable cells are drawn as text in a focusable placeholder (role textbox or combobox, named by
+// the column's heading); the field itself, an input or a select of the same id and name, takes
+// the placeholder's place when it gets the focus (cellFieldMarkup), so that the page lays out and
+// paints a window of text rather than hundreds of fields at every keystroke in the filter.
+//
 // In the page, the grid's elements answer the dialog with:
 //   "sort:C"   a click on the heading of column C (an index into view.cols),
 //   "show:R"   a click on a row's number (R an index into view.rows),
+//   "edit:R:C" an editable cell's placeholder took the focus (its field is wanted in box
+//              cellBoxId(R, C)),
 //   "cell:R:C" a committed value of an editable cell (the field "value"),
 //   "scroll"   the scroller's position (the fields "top" and "height").
 #pragma once
@@ -70,8 +77,13 @@ struct GridPatch {
 };
 std::optional<GridPatch> gridPatch(const GridContent& content, GridWindow from, GridWindow to);
 
-// The page id of an editable cell's field.
+// The page id of an editable cell's field (and of its placeholder before it).
 std::string cellId(std::size_t row, std::size_t column);
+// The page id of the table cell that holds an editable cell's placeholder or field.
+std::string cellBoxId(std::size_t row, std::size_t column);
+// The field of an editable cell holding the view's value; nothing for a cell that is not editable
+// or not in the view.
+std::string cellFieldMarkup(const TableView& view, std::size_t row, std::size_t column);
 // How a choice shows a value: spacedName of it, or "—" for the empty value.
 std::string choiceLabel(std::string_view value);
 

@@ -1,6 +1,6 @@
 // The editor's flows as a user meets them: opening by picker and by drop, importing GEDCOM,
 // creating with the keyboard, dragging, undo and redo, saving, the recovery copy, the password
-// dialog.
+// dialog, and hit areas that paint nothing yet take the pointer.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
@@ -284,6 +284,37 @@ test('a key is suppressed only when its command ran', async () => {
     if (!known) assert.equal(await suppressed(key, { ctrlKey: true }), false, `Ctrl+${key}: ${command} does not exist`);
   }
   assert.equal(await suppressed('F5'), false);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('hit areas paint nothing yet take the pointer; a selected line or couple shows its frame', async () => {
+  const { page, errors, context } = await freshPage();
+  await page.setInputFiles('#file', arpad);
+  await page.waitForFunction(() => document.getElementById('docName').value === 'arpad');
+  await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+  // A press in a person's hit area beside the symbol (its padding) selects that person.
+  const person = await page.evaluate(() => {
+    const hit = document.querySelector('#world .obj.ind > rect.hit');
+    const box = hit.getBoundingClientRect();
+    const at = { x: box.left + 1, y: box.top + 1 };
+    return { id: hit.closest('.obj').dataset.id, at, under: document.elementFromPoint(at.x, at.y) === hit,
+             visibility: getComputedStyle(hit).visibility };
+  });
+  assert.equal(person.under, true, 'the hit area is what the pointer meets there');
+  assert.equal(person.visibility, 'hidden');
+  await page.mouse.click(person.at.x, person.at.y);
+  assert.equal(await page.getAttribute('#world .obj.sel', 'data-id'), person.id);
+
+  // A couple line selected: its hit area is shown as the dashed frame, with its stroke.
+  const family = await page.getAttribute('#world .obj.fam', 'data-id');
+  await page.evaluate((id) => window.rootweaver.command('showObject:' + id), family);
+  const frame = await page.evaluate((id) => {
+    const hit = document.querySelector(`#world .obj.fam.sel[data-id="${id}"] > .hit`);
+    const style = getComputedStyle(hit);
+    return { visibility: style.visibility, dashes: style.strokeDasharray };
+  }, family);
+  assert.deepEqual(frame, { visibility: 'visible', dashes: '4px, 3px' });
   assert.deepEqual(errors, []);
   await context.close();
 });

@@ -118,6 +118,69 @@ test('a dropped photo shows in picture mode and travels inside the SVG and PNG d
   await context.close();
 });
 
+// Twenty-one people in a row, 120 apart, Ann among them with her photo: wide enough that the PNG
+// is drawn in four tiles.
+const rowOfPeople = () => {
+  let people = '';
+  for (let k = 0; k <= 20; k++) {
+    const inner = k === 10 ? '<Name>Ann</Name><Gender>F</Gender><Pictures Primary="pic00001">pic00001</Pictures>'
+                           : `<Name>Person ${k}</Name><Gender>${k % 2 ? 'M' : 'F'}</Gender>`;
+    people += `<Individual ID="ind${100 + k}">${inner}<Position>${120 * k},0</Position></Individual>`;
+  }
+  return `<GenoPro><GenoMaps><GenoMap Name="Row"/></GenoMaps><Individuals>${people}</Individuals>` +
+    '<Pictures><Picture ID="pic00001"><Path>Ann.png</Path></Picture></Pictures></GenoPro>';
+};
+
+test('a wide PNG, drawn tile by tile, is the picture the SVG shows, read back by independent readers', async () => {
+  const { page, errors, context } = await freshPage();
+  await drop(page, [{ name: 'Row.xml', bytes: Buffer.from(rowOfPeople()) }]);
+  await page.waitForFunction(() => document.getElementById('docName').value === 'Row');
+  await drop(page, [{ name: 'ann.png', bytes: photo }]);
+  await waitForToast(page, '1 photos linked');
+  await page.evaluate(() => window.rootweaver.command('pictureMode'));
+  const svg = fs.readFileSync((await download(page, 'exportSvg')).path, 'utf8');
+  const png = await download(page, 'exportPng');
+  const [w, h, inked] = execFileSync('python3', [pngStats, png.path], { encoding: 'utf8' }).trim().split(' ').map(Number);
+  const width = Number(svg.match(/<svg [^>]*width="(\d+)"/)[1]);
+  const height = Number(svg.match(/<svg [^>]*height="(\d+)"/)[1]);
+  assert.deepEqual([w, h], [width * 3, height * 3]);
+  assert.ok(w > 3 * 2048, `${w} pixels wide: more than three tiles`);
+  assert.match(execFileSync('file', ['-b', png.path], { encoding: 'utf8' }), new RegExp(`^PNG image data, ${w} x ${h},`));
+  assert.ok(inked > 0);
+
+  // The SVG drawn whole by the same browser at the same size: the same pixels, the seams, the
+  // photo and the people near them included.
+  const compared = await page.evaluate(async ({ svg, tiled, w, h }) => {
+    const pixels = async (blob) => {
+      const bitmap = await createImageBitmap(blob);
+      const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+      const context = canvas.getContext('2d');
+      context.drawImage(bitmap, 0, 0);
+      return context.getImageData(0, 0, bitmap.width, bitmap.height).data;
+    };
+    const image = new Image();
+    image.src = URL.createObjectURL(new Blob([svg], { type: 'image/svg+xml' }));
+    await image.decode();
+    const canvas = new OffscreenCanvas(w, h);
+    canvas.getContext('2d').drawImage(image, 0, 0, w, h);
+    const whole = await pixels(await canvas.convertToBlob({ type: 'image/png' }));
+    const parts = await pixels(new Blob([new Uint8Array(tiled)], { type: 'image/png' }));
+    let differ = 0;
+    let photoPixels = 0;
+    for (let at = 0; at < whole.length; at += 4) {
+      if ([0, 1, 2, 3].some((c) => Math.abs(whole[at + c] - parts[at + c]) > 24)) differ++;
+      // The photo's top row is red, green, blue and white; its middle shows in Ann's circle.
+      if (parts[at] < 60 && parts[at + 1] > 200 && parts[at + 2] < 60) photoPixels++;
+    }
+    return { differ, photoPixels, length: whole.length / 4 };
+  }, { svg, tiled: Array.from(fs.readFileSync(png.path)), w, h });
+  assert.equal(compared.length, w * h);
+  assert.ok(compared.differ <= compared.length / 10000, `${compared.differ} of ${compared.length} pixels differ`);
+  assert.ok(compared.photoPixels > 0, 'the photo is drawn');
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
 test('photos picked in the pickers are linked, and what is no image is said', async () => {
   const { page, errors, context } = await freshPage();
   const photoFile = path.join(tmp, 'Ann.png');

@@ -1,6 +1,7 @@
 // The page's image service against the cases the native one passes (tests/platform/data/
 // image_cases.json): decoding the photo types at most a given width, refusing what is not a
-// complete image, SVG rasterised stretched to a PNG, and object URLs as references.
+// complete image, SVG rasterised stretched to a PNG, whole or tile by tile (in a worker, or in the
+// page where no worker can draw), and object URLs as references.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
@@ -84,6 +85,50 @@ test('an SVG picture is drawn stretched to the asked size and encoded as PNG', a
   for (const c of cases.rasteriseRefused) {
     const refused = await callExport(page, 'rw_images_svg_to_png', [c.svg, c.width, c.height]);
     assert.equal(refused.ok, false, c.what);
+  }
+});
+
+// The page set up before it loads: its workers counted, made to fail or, with OffscreenCanvas
+// gone, not used at all.
+const workerSetups = {
+  'in the worker': () => {
+    const Original = window.Worker;
+    window.workersStarted = 0;
+    window.Worker = class extends Original {
+      constructor(...args) { super(...args); window.workersStarted += 1; }
+    };
+  },
+  'in the page, when the worker cannot start': () => {
+    const Original = window.Worker;
+    window.workersStarted = 0;
+    window.Worker = class extends Original {
+      constructor() { super('no-such-worker.js'); window.workersStarted += 1; }
+    };
+  },
+  'in the page, without OffscreenCanvas': () => { window.workersStarted = 0; delete window.OffscreenCanvas; },
+};
+
+test('SVG tiles are drawn each onto its own rectangle, in the worker or in the page alone', async () => {
+  const r = cases.rasteriseTiles;
+  for (const [where, setup] of Object.entries(workerSetups)) {
+    const context = await browser.newContext();
+    await context.addInitScript(setup);
+    const { page: tiled } = await openPage(browser, '', context);
+    const png = await callExport(tiled, 'rw_images_svg_tiles_to_png', [JSON.stringify(r.tiles), r.width, r.height]);
+    assert.equal(png.ok, true, `${where}: ${png.value}`);
+    const bytes = Buffer.from(png.value);
+    assert.equal(bytes.subarray(0, 8).toString('hex'), '89504e470d0a1a0a', where);
+    assert.deepEqual([bytes.readUInt32BE(16), bytes.readUInt32BE(20)], [r.width, r.height], where);
+    const back = await decode(bytes, 1000);
+    for (const [x, y, colour] of r.pixels) assert.equal(hex(pixel(back, x, y)), colour, `${where} at ${x},${y}`);
+    assert.equal(await tiled.evaluate(() => window.workersStarted), where.includes('OffscreenCanvas') ? 0 : 1, where);
+
+    for (const c of cases.rasteriseTilesRefused) {
+      const refused = await callExport(tiled, 'rw_images_svg_tiles_to_png', [JSON.stringify(c.tiles), c.width, c.height]);
+      assert.equal(refused.ok, false, `${where}: ${c.what}`);
+      assert.ok(refused.value.length > 0, `${where}: ${c.what} says why`);
+    }
+    await context.close();
   }
 });
 

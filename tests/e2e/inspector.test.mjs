@@ -126,6 +126,8 @@ test('Enter puts the keyboard into the panel, which keeps its place until the se
   assert.equal(await page.evaluate(() => document.getElementById('props').scrollTop), scrolled, 'the same selection keeps its place');
   const parent = [...(await xml(page)).matchAll(/<Individual ID="([^"]+)"/g)].map((m) => m[1]).find((id) => id !== man);
   await page.evaluate((id) => window.rootweaver.command('showObject:' + id), parent);
+  // The pane is scrolled when the next frame is drawn.
+  await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(resolve)));
   assert.equal(await page.evaluate(() => document.getElementById('props').scrollTop), 0, 'another person starts at the top');
   assert.deepEqual(errors, []);
   await context.close();

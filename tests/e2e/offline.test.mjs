@@ -16,7 +16,7 @@ import { DEFAULT_ROOT } from '../../tools/serve.mjs';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
 const arpad = path.join(root, 'tests', 'fixtures', 'genopro', 'arpad.gno');
-const KEPT = ['host.js', 'icon.svg', 'index.html', 'manifest.webmanifest', 'rootweaver.js', 'rootweaver.wasm'];
+const KEPT = ['canvas-worker.js', 'host.js', 'icon.svg', 'index.html', 'manifest.webmanifest', 'rootweaver.js', 'rootweaver.wasm'];
 
 let tmp;
 before(() => { tmp = fs.mkdtempSync(path.join(os.tmpdir(), 'rw-offline-')); });

@@ -1,5 +1,6 @@
 // The window layout, themes, touch modes, content-security policy, status texts, the transient
-// message and the command dispatcher, in headless Chromium.
+// message, the command dispatcher and a redraw that leaves unchanged texts and attributes alone,
+// in headless Chromium.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { startBrowser, openPage } from './browser.mjs';
@@ -166,4 +167,29 @@ test('unknown command ids reach the dispatcher and change nothing', async () => 
   assert.equal(await page.evaluate(() => window.rootweaver.command('theme')), true);
   assert.deepEqual(errors, []);
   await page.close();
+});
+
+test('a redraw that changes nothing on screen writes nothing to the page; a zoom does', async () => {
+  const { page, errors } = await openPage(browser);
+  await page.evaluate(() => window.rootweaver.command('male'));
+  const mutations = (step) => page.evaluate(async (step) => {
+    const seen = [];
+    const observer = new MutationObserver((list) => {
+      for (const m of list) seen.push(`${m.target.id || m.target.tagName} ${m.type}${m.attributeName ? ' ' + m.attributeName : ''}`);
+    });
+    observer.observe(document.getElementById('app'), { subtree: true, childList: true, attributes: true, characterData: true });
+    window.rootweaver.command(step);
+    await new Promise((resolve) => requestAnimationFrame(resolve));
+    observer.disconnect();
+    return seen;
+  }, step);
+  // The same person selected again: a whole redraw, and every text and attribute holds its value
+  // (the dot pattern's equal values had the browser paint the whole canvas again).
+  const again = await mutations('selectAll');
+  for (const id of ['dots', 'world', 'zoomVal', 'status', 'peopleCount', 'problemCount'])
+    assert.deepEqual(again.filter((m) => m.startsWith(id + ' ')), [], `#${id}: ${again}`);
+  const zoomed = await mutations('zoomin');
+  for (const expected of ['dots attributes width', 'world attributes transform', 'zoomVal childList'])
+    assert.ok(zoomed.includes(expected), `${expected} in ${zoomed}`);
+  assert.deepEqual(errors, []);
 });

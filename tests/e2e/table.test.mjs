@@ -21,7 +21,12 @@ const freshPage = async () => {
 };
 const world = (page) => page.evaluate(() => window.rootweaver.ccall('rw_world_markup', 'string', [], []));
 const xml = (page) => page.evaluate(() => window.rootweaver.xml());
-const firstNames = (page) => page.$$eval('#tableRows tr:not(.pad) td:nth-child(3) input', (inputs) => inputs.map((i) => i.value));
+// The values of a column as shown: an editable cell's text, or its field's value once it has one.
+const columnValues = (page, n) => page.$$eval(`#tableRows tr:not(.pad) td:nth-child(${n})`, (cells) => cells.map((cell) => {
+  const field = cell.querySelector('input, select');
+  return field ? field.value : cell.textContent;
+}));
+const firstNames = (page) => columnValues(page, 3);
 
 test('edit a birth date in the table, see the drawing change, undo it, filter and sort', async () => {
   const { page, errors, context } = await freshPage();
@@ -37,9 +42,14 @@ test('edit a birth date in the table, see the drawing change, undo it, filter an
   assert.equal(await page.textContent('#tableCount'), '7 of 7');
   assert.equal(await page.inputValue('.modal select'), 'individuals');
 
-  // Column 7 is Birth Date (after the row number, ID, first, middle and last name, gender).
-  const konstancia = page.locator('#tableRows tr', { has: page.locator('input[value="Konstancia"]') });
-  const birth = konstancia.locator('td:nth-child(7) input');
+  // Cells are found by their column's name; an editable one shows its value as text and takes
+  // its field when it is clicked or reached with the keyboard.
+  const konstancia = page.locator('#tableRows tr', { hasText: 'Konstancia' });
+  const birth = konstancia.getByRole('textbox', { name: 'Birth Date' });
+  assert.equal(await birth.textContent(), '17 Feb 1180');
+  assert.equal(await page.locator('#tableRows input, #tableRows select').count(), 0, 'no fields before one is wanted');
+  await birth.click();
+  assert.equal(await page.evaluate(() => document.activeElement.tagName), 'INPUT');
   assert.equal(await birth.inputValue(), '17 Feb 1180');
   await birth.fill('3 Mar 1177');
   await birth.press('Enter');
@@ -48,6 +58,10 @@ test('edit a birth date in the table, see the drawing change, undo it, filter an
   assert.match(drawnAfter, /1177/, 'the drawing shows the new year');
   assert.doesNotMatch(drawnAfter, /1180/);
   assert.equal(await birth.inputValue(), '3 Mar 1177', 'the grid keeps the typed text');
+  // Tab moves into the next cell's field.
+  await page.keyboard.press('Tab');
+  assert.deepEqual(await page.evaluate(() => [document.activeElement.tagName, document.activeElement.getAttribute('aria-label')]),
+    ['INPUT', 'Birth Place']);
 
   // The row number shows the person on the GenoMap: selected behind the dialog.
   await konstancia.locator('button.rowlink').click();
@@ -63,7 +77,7 @@ test('edit a birth date in the table, see the drawing change, undo it, filter an
   // Reopened: filter and sort.
   await page.evaluate(() => window.rootweaver.command('table'));
   await page.waitForSelector('.modal .grid');
-  assert.equal(await page.locator('#tableRows td:nth-child(7) input').first().inputValue(), '17 Feb 1180');
+  assert.equal((await columnValues(page, 7))[0], '17 Feb 1180');
   await page.fill('.modal input.filter', 'Béla');
   await page.waitForFunction(() => document.getElementById('tableCount').textContent === '2 of 7');
   assert.deepEqual(await firstNames(page), ['Béla III.', 'Béla II.']);
@@ -76,8 +90,11 @@ test('edit a birth date in the table, see the drawing change, undo it, filter an
   // A choice: Jelena becomes male in one change; Escape closes only the dialog.
   await page.fill('.modal input.filter', '');
   await page.waitForFunction(() => document.getElementById('tableCount').textContent === '7 of 7');
-  const jelena = page.locator('#tableRows tr', { has: page.locator('input[value="Јелена"]') });
-  await jelena.locator('td:nth-child(6) select').selectOption('M');
+  const jelena = page.locator('#tableRows tr', { hasText: 'Јелена' });
+  const gender = jelena.getByRole('combobox', { name: 'Gender' });
+  assert.equal(await gender.textContent(), 'F');
+  await gender.focus();
+  await gender.selectOption('M');
   await page.waitForFunction(() => /<Individual ID="ind00015">[\s\S]*?<Gender>M<\/Gender>/.test(window.rootweaver.xml()));
   await page.keyboard.press('Escape');
   assert.equal(await page.isVisible('.modal'), false);
@@ -128,8 +145,10 @@ test('thousands of rows: only those in view are in the page, and the export hold
 
   // An edit in a scrolled row lands on the right person; the export holds every row.
   const row1510 = page.locator('#tableRows tr', { has: page.locator('.rowlink:text-is("1510")') });
-  await row1510.locator('td:nth-child(3) input').fill('Renamed');
-  await row1510.locator('td:nth-child(3) input').press('Tab');
+  const first = row1510.getByRole('textbox', { name: 'First name' });
+  await first.click();
+  await first.fill('Renamed');
+  await first.press('Tab');
   await page.waitForFunction(() => window.rootweaver.xml().includes('<First>Renamed</First>'));
   // The name parts are set together with the whole name as the text of Name.
   assert.match(await xml(page), /<Individual ID="ind1510"><Name>Renamed<First>Renamed<\/First>/);

@@ -107,7 +107,8 @@ test('Tag Editor: a checked name, a saved field in Table Layout, and one undo st
   await page.evaluate(() => window.rootweaver.command('table'));
   await page.waitForSelector('.modal .grid');
   assert.ok((await page.$$eval('.colhead', (h) => h.map((x) => x.textContent))).includes('Clan name'));
-  const cell = page.locator('#tableRows tr', { has: page.locator('input[value="Konstancia"]') }).locator('td:last-child input');
+  const cell = page.locator('#tableRows tr', { hasText: 'Konstancia' }).getByRole('textbox', { name: 'Clan name' });
+  await cell.click();
   await cell.fill('Árpád');
   await cell.press('Enter');
   await page.waitForFunction(() => /<Clan>Árpád<\/Clan>/.test(window.rootweaver.xml()));

@@ -1,12 +1,14 @@
 // The native image service against the cases every implementation passes (data/image_cases.json,
 // which the page's service passes in tests/e2e/images.test.mjs): decoding the photo types (files
 // written by gdk-pixbuf's encoders and one GIF made by hand), scaling while decoding, refusing what
-// is not a complete image, and SVG rasterised to a PNG that decodes to the expected pixels.
+// is not a complete image, and SVG rasterised to a PNG that decodes to the expected pixels, whole
+// or tile by tile.
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "platform/image_types.h"
 #include "platform/json.h"
@@ -104,29 +106,57 @@ TEST(NativeImages, RefusesWhatIsNotACompleteImage) {
   }
 }
 
+// The PNG decodes to the case's size and pixels.
+void expectPixels(const Outcome<Bytes>& png, const json::Value& c) {
+  ASSERT_TRUE(png.ok) << png.error;
+  ASSERT_EQ(imageMediaType(png.value.data(), png.value.size()), "image/png");
+  const Outcome<Pixels> back = decode(png.value, 1000);
+  ASSERT_TRUE(back.ok) << back.error;
+  EXPECT_EQ(back.value.w, number(c["width"]));
+  EXPECT_EQ(back.value.h, number(c["height"]));
+  ASSERT_FALSE(c["pixels"].items().empty());
+  for (const json::Value& p : c["pixels"].items()) {
+    const std::uint32_t expected = static_cast<std::uint32_t>(std::stoul(p.items()[2].asString(), nullptr, 16));
+    EXPECT_EQ(pixel(back.value, number(p.items()[0]), number(p.items()[1])), expected)
+        << "at " << number(p.items()[0]) << "," << number(p.items()[1]);
+  }
+}
+
+std::vector<SvgTile> tilesOf(const json::Value& c) {
+  std::vector<SvgTile> tiles;
+  for (const json::Value& t : c["tiles"].items())
+    tiles.push_back({t["svg"].asString(), number(t["x"]), number(t["y"]), number(t["width"]), number(t["height"])});
+  return tiles;
+}
+
 TEST(NativeImages, RasterisesSvgStretchedToTheAskedSize) {
   const json::Value& r = cases()["rasterise"];
   NativeImages images;
   Outcome<Bytes> png = Outcome<Bytes>::failure("(no completion)");
   images.svgToPng(r["svg"].asString(), number(r["width"]), number(r["height"]), [&](Outcome<Bytes> o) { png = std::move(o); });
-  ASSERT_TRUE(png.ok) << png.error;
-  ASSERT_EQ(imageMediaType(png.value.data(), png.value.size()), "image/png");
-  const Outcome<Pixels> back = decode(png.value, 1000);
-  ASSERT_TRUE(back.ok) << back.error;
-  EXPECT_EQ(back.value.w, number(r["width"]));
-  EXPECT_EQ(back.value.h, number(r["height"]));
-  ASSERT_FALSE(r["pixels"].items().empty());
-  for (const json::Value& p : r["pixels"].items()) {
-    const std::uint32_t expected = static_cast<std::uint32_t>(std::stoul(p.items()[2].asString(), nullptr, 16));
-    EXPECT_EQ(pixel(back.value, number(p.items()[0]), number(p.items()[1])), expected)
-        << "at " << number(p.items()[0]) << "," << number(p.items()[1]);
-  }
+  expectPixels(png, r);
 
   for (const json::Value& c : cases()["rasteriseRefused"].items()) {
     SCOPED_TRACE(c["what"].asString());
     Outcome<Bytes> broken = Outcome<Bytes>::success({});
     images.svgToPng(c["svg"].asString(), number(c["width"]), number(c["height"]), [&](Outcome<Bytes> o) { broken = std::move(o); });
     EXPECT_FALSE(broken.ok);
+  }
+}
+
+TEST(NativeImages, RasterisesTilesEachClippedToItsRectangle) {
+  const json::Value& r = cases()["rasteriseTiles"];
+  NativeImages images;
+  Outcome<Bytes> png = Outcome<Bytes>::failure("(no completion)");
+  images.svgTilesToPng(tilesOf(r), number(r["width"]), number(r["height"]), [&](Outcome<Bytes> o) { png = std::move(o); });
+  expectPixels(png, r);
+
+  for (const json::Value& c : cases()["rasteriseTilesRefused"].items()) {
+    SCOPED_TRACE(c["what"].asString());
+    Outcome<Bytes> broken = Outcome<Bytes>::success({});
+    images.svgTilesToPng(tilesOf(c), number(c["width"]), number(c["height"]), [&](Outcome<Bytes> o) { broken = std::move(o); });
+    EXPECT_FALSE(broken.ok);
+    EXPECT_FALSE(broken.error.empty());
   }
 }
 

@@ -1,11 +1,13 @@
 // The picture exports: photos embedded as data URLs and nothing else carried, the PNG scale rule
-// and a PNG that decodes, the EMF with its images decoded (at most 512 wide) and a picture that
+// and a PNG that decodes, the PNG drawn in tiles that make the same picture, the EMF with its images decoded (at most 512 wide) and a picture that
 // cannot be loaded missing only from the EMF.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 
+#include "model/container.h"
 #include "model/library.h"
 #include "model/pictures.h"
 #include "platform/base64.h"
@@ -110,6 +112,110 @@ TEST(PngExport, EmptyMapIsAWhitePicture) {
   for (std::size_t at : {std::size_t{0}, pixels.rgba.size() / 2, pixels.rgba.size() - 4})
     EXPECT_EQ(std::vector<std::uint8_t>(pixels.rgba.begin() + at, pixels.rgba.begin() + at + 4),
               (std::vector<std::uint8_t>{255, 255, 255, 255}));
+}
+
+TEST(PngExport, TilesAreStripsAcrossTheLongerSide) {
+  const struct {
+    PixelSize size;
+    std::vector<PixelRect> tiles;
+  } cases[] = {
+      {{1200, 900}, {{0, 0, 1200, 900}}},
+      {{2048, 2048}, {{0, 0, 2048, 2048}}},
+      {{2049, 10}, {{0, 0, 1024, 10}, {1024, 0, 1025, 10}}},
+      {{10, 4097}, {{0, 0, 10, 1365}, {0, 1365, 10, 1366}, {0, 2731, 10, 1366}}},
+      {{16000, 2685}, {{0, 0, 2000, 2685}, {2000, 0, 2000, 2685}, {4000, 0, 2000, 2685}, {6000, 0, 2000, 2685},
+                       {8000, 0, 2000, 2685}, {10000, 0, 2000, 2685}, {12000, 0, 2000, 2685}, {14000, 0, 2000, 2685}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.size.width) + " x " + std::to_string(c.size.height));
+    EXPECT_EQ(pngTiles(c.size), c.tiles);
+  }
+}
+
+// People in a row 120 apart from x = 0 to 2400, Ann (x = 1200) with a photo, on GenoMap1; at the
+// PNG scale of 3 the picture is cut into four tiles.
+GenogramDocument rowOfPeople() {
+  std::string people;
+  for (int k = 0; k <= 20; ++k) {
+    const std::string id = "ind" + std::to_string(100 + k);
+    const std::string inner = k == 10 ? "<Name>Ann</Name><Gender>F</Gender><Pictures Primary=\"pic1\">pic1</Pictures>"
+                                      : "<Name>Person" + std::to_string(k) + "</Name><Gender>M</Gender>";
+    people += test::person(inner, std::to_string(120 * k) + ",0", id);
+  }
+  return test::makeDoc("<Individuals>" + people + "</Individuals>"
+                       "<Pictures><Picture ID=\"pic1\"><Path>ann.png</Path></Picture></Pictures>");
+}
+
+TEST(PngExport, PartsHoldWhatCanShowInThemAndTheirOwnViewBox) {
+  const GenogramDocument doc = rowOfPeople();
+  RenderOptions opts;
+  opts.pictureMode = true;
+  const std::string photo = "data:image/png;base64," + base64Encode(image("photo.png"));
+  opts.pictures = [&](std::string_view) -> std::optional<std::string> { return photo; };
+  // Far from each other, then one a person's width wide around Ann.
+  const PicturePart parts[] = {{{-50, -50, 50, 50}, 300, 300}, {{2350, -50, 2450, 50}, 300, 300}, {{1190, -10, 1210, 10}, 60, 60}};
+  const std::vector<std::string> pictures = exportPictureParts(doc, "GenoMap1", opts, PhotoLinks(), parts);
+  ASSERT_EQ(pictures.size(), 3u);
+  // The renderer's culling keeps whatever reaches within its margin of a part.
+  EXPECT_TRUE(has(pictures[0], ">Person0<"));
+  EXPECT_FALSE(has(pictures[0], ">Person20<"));
+  EXPECT_FALSE(has(pictures[0], photo)) << "Ann is 1200 away";
+  EXPECT_TRUE(has(pictures[1], ">Person20<"));
+  EXPECT_FALSE(has(pictures[1], ">Person0<"));
+  EXPECT_TRUE(has(pictures[2], ">Ann<"));
+  EXPECT_EQ(count(pictures[2], "href=\"" + photo + "\""), 1u);
+  EXPECT_TRUE(has(pictures[0], "viewBox=\"-50 -50 100 100\" width=\"300\" height=\"300\" preserveAspectRatio=\"none\""));
+  EXPECT_TRUE(has(pictures[2], "viewBox=\"1190 -10 20 20\" width=\"60\" height=\"60\""));
+  for (const std::string& picture : pictures) {
+    EXPECT_FALSE(has(picture, "class=\"")) << "hit areas and the editor's markup are left out";
+    EXPECT_FALSE(has(picture, "data-id=\""));
+    EXPECT_NO_THROW(parseXml(picture));
+  }
+}
+
+// Pixels of two RGBA images of one size that differ in some channel by more than `slack`.
+std::size_t differingPixels(const platform::Pixels& a, const platform::Pixels& b, int slack) {
+  std::size_t differ = 0;
+  for (std::size_t at = 0; at + 3 < a.rgba.size(); at += 4)
+    for (std::size_t channel = 0; channel < 4; ++channel)
+      if (std::abs(a.rgba[at + channel] - b.rgba[at + channel]) > slack) {
+        ++differ;
+        break;
+      }
+  return differ;
+}
+
+TEST(PngExport, TiledMapIsTheWholePicture) {
+  // A row of people with a linked photo (tiles side by side) and a real tall tree (strips one
+  // above the other).
+  PhotoLinks links;
+  ASSERT_EQ(platform::await<LinkReport>([&](auto done) { linkPhotoFiles(links, {{"ann.png", image("photo.png"), ""}}, done); }).linked, 1);
+  std::ifstream in(std::string(RW_FIXTURES) + "/genopro/premysl.gno", std::ios::binary);
+  const platform::Bytes premysl((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const struct {
+    const char* name;
+    GenogramDocument doc;
+    std::size_t tiles;
+  } cases[] = {
+      {"row of people", rowOfPeople(), 4},
+      {"premysl.gno",
+       GenogramDocument::parse(platform::await<ContainerText>([&](auto done) { readContainer(premysl, done); }).xml), 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    RenderOptions opts;
+    opts.pictureMode = true;
+    opts.pictures = pictureResolver(links, c.doc);
+    const ExportedPicture whole = exportPicture(c.doc, c.doc.activeMap(), opts, links);
+    ASSERT_EQ(pngTiles(pngSize(whole.w, whole.h)).size(), c.tiles);
+    const platform::Pixels expected = decoded(platform::await<platform::Bytes>([&](auto done) { exportPng(whole, done); }));
+    const platform::Pixels tiled = decoded(platform::await<platform::Bytes>([&](auto done) {
+      exportMapPng(c.doc, c.doc.activeMap(), opts, links, done);
+    }));
+    ASSERT_EQ(tiled.w, expected.w);
+    ASSERT_EQ(tiled.h, expected.h);
+    EXPECT_EQ(differingPixels(tiled, expected, 2), 0u);
+  }
 }
 
 std::vector<test::EmfRecord> dibsOf(const platform::Bytes& emf) {

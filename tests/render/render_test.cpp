@@ -181,5 +181,30 @@ TEST(RemoveHitAreas, OnlyHitElementsGo) {
   for (const Case& c : cases) EXPECT_EQ(removeHitAreas(c.in), c.out) << c.in;
 }
 
+TEST(RemoveEditorMarkup, ClassesDataAndUnusedClipPathsGo) {
+  struct Case {
+    const char* in;
+    const char* out;
+  };
+  const Case cases[] = {
+      {R"x(<g class="obj ped" data-id="PedigreeLinks#1" data-route="1,2 3,4"><path d="M1,2L3,4"/></g>)x",
+       R"x(<g><path d="M1,2L3,4"/></g>)x"},
+      // Texts are escaped, so what looks like an attribute in them stays.
+      {R"x(<text x="1">a class=&quot;b&quot; data-x=&quot;y&quot;</text>)x",
+       R"x(<text x="1">a class=&quot;b&quot; data-x=&quot;y&quot;</text>)x"},
+      // Only attributes named class or data-*.
+      {R"x(<g classy="1" database="2" stroke-dasharray="4 3"/>)x", R"x(<g classy="1" database="2" stroke-dasharray="4 3"/>)x"},
+      // A clip path stays when something refers to it, before or after it.
+      {R"x(<clipPath id="c_ind1"><rect x="0"/></clipPath><clipPath id="c_ind2"><circle r="8"/></clipPath><path clip-path="url(#c_ind2)"/>)x",
+       R"x(<clipPath id="c_ind2"><circle r="8"/></clipPath><path clip-path="url(#c_ind2)"/>)x"},
+      {R"x(<image clip-path="url(#c_box)"/><clipPath id="c_box"><rect/></clipPath>)x",
+       R"x(<image clip-path="url(#c_box)"/><clipPath id="c_box"><rect/></clipPath>)x"},
+      {"", ""},
+      {R"x(<g class="obj)x", R"x(<g class="obj)x"},
+      {R"x(<clipPath id="c1"><rect/>)x", R"x(<clipPath id="c1"><rect/>)x"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(removeEditorMarkup(c.in), c.out) << c.in;
+}
+
 }  // namespace
 }  // namespace rw

@@ -1,7 +1,8 @@
 #!/bin/sh
 # Runs the shell with the probe page (tests/shell/probe) under a virtual display and checks what
 # the page found out from inside the web view: content types, the content-security policy sent
-# and enforced, refused remote loads and navigation, refused file access and commands, storage
+# and enforced, a worker of the page's scheme drawing on an OffscreenCanvas (the PNG export's),
+# refused remote loads and navigation, refused file access and commands, storage
 # that survives a restart, downloads that wait for the save dialog. It drives the native open,
 # save and folder dialogs with xdotool and checks the granted reads and writes.
 # Usage: probe.sh PROBE_BINARY FIXTURE_FOLDER. Exits 77 (skipped) when the tools or the binary are
@@ -122,6 +123,7 @@ for line in \
     "wasm ok application/wasm true" \
     "types ok text/html text/javascript text/javascript" \
     "policy ok $policy" \
+    "canvas-worker ok image/png true 255,0,0,255" \
     "navigate ok rootweaver://app/index.html" \
     "storage ok none none" \
     "read-other error path not allowed: /etc/hostname" \

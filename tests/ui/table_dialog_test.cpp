@@ -27,8 +27,8 @@ GenogramDocument people(int count) {
   return GenogramDocument::parse(xml + "</Individuals></GenoPro>");
 }
 
-// A row of the grid as the page shows it: its view row, its number, and each cell's value (a
-// field's value, a choice's selected value, a text).
+// A row of the grid as the page shows it: its view row, its number, and each cell's text (an
+// editable cell's placeholder text: a choice shows its label).
 struct ShownRow {
   std::size_t row = 0;
   int number = 0;
@@ -44,7 +44,7 @@ std::string unescape(std::string text) {
 std::vector<ShownRow> shownRows(const std::string& body) {
   static const std::regex row("<tr data-id=\"(\\d+)\">(.*?)</tr>");
   static const std::regex number("data-dialog=\"show:\\d+\" title=\"Show on the GenoMap\">(\\d+)</button>");
-  static const std::regex cell("<td(?: title=\"[^\"]*\")?>(?:<input [^>]*value=\"([^\"]*)\" />|<select [^>]*><option value=\"([^\"]*)\" selected>.*?</select>|([^<]*))</td>");
+  static const std::regex cell("<td(?: title=\"[^\"]*\"| id=\"tcell-\\d+-\\d+\")?>(?:<span class=\"cell[^\"]*\" [^>]*>([^<]*)</span>|([^<]*))</td>");
   std::vector<ShownRow> out;
   for (auto it = std::sregex_iterator(body.begin(), body.end(), row); it != std::sregex_iterator(); ++it) {
     ShownRow shown;
@@ -53,7 +53,7 @@ std::vector<ShownRow> shownRows(const std::string& body) {
     std::smatch n;
     if (std::regex_search(inner, n, number)) shown.number = std::stoi(n[1]);
     for (auto c = std::sregex_iterator(inner.begin(), inner.end(), cell); c != std::sregex_iterator(); ++c)
-      shown.cells.push_back(unescape((*c)[1].matched ? (*c)[1] : (*c)[2].matched ? (*c)[2] : (*c)[3]));
+      shown.cells.push_back(unescape((*c)[1].matched ? (*c)[1] : (*c)[2]));
     out.push_back(std::move(shown));
   }
   return out;
@@ -150,8 +150,14 @@ TEST_F(TableLayoutTest, FilterAndSortRunOverAllRowsWhileOnlyAWindowIsDrawn) {
   EXPECT_EQ(count(), "1000 of 1000");
   EXPECT_EQ(rows().size(), kGridFirstRows) << "only the first rows are in the page";
 
+  send("scroll", {{"top", std::to_string(500 * kGridRowHeight)}, {"height", "600"}});
+  const std::string grid = host.html["tableGrid"];
+  host.scrolledToTop.clear();
   send("filter", {{"value", "ANN"}});  // Anna, Hanna and Johann, every fifth person each
   EXPECT_EQ(count(), "600 of 1000");
+  EXPECT_EQ(rows().front().number, 1) << "the rows from the top";
+  EXPECT_EQ(host.scrolledToTop, std::vector<std::string>{"tableScroll"});
+  EXPECT_EQ(host.html["tableGrid"], grid) << "the heading and the scroller stay";
   for (const ShownRow& row : rows())
     EXPECT_NE(row.cells[1].find("nn"), std::string::npos) << row.cells[1];
 
@@ -201,6 +207,35 @@ TEST_F(TableLayoutTest, NumbersSortAsNumbers) {
   ASSERT_EQ(rows().size(), 2u);
   EXPECT_EQ(rows()[0].cells[3], "2");
   EXPECT_EQ(rows()[1].cells[3], "10");
+}
+
+TEST_F(TableLayoutTest, AFocusedCellGetsItsFieldInItsPlace) {
+  App& a = open(test::genoProFixture("arpad.gno"));
+  const std::size_t konstancia = rowOf("ind00009");
+  const auto box = [&](const std::string& heading) { return cellBoxId(konstancia, column(heading)); };
+  const auto focus = [&](const std::string& heading) {
+    send("edit:" + std::to_string(konstancia) + ":" + std::to_string(column(heading)));
+  };
+  focus("Birth Date");
+  EXPECT_NE(host.html[box("Birth Date")].find("<input class=\"cell\" id=\"" + cellId(konstancia, column("Birth Date")) +
+                                              "\" aria-label=\"Birth Date\""),
+            std::string::npos);
+  EXPECT_NE(host.html[box("Birth Date")].find("value=\"17 Feb 1180\""), std::string::npos);
+  focus("Gender");
+  EXPECT_NE(host.html[box("Gender")].find("<option value=\"F\" selected>F</option>"), std::string::npos);
+
+  // Read-only cells, rows and columns that are not there, and broken answers bring no field.
+  const std::size_t filled = host.html.size();
+  for (const std::string& answer : {"edit:" + std::to_string(konstancia) + ":0", std::string("edit:700:5"),
+                                    std::string("edit:0:99"), std::string("edit:x:1"), std::string("edit:1")})
+    send(answer);
+  EXPECT_EQ(host.html.size(), filled);
+
+  // After an edit underneath (undo) the field shows the value the document holds then.
+  send(cellAnswer("ind00009", "Birth Date"), {{"value", "3 Mar 1177"}});
+  a.undo();
+  focus("Birth Date");
+  EXPECT_NE(host.html[box("Birth Date")].find("value=\"17 Feb 1180\""), std::string::npos);
 }
 
 TEST_F(TableLayoutTest, EachCommittedCellIsOneChangeAndTheGridKeepsWhatWasTyped) {

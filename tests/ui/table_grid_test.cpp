@@ -99,18 +99,29 @@ TEST(TableGrid, RowsCarryNumbersCellsAndChoices) {
   // Numbers from 1 in shown order, each showing its own row of the view.
   EXPECT_NE(grid.find("data-dialog=\"show:2\" title=\"Show on the GenoMap\">1</button>"), std::string::npos);
   EXPECT_NE(grid.find("data-dialog=\"show:1\" title=\"Show on the GenoMap\">2</button>"), std::string::npos);
-  // Read-only values as text, editable ones as fields holding the escaped value.
+  // Read-only values as text; editable ones as the escaped value in a placeholder named by the
+  // column, which asks for its field when it takes the focus; choices show their label.
   EXPECT_NE(grid.find("<td title=\"ind3\">ind3</td>"), std::string::npos);
-  EXPECT_NE(grid.find("<input class=\"cell\" id=\"tc-1-5\" data-dialog-change=\"cell:1:5\" spellcheck=\"false\" "
-                      "value=\"1 &quot;May&quot; &lt;1900&gt;\" />"),
+  EXPECT_NE(grid.find("<td id=\"tcell-1-5\"><span class=\"cell\" id=\"tc-1-5\" tabindex=\"0\" role=\"textbox\" "
+                      "aria-label=\"Birth Date\" data-dialog-focus=\"edit:1:5\">1 &quot;May&quot; &lt;1900&gt;</span></td>"),
             std::string::npos);
-  // A choice lists the current value first, then the other options, the empty one as "—".
-  const std::regex gender("<select class=\"cell\" id=\"tc-1-4\"[^>]*>(.*?)</select>");
-  std::smatch match;
-  ASSERT_TRUE(std::regex_search(grid, match, gender));
-  EXPECT_EQ(match[1].str(),
+  EXPECT_NE(grid.find("<td id=\"tcell-1-4\"><span class=\"cell choice\" id=\"tc-1-4\" tabindex=\"0\" role=\"combobox\" "
+                      "aria-label=\"Gender\" data-dialog-focus=\"edit:1:4\">F</span></td>"),
+            std::string::npos);
+  EXPECT_EQ(grid.find("<input"), std::string::npos);
+  EXPECT_EQ(grid.find("<select"), std::string::npos);
+
+  // The fields: a text field holding the escaped value; a choice with the current value first,
+  // then the other options, the empty one as "—"; each with the placeholder's id and name.
+  EXPECT_EQ(cellFieldMarkup(view, 1, 5), "<input class=\"cell\" id=\"tc-1-5\" aria-label=\"Birth Date\" "
+                                         "data-dialog-change=\"cell:1:5\" spellcheck=\"false\" "
+                                         "value=\"1 &quot;May&quot; &lt;1900&gt;\" />");
+  EXPECT_EQ(cellFieldMarkup(view, 1, 4),
+            "<select class=\"cell\" id=\"tc-1-4\" aria-label=\"Gender\" data-dialog-change=\"cell:1:4\">"
             "<option value=\"F\" selected>F</option><option value=\"\">\xE2\x80\x94</option>"
-            "<option value=\"M\">M</option><option value=\"P\">P</option>");
+            "<option value=\"M\">M</option><option value=\"P\">P</option></select>");
+  for (auto [row, column] : {std::pair<std::size_t, std::size_t>{1, 0}, {3, 5}, {1, 99}})
+    EXPECT_EQ(cellFieldMarkup(view, row, column), "") << "read-only or outside the view: " << row << ", " << column;
   EXPECT_NE(grid.find("style=\"width:"), std::string::npos);
   EXPECT_EQ(choiceLabel("NonSentimentalCohabitation"), "Non Sentimental Cohabitation");
 }

@@ -12,8 +12,10 @@
 // browser's style and layout of the result (forced by reading a box), and until the next frame
 // has been produced (requestAnimationFrame, then a task).
 //   node tools/bench/editor-page.mjs [runs] [import runs]
-// RW_WEB_ROOT names another build of the page to measure (for before-and-after comparisons).
-import { startBrowser, openPage } from '../../tests/e2e/browser.mjs';
+// RW_WEB_ROOT names another build of the page to measure; RW_BASELINE_ROOT a build to measure
+// against in the same run (page_builds.mjs: the two take their steps in turn), with the ratio of
+// the medians.
+import { startBuilds, openBuild, alternate, summary } from './page_builds.mjs';
 import { ivarBase64, median, timingHelpers } from './page_helpers.mjs';
 
 const runs = Number(process.argv[2] || 21);
@@ -34,70 +36,95 @@ async function importOnce(page) {
   }, ivarBase64);
 }
 
-// Service workers blocked: the offline copy's installation would run during the measured imports.
-const browser = await startBrowser({
-  context: { viewport: { width: 1280, height: 820 }, serviceWorkers: 'block' },
-  serve: process.env.RW_WEB_ROOT ? { root: process.env.RW_WEB_ROOT } : {},
-});
-const imports = { cold: [], idle: [] };
-for (let i = 0; i < importRuns; i++) {
-  for (const kind of ['cold', 'idle']) {
-    const context = await browser.newContext({ viewport: { width: 1280, height: 820 }, serviceWorkers: 'block' });
-    const { page } = await openPage(browser, '', context);
-    await page.evaluate(timingHelpers);
-    if (kind === 'idle') await page.waitForTimeout(1500);
-    imports[kind].push(await importOnce(page));
-    await context.close();
-  }
+const { browser, builds, close } = await startBuilds();
+
+// Imports, each in a fresh page of a fresh context.
+const importOf = async (build, kind) => {
+  const { context, page } = await openBuild(browser, build);
+  await page.evaluate(timingHelpers);
+  if (kind === 'idle') await page.waitForTimeout(1500);
+  const t = await importOnce(page);
+  await context.close();
+  return t;
+};
+const idleImports = await alternate(builds, importRuns, 1, (build) => importOf(build, 'idle'));
+const coldImports = await alternate(builds, importRuns, 1, (build) => importOf(build, 'cold'));
+
+// One editor per build with the tree open, its steps taken in turn.
+const editors = [];
+for (const build of builds) {
+  const { page, errors } = await openBuild(browser, build);
+  await page.evaluate(timingHelpers);
+  await importOnce(page);
+  await page.waitForFunction(() => document.getElementById('docName').value === 'IvarKingOfDublin');
+  editors.push({ page, errors, people: await page.textContent('#status') });
 }
-
-const { page } = await openPage(browser);
-await page.evaluate(timingHelpers);
-await importOnce(page);
-await page.waitForFunction(() => document.getElementById('docName').value === 'IvarKingOfDublin');
-const people = await page.textContent('#status');
-
-const result = await page.evaluate(async (runs) => {
+const batch = 3;
+const change = await alternate(builds, runs, batch, (build, b) =>
+  editors[b].page.evaluate(() => window.benchTime(() => window.rootweaver.command('male'))));
+// A field of the details panel committed for the selected person (builds that have the panel).
+const commit = await alternate(builds, runs, batch, (build, b, k) => editors[b].page.evaluate((k) => {
   const rw = window.rootweaver;
-  const change = [];
-  for (let i = 0; i < runs; i++) change.push(await window.benchTime(() => rw.command('male')));
-  // A field of the details panel committed for the selected person (builds that have the panel).
+  if (!rw.module._rw_panel_field) return null;
+  const id = document.querySelector('#world .obj.ind.sel').dataset.id;
+  return window.benchTime(() => rw.ccall('rw_panel_field', null, ['string', 'string', 'string'], [id, 'f-Nick', 'Nick ' + k]));
+}, k));
+// Drag the selected person: one pointer-down, then moves that each change the snapped offset;
+// each batch is one drag, cancelled at its end.
+const preview = await alternate(builds, runs, batch, (build, b, k) => editors[b].page.evaluate(([k, batch]) => {
+  const rw = window.rootweaver;
   const person = document.querySelector('#world .obj.ind.sel');
-  const id = person.dataset.id;
-  const commit = [];
-  if (rw.module._rw_panel_field)
-    for (let i = 0; i < runs; i++)
-      commit.push(await window.benchTime(() => rw.ccall('rw_panel_field', null, ['string', 'string', 'string'], [id, 'f-Nick', 'Nick ' + i])));
-  const problems = document.getElementById('problemCount').textContent;
-  // Drag the last person: one pointer-down, then moves that each change the snapped offset.
-  const box = person.getBoundingClientRect();
-  const x = box.left + box.width / 2, y = box.top + box.height / 2;
+  if (!window.benchDrag) {
+    const box = person.getBoundingClientRect();
+    window.benchDrag = { x: box.left + box.width / 2, y: box.top + box.height / 2, id: person.dataset.id };
+  }
+  const { x, y, id } = window.benchDrag;
   const send = (type, dx) => rw.ccall('rw_pointer', null, ['string'], [JSON.stringify({ type, id: 1, kind: 'mouse', button: 0, x: x + dx, y, obj: type === 'down' ? id : '' })]);
-  send('down', 0);
-  const preview = [];
-  for (let i = 1; i <= runs; i++) preview.push(await window.benchTime(() => send('move', i * 12)));
-  send('cancel', runs * 12);
-  for (let i = 0; i < 200; i++) rw.command('label');
-  return { change, commit, problems, preview, snapshotBytes: rw.ccall('rw_snapshot_bytes', 'number', [], []), xmlBytes: rw.xml().length,
-           drawn: document.querySelectorAll('#world > .obj').length };
-}, runs);
-await browser.close();
+  const step = k % batch;
+  if (step === 0) send('down', 0);
+  return window.benchTime(() => send('move', (step + 1) * 12)).then((t) => {
+    if (step === batch - 1) send('cancel', (step + 1) * 12);
+    return t;
+  });
+}, [k, batch]));
+const ends = [];
+for (const { page } of editors) {
+  ends.push(await page.evaluate(() => {
+    const rw = window.rootweaver;
+    rw.ccall('rw_pointer', null, ['string'], [JSON.stringify({ type: 'cancel', id: 1, kind: 'mouse', button: 0, x: 0, y: 0, obj: '' })]);
+    const problems = document.getElementById('problemCount');
+    for (let i = 0; i < 200; i++) rw.command('label');
+    return { problems: problems ? problems.textContent : '', snapshotBytes: rw.ccall('rw_snapshot_bytes', 'number', [], []),
+             xmlBytes: rw.xml().length, drawn: document.querySelectorAll('#world > .obj').length };
+  }));
+}
+await close();
 
-const fmt = (list, key) => {
-  const xs = list.map((t) => t[key]);
-  return `median ${median(xs).toFixed(1)} ms (min ${Math.min(...xs).toFixed(1)}, max ${Math.max(...xs).toFixed(1)})`;
+const report = (title, perBuild) => {
+  console.log(title);
+  perBuild.forEach((list, b) => {
+    const samples = list.filter((t) => t);
+    if (!samples.length) {
+      console.log(`  ${builds[b].name}: not in this build`);
+      return;
+    }
+    console.log(`  ${builds[b].name} (n=${samples.length})`);
+    console.log(`    app work:               ${summary(samples.map((t) => t.app))}`);
+    console.log(`    with style and layout:  ${summary(samples.map((t) => t.layout))}`);
+    console.log(`    until the next frame:   ${summary(samples.map((t) => t.frame))}`);
+  });
+  if (perBuild.length === 2 && perBuild.every((list) => list.some((t) => t))) {
+    const ratio = (key) => (median(perBuild[0].filter((t) => t).map((t) => t[key])) /
+                            median(perBuild[1].filter((t) => t).map((t) => t[key]))).toFixed(2);
+    console.log(`  against the baseline: app work ${ratio('app')}x, to the frame ${ratio('frame')}x`);
+  }
 };
-const report = (title, list) => {
-  console.log(`${title} (n=${list.length})`);
-  console.log(`  app work:               ${fmt(list, 'app')}`);
-  console.log(`  with style and layout:  ${fmt(list, 'layout')}`);
-  console.log(`  until the next frame:   ${fmt(list, 'frame')}`);
-};
-console.log(`document: ${people}; ${result.drawn} object groups drawn around the view`);
-report('import of IvarKingOfDublin.ged, arranged and drawn, fresh page, 1.5 s after ready', imports.idle);
-report('import of IvarKingOfDublin.ged, arranged and drawn, fresh page, at once when ready', imports.cold);
-report('change transaction with redraw (command male; the new person selected)', result.change);
-if (result.commit.length) report(`field commit from the details panel (problems counted: ${result.problems || 0})`, result.commit);
-else console.log('field commit from the details panel: not in this build');
-report('move preview step', result.preview);
-console.log(`200 undo snapshots: ${(result.snapshotBytes / 1048576).toFixed(1)} MiB of XML text (document ${(result.xmlBytes / 1024).toFixed(0)} KiB)`);
+builds.forEach((build, b) => console.log(`${build.name}: ${editors[b].people}; ${ends[b].drawn} object groups drawn around the view; ` +
+  `problems counted: ${ends[b].problems || 0}; 200 undo snapshots ${(ends[b].snapshotBytes / 1048576).toFixed(1)} MiB of XML text ` +
+  `(document ${(ends[b].xmlBytes / 1024).toFixed(0)} KiB)`));
+report('import of IvarKingOfDublin.ged, arranged and drawn, fresh page, 1.5 s after ready', idleImports);
+report('import of IvarKingOfDublin.ged, arranged and drawn, fresh page, at once when ready', coldImports);
+report('change transaction with redraw (command male; the new person selected)', change);
+report('field commit from the details panel (a nickname)', commit);
+report('move preview step', preview);
+editors.forEach(({ errors }, b) => { if (errors.length) console.log(`page errors (${builds[b].name}):`, errors); });

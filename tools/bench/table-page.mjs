@@ -9,17 +9,19 @@
 // against two baselines measured in the same run: an empty step to the next frame, and opening
 // the same dialog on a 7-person document (arpad.gno).
 //   node tools/bench/table-page.mjs [runs] [people]
-// RW_WEB_ROOT names another build of the page to measure (for before-and-after comparisons).
+// RW_WEB_ROOT names another build of the page to measure; RW_BASELINE_ROOT a build to measure
+// against in the same run (page_builds.mjs: the two take their steps in turn), with the ratio of
+// the medians.
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { startBrowser, openPage } from '../../tests/e2e/browser.mjs';
+import { startBuilds, openBuild, alternate, summary } from './page_builds.mjs';
+import { median } from './page_helpers.mjs';
 
 const runs = Number(process.argv[2] || 21);
 const peopleCount = Number(process.argv[3] || 5000);
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
 const arpad = fs.readFileSync(path.join(root, 'tests', 'fixtures', 'genopro', 'arpad.gno')).toString('base64');
-const median = (xs) => { const s = [...xs].sort((a, b) => a - b); const m = s.length >> 1; return s.length % 2 ? s[m] : (s[m - 1] + s[m]) / 2; };
 
 // Generations of couples, each family with four children, the first two of whom marry newcomers
 // and found the next generation's families (as tools/bench/family_tree.h builds it natively).
@@ -53,8 +55,10 @@ function familyTreeXml(people) {
     `<PedigreeLinks>${links.join('')}</PedigreeLinks></GenoPro>`;
 }
 
-// In the page: runs step() and times it to its return, to a forced layout and to the next frame.
-const timingHelpers = () => {
+// In the page: runs step() and times it to its return, to a forced layout and to the next frame;
+// hands a file to the app as the file picker does; closes the dialog; types into the filter;
+// scrolls the grid; commits a birth date.
+const pageHelpers = () => {
   window.benchTime = async (step) => {
     const t0 = performance.now();
     step();
@@ -66,7 +70,6 @@ const timingHelpers = () => {
     await new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
     return { app: t1 - t0, layout: t2 - t0, frame: performance.now() - t0 };
   };
-  // Hands a file to the app as the file picker does.
   window.benchOpen = (name, bytes) => {
     const rw = window.rootweaver;
     const ptr = rw.module._malloc(bytes.length);
@@ -75,90 +78,112 @@ const timingHelpers = () => {
     rw.module._free(ptr);
   };
   window.benchClose = () => window.rootweaver.ccall('rw_dialog', null, ['string', 'string'], ['', '{}']);
-};
-
-const browser = await startBrowser({
-  context: { viewport: { width: 1280, height: 820 }, serviceWorkers: 'block' },
-  serve: process.env.RW_WEB_ROOT ? { root: process.env.RW_WEB_ROOT } : {},
-});
-const { page, errors } = await openPage(browser);
-await page.evaluate(timingHelpers);
-
-// The small document first: its dialog is the baseline of opening.
-await page.evaluate((base64) => window.benchOpen('arpad.gno', Uint8Array.from(atob(base64), (c) => c.charCodeAt(0))), arpad);
-await page.waitForFunction(() => document.getElementById('docName').value === 'arpad');
-const small = await page.evaluate(async (runs) => {
-  const open = [], empty = [];
-  for (let i = 0; i < runs; i++) {
-    empty.push(await window.benchTime(() => {}));
-    open.push(await window.benchTime(() => window.rootweaver.command('table')));
-    window.benchClose();
-  }
-  return { open, empty };
-}, runs);
-
-await page.evaluate((xml) => window.benchOpen('people.xml', new TextEncoder().encode(xml)), familyTreeXml(peopleCount));
-await page.waitForFunction(() => document.getElementById('docName').value === 'people');
-// The app's warm-up and the first fit are over before measuring.
-await page.waitForTimeout(1500);
-const status = await page.textContent('#status');
-
-const large = await page.evaluate(async (runs) => {
-  const rw = window.rootweaver;
-  const open = [], keystroke = [], scroll = [], edit = [];
-  for (let i = 0; i < runs; i++) {
-    open.push(await window.benchTime(() => rw.command('table')));
-    if (i < runs - 1) window.benchClose();
-  }
-  const filter = document.querySelector('.modal input.filter');
-  const type = (value) => {
+  window.benchType = (value) => {
+    const filter = document.querySelector('.modal input.filter');
     filter.value = value;
     filter.dispatchEvent(new Event('input', { bubbles: true }));
   };
-  const word = 'lastname12';
-  while (keystroke.length < runs) {
-    for (let n = 1; n <= word.length && keystroke.length < runs; n++) keystroke.push(await window.benchTime(() => type(word.slice(0, n))));
-    for (let n = word.length - 1; n >= 0 && keystroke.length < runs; n--) keystroke.push(await window.benchTime(() => type(word.slice(0, n))));
-  }
-  type('');
-  const rowCount = () => document.querySelectorAll('#tableRows tr:not(.pad)').length;
-  const drawnRows = rowCount();
-  const scroller = document.querySelector('.table-scroll');
-  for (let i = 0; i < runs; i++) {
-    // Alternately a jump far away and a step of a third of a window.
-    const top = i % 2 ? scroller.scrollTop + scroller.clientHeight / 3 : ((i * 7919) % 4800) * 30;
-    scroll.push(await window.benchTime(() => { scroller.scrollTop = top; }));
-  }
-  for (let i = 0; i < runs; i++) {
-    const field = document.querySelector('#tableRows tr:not(.pad) td:nth-child(7) input');
-    edit.push(await window.benchTime(() => {
-      field.value = `${1 + i % 28} Apr ${1700 + i}`;
-      field.dispatchEvent(new Event('change', { bubbles: true }));
-    }));
-  }
-  return { open, keystroke, scroll, edit, drawnRows, afterScroll: rowCount(), count: document.getElementById('tableCount').textContent };
-}, runs);
-await browser.close();
+};
 
-const fmt = (list, key) => {
-  const xs = list.map((t) => t[key]);
-  return `median ${median(xs).toFixed(1)} ms (min ${Math.min(...xs).toFixed(1)}, max ${Math.max(...xs).toFixed(1)})`;
+const { browser, builds, close } = await startBuilds();
+const pages = [];
+for (const build of builds) {
+  const { page, errors } = await openBuild(browser, build);
+  await page.evaluate(pageHelpers);
+  pages.push({ page, errors });
+}
+// The small document first: its dialog is the baseline of opening.
+for (const { page } of pages) {
+  await page.evaluate((base64) => window.benchOpen('arpad.gno', Uint8Array.from(atob(base64), (c) => c.charCodeAt(0))), arpad);
+  await page.waitForFunction(() => document.getElementById('docName').value === 'arpad');
+}
+const empty = await alternate(builds, runs, 3, (build, b) => pages[b].page.evaluate(() => window.benchTime(() => {})));
+const smallOpen = await alternate(builds, runs, 3, (build, b) => pages[b].page.evaluate(async () => {
+  const t = await window.benchTime(() => window.rootweaver.command('table'));
+  window.benchClose();
+  return t;
+}));
+
+const xml = familyTreeXml(peopleCount);
+for (const { page } of pages) {
+  await page.evaluate((xml) => window.benchOpen('people.xml', new TextEncoder().encode(xml)), xml);
+  await page.waitForFunction(() => document.getElementById('docName').value === 'people');
+}
+// The app's warm-up and the first fit are over before measuring.
+await pages[0].page.waitForTimeout(1500);
+const status = await pages[0].page.textContent('#status');
+
+const largeOpen = await alternate(builds, runs, 3, (build, b, k) => pages[b].page.evaluate(async (last) => {
+  const t = await window.benchTime(() => window.rootweaver.command('table'));
+  if (!last) window.benchClose();
+  return t;
+}, k === runs - 1));
+// Keystrokes: "lastname12" typed and deleted again, a character at a time.
+const word = 'lastname12';
+const typed = (k) => {
+  const n = k % (2 * word.length);
+  return n < word.length ? word.slice(0, n + 1) : word.slice(0, 2 * word.length - 1 - n);
 };
-const report = (title, list, baseline) => {
-  console.log(`${title} (n=${list.length})`);
-  console.log(`  app work:               ${fmt(list, 'app')}`);
-  console.log(`  with style and layout:  ${fmt(list, 'layout')}`);
-  console.log(`  until the next frame:   ${fmt(list, 'frame')}`);
-  if (baseline) {
-    const ratio = median(list.map((t) => t.frame)) / median(baseline.map((t) => t.frame));
-    console.log(`  to the frame, against the baseline: ${ratio.toFixed(2)}x`);
+const keystroke = await alternate(builds, runs, 3, (build, b, k) => pages[b].page.evaluate((value) =>
+  window.benchTime(() => window.benchType(value)), typed(k)));
+const drawn = [];
+for (const { page } of pages) {
+  drawn.push(await page.evaluate(() => {
+    window.benchType('');
+    return document.querySelectorAll('#tableRows tr:not(.pad)').length;
+  }));
+}
+// Alternately a jump far away and a step of a third of a window.
+const scroll = await alternate(builds, runs, 3, (build, b, k) => pages[b].page.evaluate((k) => {
+  const scroller = document.querySelector('.table-scroll');
+  const top = k % 2 ? scroller.scrollTop + scroller.clientHeight / 3 : ((k * 7919) % 4800) * 30;
+  return window.benchTime(() => { scroller.scrollTop = top; });
+}, k));
+const ends = [];
+for (const { page } of pages) {
+  ends.push(await page.evaluate(() => ({ afterScroll: document.querySelectorAll('#tableRows tr:not(.pad)').length,
+                                          count: document.getElementById('tableCount').textContent })));
+}
+// Column 7 is Birth Date. A cell drawn as text gets its field when it takes the focus, before
+// the timed commit.
+const edit = await alternate(builds, runs, 3, async (build, b, k) => {
+  await pages[b].page.evaluate(() => {
+    const placeholder = document.querySelector('#tableRows tr:not(.pad) td:nth-child(7) [data-dialog-focus]');
+    if (placeholder) placeholder.focus();
+  });
+  return pages[b].page.evaluate((k) => {
+  const field = document.querySelector('#tableRows tr:not(.pad) td:nth-child(7) input');
+  return window.benchTime(() => {
+    field.value = `${1 + k % 28} Apr ${1700 + k}`;
+    field.dispatchEvent(new Event('change', { bubbles: true }));
+  });
+  }, k);
+});
+await close();
+
+const report = (title, perBuild, baseline) => {
+  console.log(title);
+  perBuild.forEach((list, b) => {
+    console.log(`  ${builds[b].name} (n=${list.length})`);
+    console.log(`    app work:               ${summary(list.map((t) => t.app))}`);
+    console.log(`    with style and layout:  ${summary(list.map((t) => t.layout))}`);
+    console.log(`    until the next frame:   ${summary(list.map((t) => t.frame))}`);
+    if (baseline) {
+      const ratio = median(list.map((t) => t.frame)) / median(baseline[b].map((t) => t.frame));
+      console.log(`    to the frame, against the step's baseline: ${ratio.toFixed(2)}x`);
+    }
+  });
+  if (perBuild.length === 2) {
+    const ratio = (key) => (median(perBuild[0].map((t) => t[key])) / median(perBuild[1].map((t) => t[key]))).toFixed(2);
+    console.log(`  against the baseline build: app work ${ratio('app')}x, to the frame ${ratio('frame')}x`);
   }
 };
-console.log(`document: ${status}; table "${large.count}", ${large.drawnRows} rows in the page (${large.afterScroll} after scrolling)`);
-report('baseline: an empty step to the next frame', small.empty);
-report('baseline: Table Layout opening on arpad.gno (7 people)', small.open, small.empty);
-report(`Table Layout opening on ${peopleCount} people`, large.open, small.open);
-report('a keystroke in the filter', large.keystroke, small.empty);
-report('a scroll of the grid', large.scroll, small.empty);
-report('a committed cell (one change with the redraw)', large.edit, small.empty);
-if (errors.length) console.log('page errors:', errors);
+builds.forEach((build, b) => console.log(`${build.name}: ${status}; table "${ends[b].count}", ${drawn[b]} rows in the page ` +
+  `(${ends[b].afterScroll} after scrolling)`));
+report('an empty step to the next frame', empty);
+report('Table Layout opening on arpad.gno (7 people)', smallOpen, empty);
+report(`Table Layout opening on ${peopleCount} people`, largeOpen, smallOpen);
+report('a keystroke in the filter', keystroke, empty);
+report('a scroll of the grid', scroll, empty);
+report('a committed cell (one change with the redraw)', edit, empty);
+pages.forEach(({ errors }, b) => { if (errors.length) console.log(`page errors (${builds[b].name}):`, errors); });

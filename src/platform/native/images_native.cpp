@@ -107,21 +107,30 @@ void NativeImages::decode(Bytes bytes, int maxWidth, Completion<Pixels> done) {
   done(Outcome<Pixels>::success(std::move(pixels)));
 }
 
-void NativeImages::svgToPng(std::string svg, int width, int height, Completion<Bytes> done) {
+void NativeImages::svgTilesToPng(std::vector<SvgTile> tiles, int width, int height, Completion<Bytes> done) {
   Bytes png;
   try {
-    if (width <= 0 || height <= 0) throw std::runtime_error("The picture has no size");
-    const RsvgDocument document(svg);
+    if (width <= 0 || height <= 0 || tiles.empty()) throw std::runtime_error("The picture has no size");
+    for (const SvgTile& tile : tiles)
+      if (tile.width <= 0 || tile.height <= 0) throw std::runtime_error("The picture has no size");
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
     cairo_t* cr = cairo_create(surface);
     try {
       checkCairo(cairo_surface_status(surface), "Could not make the image");
-      // Stretch the document's own size onto the canvas, as drawing an image onto a canvas of
-      // another size does.
-      double intrinsicWidth = width, intrinsicHeight = height;
-      if (document.intrinsicSize(intrinsicWidth, intrinsicHeight))
-        cairo_scale(cr, width / intrinsicWidth, height / intrinsicHeight);
-      document.render(cr, 0, 0, intrinsicWidth, intrinsicHeight);
+      for (const SvgTile& tile : tiles) {
+        const RsvgDocument document(tile.svg);
+        cairo_save(cr);
+        cairo_rectangle(cr, tile.x, tile.y, tile.width, tile.height);
+        cairo_clip(cr);
+        cairo_translate(cr, tile.x, tile.y);
+        // Stretch the document's own size onto the tile, as drawing an image onto a canvas
+        // rectangle of another size does.
+        double intrinsicWidth = tile.width, intrinsicHeight = tile.height;
+        if (document.intrinsicSize(intrinsicWidth, intrinsicHeight))
+          cairo_scale(cr, tile.width / intrinsicWidth, tile.height / intrinsicHeight);
+        document.render(cr, 0, 0, intrinsicWidth, intrinsicHeight);
+        cairo_restore(cr);
+      }
       cairo_surface_flush(surface);
       checkCairo(cairo_surface_write_to_png_stream(surface, appendToBytes, &png), "Could not encode the PNG");
     } catch (...) {

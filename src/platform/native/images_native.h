@@ -13,7 +13,7 @@ class NativeImages : public Images {
   std::string makeReference(const Bytes& bytes, const std::string& mediaType) override;
   void releaseReference(const std::string& reference) override;
   void decode(Bytes bytes, int maxWidth, Completion<Pixels> done) override;
-  void svgToPng(std::string svg, int width, int height, Completion<Bytes> done) override;
+  void svgTilesToPng(std::vector<SvgTile> tiles, int width, int height, Completion<Bytes> done) override;
 
  private:
   unsigned long next_ = 0;

@@ -5,7 +5,10 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "platform/json.h"
 #include "platform/services.h"
 
 namespace {
@@ -42,6 +45,18 @@ EMSCRIPTEN_KEEPALIVE void rw_images_decode(int request, const unsigned char* dat
 
 EMSCRIPTEN_KEEPALIVE void rw_images_svg_to_png(int request, const char* svg, int width, int height) {
   rw::platform::services().images->svgToPng(svg, width, height, [request](Outcome<Bytes> r) { bytesResult(request, r); });
+}
+
+// The tiles as JSON: [{"svg", "x", "y", "width", "height"}, ...].
+EMSCRIPTEN_KEEPALIVE void rw_images_svg_tiles_to_png(int request, const char* tilesJson, int width, int height) {
+  const rw::json::Value list = rw::json::parse(tilesJson);
+  std::vector<rw::platform::SvgTile> tiles;
+  for (const rw::json::Value& t : list.items()) {
+    auto number = [&t](std::string_view key) { return static_cast<int>(t[key].asNumber()); };
+    tiles.push_back({t["svg"].asString(), number("x"), number("y"), number("width"), number("height")});
+  }
+  rw::platform::services().images->svgTilesToPng(std::move(tiles), width, height,
+                                                 [request](Outcome<Bytes> r) { bytesResult(request, r); });
 }
 
 // A reference for the bytes, as text; valid until the next call.

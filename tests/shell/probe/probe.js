@@ -64,6 +64,13 @@ await check('service-worker', async () => {
   await navigator.serviceWorker.register('probe.js');
   return 'registered';
 });
+// A worker of the page's own scheme with an OffscreenCanvas (the page's PNG export uses one).
+await check('canvas-worker', () => new Promise((resolve, reject) => {
+  const worker = new Worker('canvas_worker.js');
+  worker.onmessage = ({data}) => { worker.terminate(); resolve(data); };
+  worker.onerror = (event) => { worker.terminate(); reject(new Error(event.message || 'the worker did not start')); };
+  worker.postMessage(null);
+}));
 await check('read-other', () => shell.invoke('read_file', {path: '/etc/hostname'}));
 await check('list-other', () => shell.invoke('read_dir', {path: '/'}));
 await check('write-other', () => shell.invoke('write_file', {path: '/tmp/rw-probe-never', bytes: 'AQ=='}));
