@@ -265,8 +265,8 @@ async function boot() {
     [phase, target, event ? event.clientX : 0, event ? event.clientY : 0]);
   const menuLayer = document.getElementById('menus');
   let entered = null;
-  let pressed = null;
-  let pressedWidget = null;  // the widget the last press went down on
+  let pressedPointer = null;  // the touch or pen pointer down on a widget
+  let pressedWidget = null;   // the widget the last press went down on
   // A finger or pen leaves the browser's mouse where it touched: a menu opened under it would
   // otherwise take that for the mouse entering an item.
   let lastTouch = -Infinity;
@@ -283,14 +283,14 @@ async function boot() {
     const el = event.target.closest('[data-ui]');
     pressedWidget = el;
     if (event.pointerType === 'mouse' || !el) return;
-    pressed = event.pointerId;
+    pressedPointer = event.pointerId;
     widget('press', el.dataset.ui, event);
   }, true);
-  document.addEventListener('pointermove', (event) => { if (event.pointerId === pressed) widget('move', '', event); });
+  document.addEventListener('pointermove', (event) => { if (event.pointerId === pressedPointer) widget('move', '', event); });
   for (const [type, phase] of [['pointerup', 'release'], ['pointercancel', 'cancel']]) {
     document.addEventListener(type, (event) => {
-      if (event.pointerId !== pressed) return;
-      pressed = null;
+      if (event.pointerId !== pressedPointer) return;
+      pressedPointer = null;
       widget(phase, '', event);
     });
   }
