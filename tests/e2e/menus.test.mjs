@@ -26,9 +26,13 @@ const openKinds = async (viewport = { width: 1280, height: 820 }) => {
 const xml = (page) => page.evaluate(() => window.rootweaver.xml());
 const popups = (page) => page.locator('#menus .menu-pop').count();
 const item = (page, level, label) => page.locator(`#menuPop-${level} .mi`, { has: page.locator('.mi-label', { hasText: label }) }).first();
-const rightClickPerson = async (page, id) => {
+// A click in the middle of a person's symbol (its hit area, which paints nothing).
+const clickPerson = async (page, id, button = 'left') => {
   const box = await page.locator(`#world .obj.ind[data-id="${id}"] .hit`).first().boundingBox();
-  await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2, { button: 'right' });
+  await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2, { button });
+};
+const rightClickPerson = async (page, id) => {
+  await clickPerson(page, id, 'right');
   await page.locator('#menuPop-0').waitFor();
 };
 
@@ -55,7 +59,7 @@ test('File opens below its button and the pointer moving onto Edit opens Edit an
 
 test('Delete from a person\'s context menu deletes that person', async () => {
   const { page, errors, context } = await openKinds();
-  await page.click('#world .obj.ind[data-id="ind00002"] .hit');
+  await clickPerson(page, 'ind00002');
   await rightClickPerson(page, 'ind00005');
   assert.equal(await page.locator('#world .obj.sel').getAttribute('data-id'), 'ind00005', 'the pressed person is selected');
   await item(page, 0, 'Delete').click();
@@ -142,7 +146,7 @@ test('tools run their commands, light up, and say why a disabled one cannot be u
   const people = (await xml(page)).match(/<Individual /g).length;
   await son.click({ force: true });  // pressed although it says it cannot be
   assert.equal((await xml(page)).match(/<Individual /g).length, people, 'a disabled tool does nothing');
-  await page.click('#world .obj.ind[data-id="ind00001"] .hit');
+  await clickPerson(page, 'ind00001');
   assert.equal(await son.getAttribute('aria-disabled'), null);
   await son.click();
   assert.equal((await xml(page)).match(/<Individual /g).length, people + 1);
