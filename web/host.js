@@ -108,6 +108,14 @@ async function boot() {
       opened.location.href = url;
       return true;
     },
+    // Where an element is laid out now, in window pixels (the window itself for the empty id).
+    measure(id) {
+      if (!id) return { left: 0, top: 0, width: document.documentElement.clientWidth, height: document.documentElement.clientHeight };
+      const el = document.getElementById(id);
+      if (!el) return null;
+      const r = el.getBoundingClientRect();
+      return { left: r.left, top: r.top, width: r.width, height: r.height };
+    },
     startTimer(name, ms) {
       clearTimeout(timers.get(name));
       timers.set(name, setTimeout(() => { timers.delete(name); call('rw_timer', null, ['string'], [name]); }, ms));
@@ -262,9 +270,56 @@ async function boot() {
     }
   }, true);
 
+  // The window's own widgets (menu bar, popup menus, tools) carry data-ui: the app hears clicks on
+  // them, the mouse entering them, touch and pen presses (for long presses), presses outside the
+  // menus (elements marked data-menu-zone) and the window losing the focus.
+  const widget = (phase, target, event) => call('rw_ui', null, ['string', 'string', 'number', 'number'],
+    [phase, target, event ? event.clientX : 0, event ? event.clientY : 0]);
+  const menuLayer = document.getElementById('menus');
+  let entered = null;
+  let pressedPointer = null;  // the touch or pen pointer down on a widget
+  let pressedWidget = null;   // the widget the last press went down on
+  // A finger or pen leaves the browser's mouse where it touched: a menu opened under it would
+  // otherwise take that for the mouse entering an item.
+  let lastTouch = -Infinity;
+  const touched = (event) => { if (event.pointerType !== 'mouse') lastTouch = event.timeStamp; };
+  for (const type of ['pointerdown', 'pointermove', 'pointerup']) document.addEventListener(type, touched, true);
+  document.addEventListener('pointerover', (event) => {
+    const el = event.target.closest ? event.target.closest('[data-ui]') : null;
+    if (el === entered) return;
+    entered = el;
+    if (el && event.pointerType === 'mouse' && event.timeStamp - lastTouch > 1000) widget('enter', el.dataset.ui, event);
+  });
+  document.addEventListener('pointerdown', (event) => {
+    if (menuLayer.firstChild && !event.target.closest('[data-menu-zone]')) widget('outside', '', event);
+    const el = event.target.closest('[data-ui]');
+    pressedWidget = el;
+    if (event.pointerType === 'mouse' || !el) return;
+    pressedPointer = event.pointerId;
+    widget('press', el.dataset.ui, event);
+  }, true);
+  document.addEventListener('pointermove', (event) => { if (event.pointerId === pressedPointer) widget('move', '', event); });
+  for (const [type, phase] of [['pointerup', 'release'], ['pointercancel', 'cancel']]) {
+    document.addEventListener(type, (event) => {
+      if (event.pointerId !== pressedPointer) return;
+      pressedPointer = null;
+      widget(phase, '', event);
+    });
+  }
+  window.addEventListener('blur', () => { if (menuLayer.firstChild) widget('blur', '', null); });
+  for (const id of ['toolbar', 'menus', 'menubar']) document.getElementById(id).addEventListener('contextmenu', (event) => event.preventDefault());
+
   document.addEventListener('click', (event) => {
     const answer = event.target.closest('[data-dialog]');
     if (answer && modal.contains(answer)) { event.preventDefault(); answerDialog(answer.dataset.dialog); return; }
+    // A widget takes a click that went down on it, or one from the keyboard (no pointer): the
+    // lift that ends a long press on the canvas must not press the menu item the press opened.
+    const ui = event.target.closest('[data-ui]');
+    if (ui) {
+      event.preventDefault();
+      if (event.detail === 0 || ui === pressedWidget) widget('click', ui.dataset.ui, event);
+      return;
+    }
     const target = event.target.closest('[data-cmd]');
     if (!target || target.disabled) return;
     event.preventDefault();
@@ -309,8 +364,11 @@ async function boot() {
     if (type === 'down') canvas.setPointerCapture(event.pointerId);
     if (type === 'contextmenu') event.preventDefault();
     const targeted = type === 'down' || type === 'dblclick' || type === 'contextmenu';
-    const obj = targeted ? event.target.closest('.obj') : null;
-    const handle = targeted ? event.target.closest('.handle') : null;
+    // A context-menu request follows a press whose pointer the canvas captured, so it names the
+    // canvas: what is under the pointer is looked up at the point.
+    const under = type === 'contextmenu' ? document.elementFromPoint(event.clientX, event.clientY) : event.target;
+    const obj = targeted && under ? under.closest('.obj') : null;
+    const handle = targeted && under ? under.closest('.handle') : null;
     const coalesced = type === 'move' && event.getCoalescedEvents ? event.getCoalescedEvents() : [];
     call('rw_pointer', null, ['string'], [JSON.stringify({
       type, id: event.pointerId, kind: event.pointerType || 'mouse', button: event.button,

@@ -272,6 +272,7 @@ TEST_F(EditingTest, APickEndsWithEscapeTheBackgroundOrAClickOnTheCanvas) {
   a.onPointer(secondary);
   EXPECT_FALSE(a.pick()) << "a context-menu request cancels";
   EXPECT_EQ(a.selection().keys(), (std::vector<std::string>{"ind00004"})) << "and only cancels the pick";
+  EXPECT_FALSE(a.popups().isOpen()) << "no menu opens";
 
   a.runCommand("linkMate");
   a.selection().clear();

@@ -36,6 +36,15 @@ EM_JS(void, rwh_focus_first, (const char* id, const char* selector),
 EM_JS(void, rwh_click, (const char* id), { Module.host.click(UTF8ToString(id)); });
 EM_JS(void, rwh_scroll_to_top, (const char* id), { Module.host.scrollToTop(UTF8ToString(id)); });
 EM_JS(int, rwh_open_window, (const char* url), { return Module.host.openWindow(UTF8ToString(url)) ? 1 : 0; });
+EM_JS(int, rwh_measure, (const char* id, double* box), {
+  const r = Module.host.measure(UTF8ToString(id));
+  if (!r) return 0;
+  HEAPF64[box >> 3] = r.left;
+  HEAPF64[(box >> 3) + 1] = r.top;
+  HEAPF64[(box >> 3) + 2] = r.width;
+  HEAPF64[(box >> 3) + 3] = r.height;
+  return 1;
+});
 EM_JS(void, rwh_next_frame, (const char* name), { Module.host.nextFrame(UTF8ToString(name)); });
 EM_JS(void, rwh_download, (const char* name, const unsigned char* data, int length, const char* mime),
       { Module.host.download(UTF8ToString(name), HEAPU8.slice(data, data + length), UTF8ToString(mime)); });
@@ -78,6 +87,11 @@ class WebHost final : public rw::ui::Host {
   void click(std::string_view id) override { rwh_click(z(id).c_str()); }
   void scrollToTop(std::string_view id) override { rwh_scroll_to_top(z(id).c_str()); }
   bool openWindow(std::string_view url) override { return rwh_open_window(z(url).c_str()) != 0; }
+  std::optional<rw::ui::WindowBox> measure(std::string_view id) override {
+    double box[4] = {0, 0, 0, 0};
+    if (!rwh_measure(z(id).c_str(), box)) return std::nullopt;
+    return rw::ui::WindowBox{box[0], box[1], box[2], box[3]};
+  }
   void nextFrame(rw::ui::Timer timer) override { rwh_next_frame(z(rw::ui::timerName(timer)).c_str()); }
   void download(std::string_view name, const std::vector<std::uint8_t>& bytes, std::string_view mime) override {
     rwh_download(z(name).c_str(), bytes.data(), static_cast<int>(bytes.size()), z(mime).c_str());
@@ -192,6 +206,18 @@ EMSCRIPTEN_KEEPALIVE const char* rw_context_request() {
   return text.c_str();
 }
 
+// The pointer on a widget of the window (data-ui): phase, target, window point.
+EMSCRIPTEN_KEEPALIVE void rw_ui(const char* phaseName, const char* target, double x, double y) {
+  std::optional<rw::ui::WidgetPhase> phase = rw::ui::widgetPhaseNamed(phaseName);
+  if (!phase) return;
+  rw::ui::WidgetInput input;
+  input.phase = *phase;
+  input.target = target;
+  input.x = x;
+  input.y = y;
+  app().onWidget(input);
+}
+
 // The current document's XML text (automation and tests); valid until the next call.
 EMSCRIPTEN_KEEPALIVE const char* rw_document_xml() {
   static std::string xml;
@@ -220,6 +246,32 @@ EMSCRIPTEN_KEEPALIVE double rw_time_render(int runs) {
     std::string markup = rw::SvgRenderer(doc, doc.activeMap(), {}, app().renderOptions()).render();
     times.push_back(emscripten_get_now() - t0);
   }
+  std::sort(times.begin(), times.end());
+  return times.empty() ? 0 : times[times.size() / 2];
+}
+
+// Builds the menu bar and the toolbars again, with the glyph cache emptied first when asked
+// (benchmarks: the first build of every glyph).
+EMSCRIPTEN_KEEPALIVE void rw_rebuild_toolbars(int clearGlyphs) {
+  if (clearGlyphs) app().glyphs().clear();
+  app().rebuildMenusAndToolbars();
+}
+
+// Median time in milliseconds of one toolbar refresh after the selection changed between the
+// document's first person and nothing, `runs` times (benchmarks); the selection is left empty.
+EMSCRIPTEN_KEEPALIVE double rw_time_toolbar_refresh(int runs) {
+  std::vector<double> times;
+  const auto people = app().document().individuals();
+  const std::string person = people.empty() ? std::string() : std::string(people.front()->attr("ID"));
+  for (int i = 0; i < runs; ++i) {
+    if (i % 2 == 0 && !person.empty()) app().selection().replace({person});
+    else app().selection().clear();
+    const double t0 = emscripten_get_now();
+    app().refreshToolbars();
+    times.push_back(emscripten_get_now() - t0);
+  }
+  app().selection().clear();
+  app().refreshToolbars();
   std::sort(times.begin(), times.end());
   return times.empty() ? 0 : times[times.size() / 2];
 }
