@@ -247,6 +247,8 @@ void App::redraw() {
   applyView();
   renderStage(*this, host_);
   renderDocumentName(*this, host_);
+  renderMapTabs(*this, navigator_, host_);
+  renderPeople(*this, navigator_, host_);
   renderInspector(*this, inspector_, host_);
   renderStatus(*this, host_);
   renderUndoButtons(*this, host_);

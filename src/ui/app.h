@@ -24,6 +24,7 @@
 #include "ui/drawing_view.h"
 #include "ui/host.h"
 #include "ui/inspector.h"
+#include "ui/navigator.h"
 #include "ui/pick.h"
 #include "ui/pointer.h"
 #include "ui/preferences.h"
@@ -99,6 +100,8 @@ class App {
   void onDialog(DialogAnswer answer) { dialogs_.answer(std::move(answer)); }
   // A committed value of a field (the document name).
   void onField(std::string_view id, std::string_view value);
+  // The value of a field at a keystroke (the navigator's search).
+  void onInput(std::string_view id, std::string_view value);
   void onPointer(const PointerInput& input);
   // One wheel event: zooms by 1.12 (wheel turned away, negative delta) or 1 / 1.12 about the
   // pointer.
@@ -160,6 +163,7 @@ class App {
   DisplayState& display() { return display_; }
   Dialogs& dialogs() { return dialogs_; }
   InspectorState& inspector() { return inspector_; }
+  NavigatorState& navigator() { return navigator_; }
   // Shows or hides a side panel at once (the window classes `no-left` and `no-right`).
   void setPanel(bool right, bool hidden);
   // Moves the keyboard focus to an element of the window, or to the first element inside it
@@ -265,6 +269,7 @@ class App {
   Dialogs dialogs_;
   DrawingView drawing_;
   InspectorState inspector_;
+  NavigatorState navigator_;
   std::optional<Pick> pick_;
   std::string clipboard_;
 

@@ -74,5 +74,6 @@ std::span<const Command> selectionCommands();
 std::span<const Command> shapingCommands();
 std::span<const Command> linkCommands();
 std::span<const Command> objectCommands();
+std::span<const Command> navigatorCommands();
 
 }  // namespace rw::ui

@@ -32,6 +32,7 @@ struct Registry {
         shapingCommands(),
         linkCommands(),
         objectCommands(),
+        navigatorCommands(),
     };
     for (std::span<const Command> part : areas)
       for (const Command& command : part) {

@@ -22,18 +22,7 @@ void DrawingView::draw(const GenogramDocument& doc, const std::vector<std::strin
                        std::optional<DrawingRect> visible, Host& host) {
   if (visible) options.cullTo = drawnAround(*visible);
   std::unordered_set<std::string> selected(selection.begin(), selection.end());
-  auto markup = std::make_unique<const std::string>(
-      SvgRenderer(doc, doc.activeMap(), std::move(selected), options).render());
-  std::optional<std::vector<MarkupItem>> items = topLevelElements(*markup);
-  std::optional<std::vector<HtmlPatch>> patch;
-  if (items && markup_) patch = patchBetween(items_, *items, 32 + items->size() / 8);
-  if (patch) {
-    if (!patch->empty()) host.patchHtml("world", *patch);
-  } else {
-    host.setHtml("world", *markup);
-  }
-  items_ = items ? std::move(*items) : std::vector<MarkupItem>{};
-  markup_ = items ? std::move(markup) : nullptr;
+  world_.show(SvgRenderer(doc, doc.activeMap(), std::move(selected), options).render(), host);
   cull_ = options.cullTo;
 }
 

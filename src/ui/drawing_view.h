@@ -4,7 +4,6 @@
 // the object groups that changed.
 #pragma once
 
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,7 +11,7 @@
 #include "model/document.h"
 #include "render/renderer.h"
 #include "ui/host.h"
-#include "ui/keyed_markup.h"
+#include "ui/patched_region.h"
 
 namespace rw::ui {
 
@@ -26,11 +25,10 @@ class DrawingView {
   // drawn part far larger than needed.
   bool needsDrawing(std::optional<DrawingRect> visible) const;
   // The markup the page holds, when it was kept.
-  std::string drawn() const { return markup_ ? *markup_ : std::string(); }
+  std::string drawn() const { return world_.held(); }
 
  private:
-  std::unique_ptr<const std::string> markup_;
-  std::vector<MarkupItem> items_;  // the markup's top-level elements (views of it)
+  PatchedRegion world_{"world"};
   std::optional<DrawingRect> cull_;
 };
 

@@ -1,0 +1,144 @@
+#include "ui/navigator.h"
+
+#include <algorithm>
+#include <numeric>
+
+#include "edit/bookmarks.h"
+#include "edit/genomaps.h"
+#include "model/values.h"
+#include "ui/app.h"
+#include "ui/command.h"
+#include "ui/regions.h"
+
+namespace rw::ui {
+
+std::string searchHaystack(const XmlElement& person, std::string_view displayName) {
+  std::string haystack(displayName);
+  haystack += " | ";
+  haystack += person.attr("ID");
+  for (std::string_view path :
+       {"Birth/Date", "Birth/Place", "Death/Date", "Death/Place", "Occupation", "Comment", "Name/Nick"}) {
+    haystack += " | ";
+    haystack += pathText(&person, path);
+  }
+  return haystack;
+}
+
+PeopleOrder sortPeople(const GenogramDocument& doc) {
+  PeopleOrder order;
+  const IdIndex ids(doc);
+  std::vector<std::string> names;
+  std::vector<PeopleOrder::Entry> entries;
+  for (XmlElement* person : doc.people()) {
+    std::string name = doc.displayName(person, &ids);
+    std::string haystack = lowerCase(searchHaystack(*person, name));
+    names.push_back(name);
+    entries.push_back({person, std::move(name), std::move(haystack)});
+  }
+  // One call of the collation service for the whole list; unnamed people rank after the named.
+  const std::vector<int> ranks = compareTextRanks(names);
+  std::vector<std::size_t> indices(entries.size());
+  std::iota(indices.begin(), indices.end(), 0);
+  std::stable_sort(indices.begin(), indices.end(), [&](std::size_t a, std::size_t b) { return ranks[a] < ranks[b]; });
+  order.entries.reserve(entries.size());
+  for (std::size_t i : indices) order.entries.push_back(std::move(entries[i]));
+  order.sorted = true;
+  return order;
+}
+
+std::vector<const PeopleOrder::Entry*> listedPeople(const PeopleOrder& order, std::string_view searchText) {
+  std::vector<const PeopleOrder::Entry*> listed;
+  const std::string wanted = lowerCase(searchText);
+  for (const PeopleOrder::Entry& entry : order.entries) {
+    if (listed.size() == kListedPeopleLimit) break;
+    if (wanted.empty() || entry.haystack.find(wanted) != std::string::npos) listed.push_back(&entry);
+  }
+  return listed;
+}
+
+const PeopleOrder& currentPeopleOrder(const App& app, NavigatorState& state) {
+  const std::uint64_t revision = app.session().revision();
+  if (!state.order.sorted || state.order.revision != revision) {
+    state.order = sortPeople(app.document());
+    state.order.revision = revision;
+  }
+  return state.order;
+}
+
+void App::onInput(std::string_view id, std::string_view value) {
+  if (id != "search") return;
+  display_.searchText = value;
+  renderPeople(*this, navigator_, host_);
+}
+
+void showObject(App& app, std::string_view key) {
+  const GenogramDocument& doc = app.document();
+  const XmlElement* object = findObject(doc, key).object;
+  if (!object) return;
+  if (const std::string map = doc.mapOf(object); map != doc.activeMap()) app.activateMap(map);
+  app.selection().replace({std::string(key)});
+  if (object->tag == "Individual") {
+    const Point at = doc.pos(object);
+    app.viewport().centreOn(at.x, at.y);
+  }
+  app.redraw();
+}
+
+namespace {
+
+// The tab menu: label, icon, command; an empty label is a separator.
+struct TabMenuItem {
+  std::string_view label, icon, command;
+};
+constexpr TabMenuItem kTabMenu[] = {
+    {"Insert GenoMap", "map", "newMap"},
+    {"Rename GenoMap\xE2\x80\xA6", "", "renameMap"},
+    {"Delete GenoMap", "trash", "deleteMap"},
+    {"", "", ""},
+    {"Move GenoMap Left", "", "mapOrder:left"},
+    {"Move GenoMap Right", "", "mapOrder:right"},
+    {"Sort GenoMaps by Name", "", "mapOrder:name"},
+    {"Sort GenoMaps by Size", "", "mapOrder:size"},
+};
+
+// Whether the command exists and would run now (it has no refusal for this state).
+bool wouldRun(const App& app, std::string_view id) {
+  const CommandCall call = findCommand(id);
+  if (!call) return false;
+  return !call.command->refusal || !call.command->refusal(app, call.argument);
+}
+
+}  // namespace
+
+std::vector<NavigatorMenuEntry> mapTabMenu(const App& app) {
+  std::vector<NavigatorMenuEntry> entries;
+  for (const TabMenuItem& item : kTabMenu) {
+    NavigatorMenuEntry entry;
+    if (!item.label.empty()) {
+      entry.label = app.translateLabel(item.label);
+      entry.icon = item.icon;
+      entry.command = item.command;
+      entry.enabled = wouldRun(app, item.command);
+    }
+    entries.push_back(std::move(entry));
+  }
+  return entries;
+}
+
+std::vector<NavigatorMenuEntry> bookmarkMenu(const GenogramDocument& doc) {
+  std::vector<NavigatorMenuEntry> entries;
+  const std::vector<XmlElement*> bookmarks = doc.list("Bookmarks", "Bookmark");
+  for (std::size_t i = 0; i < bookmarks.size(); ++i) {
+    const XmlElement& bookmark = *bookmarks[i];
+    const std::string position = std::to_string(i + 1);
+    NavigatorMenuEntry entry;
+    entry.label = bookmark.attr("Name").empty() ? "#" + position : std::string(bookmark.attr("Name"));
+    if (!bookmark.attr("GenoMap").empty()) entry.label += "  (" + std::string(bookmark.attr("GenoMap")) + ")";
+    entry.command = "bookmark:" + (bookmark.attr("ID").empty() ? position : std::string(bookmark.attr("ID")));
+    if (i < 9) entry.shortcut = "Ctrl+" + position;
+    entries.push_back(std::move(entry));
+  }
+  return entries;
+}
+
+}  // namespace rw::ui

@@ -1,0 +1,84 @@
+// Moving between sheets and finding people: the navigator's people list with its search, the
+// GenoMap tabs below the canvas, and bookmarks. The two regions are rebuilt on every redraw
+// (region_people.cpp, region_tabs.cpp); a keystroke in the search field rebuilds the list alone.
+// The commands are in commands_navigator.cpp.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/document.h"
+#include "ui/patched_region.h"
+
+namespace rw::ui {
+
+class App;
+
+// The list shows at most this many people.
+inline constexpr std::size_t kListedPeopleLimit = 500;
+
+// The people of the whole document in the list's order: those with a display name first, then
+// by display name with the platform's collation, document order among equals; each with the
+// lower-cased text a search looks in. Built for one revision of the document and reused by the
+// keystrokes and redraws that follow while the document stays the same.
+struct PeopleOrder {
+  struct Entry {
+    XmlElement* person = nullptr;
+    std::string name;      // the display name, empty when the person has none
+    std::string haystack;  // lower-cased: name, ID, birth and death dates and places, occupation,
+                           // comment and nickname, joined by " | "
+  };
+  std::vector<Entry> entries;
+  std::uint64_t revision = 0;
+  bool sorted = false;  // entries hold the order for `revision`
+};
+
+// What the navigator keeps between redraws: the order it sorted last and what the page holds
+// (its regions are drawn by renderPeople and renderMapTabs, regions.h).
+struct NavigatorState {
+  PeopleOrder order;
+  PatchedRegion rows{"people"};
+  PatchedRegion tabs{"mapTabs"};
+};
+
+// The text a search looks in for a person, not yet lower-cased.
+std::string searchHaystack(const XmlElement& person, std::string_view displayName);
+// The people order of the document (see PeopleOrder), sorted afresh.
+PeopleOrder sortPeople(const GenogramDocument& doc);
+// The entries the list shows for a search text (matched literally, case-insensitively, in the
+// haystack), at most kListedPeopleLimit, in the order's order. The empty text keeps everyone.
+std::vector<const PeopleOrder::Entry*> listedPeople(const PeopleOrder& order, std::string_view searchText);
+// The order for the app's document, sorted again only when the document changed since.
+const PeopleOrder& currentPeopleOrder(const App& app, NavigatorState& state);
+
+// The rows of the people list (one `li` per listed person, keyed by its object key).
+std::string peopleRowsMarkup(const App& app, const std::vector<const PeopleOrder::Entry*>& listed);
+// The GenoMap tabs and the add button.
+std::string mapTabsMarkup(const GenogramDocument& doc);
+
+// Makes the object's GenoMap active when it is another (not an undo step), selects it, centres
+// the view on it when it is a person, and redraws. Does nothing for a key that names no object.
+void showObject(App& app, std::string_view key);
+
+// An entry of a menu the navigator offers: a label, an icon name (or none), the command it runs,
+// the shortcut shown, and whether it can run now. An entry with an empty label is a separator.
+struct NavigatorMenuEntry {
+  std::string label;
+  std::string_view icon;
+  std::string command;
+  std::string shortcut;
+  bool enabled = true;
+};
+
+// The context menu of the active GenoMap's tab, each entry enabled exactly when its command
+// would run: insert, rename, delete (with two GenoMaps or more), move left and right (when the
+// tab has a neighbour there), sort by name and by size (with two GenoMaps or more).
+std::vector<NavigatorMenuEntry> mapTabMenu(const App& app);
+// The Bookmarks menu's list: one entry per bookmark in document order, labelled with its Name
+// (or "#" and its position from 1), two blanks and its GenoMap in parentheses; running
+// `bookmark:` with its ID (its position when it has none); "Ctrl+1" to "Ctrl+9" on the first nine.
+std::vector<NavigatorMenuEntry> bookmarkMenu(const GenogramDocument& doc);
+
+}  // namespace rw::ui

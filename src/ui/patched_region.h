@@ -1,0 +1,35 @@
+// A region of the window whose content is a run of keyed elements (each carrying its key in
+// data-id), updated in place: against what the page holds, only the elements that changed are
+// removed, inserted or replaced, so the page parses, lays out and paints little for a small
+// change. A change of order, repeated keys or a patch larger than a limit replace the whole run.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ui/host.h"
+#include "ui/keyed_markup.h"
+
+namespace rw::ui {
+
+class PatchedRegion {
+ public:
+  explicit PatchedRegion(std::string id) : id_(std::move(id)) {}
+
+  // Makes the region hold the markup, patching when at most `fixedSteps` plus an eighth of the
+  // new elements change. The markup is kept while it reads as a run of elements; otherwise the
+  // next update replaces the region whole.
+  void show(std::string markup, Host& host, std::size_t fixedSteps = 32);
+  // The markup the page holds, when it was kept.
+  std::string held() const { return markup_ ? *markup_ : std::string(); }
+
+ private:
+  std::string id_;
+  std::unique_ptr<const std::string> markup_;
+  std::vector<MarkupItem> items_;  // the markup's top-level elements (views of it)
+};
+
+}  // namespace rw::ui
