@@ -114,6 +114,56 @@ TEST_F(NavigatorTest, AKeystrokeRebuildsTheListAlone) {
   EXPECT_EQ(a.display().searchText, "berg") << "only the search field is read at a keystroke";
 }
 
+// The platform's collation, counting how often it is asked to order a list.
+class CountingCollation : public platform::Collation {
+ public:
+  explicit CountingCollation(std::shared_ptr<platform::Collation> real) : real_(std::move(real)) {}
+  std::vector<int> ranks(const std::vector<std::string>& texts, platform::CollationOptions options) override {
+    ++lists;
+    return real_->ranks(texts, options);
+  }
+  int compare(std::string_view a, std::string_view b, platform::CollationOptions options) override {
+    ++pairs;
+    return real_->compare(a, b, options);
+  }
+  int lists = 0, pairs = 0;
+
+ private:
+  std::shared_ptr<platform::Collation> real_;
+};
+
+// The list is ordered by one call of the collation for the whole list, and only when a name
+// appears that it has not ordered yet; an order of names holds for any of them.
+TEST_F(NavigatorTest, TheCollationIsAskedOncePerListAndOnlyForNamesItHasNotSeen) {
+  auto counting = std::make_shared<CountingCollation>(platform::services().collation);
+  platform::Services services = platform::services();
+  services.collation = counting;
+  platform::installServices(services);
+  App& a = open();
+  EXPECT_EQ(counting->lists, 1);
+  EXPECT_EQ(counting->pairs, 0) << "never one comparison at a time";
+  a.runCommand("female");  // an unnamed person
+  a.onInput("search", "a");
+  a.onInput("search", "an");
+  EXPECT_EQ(counting->lists, 1) << "the names were all known";
+  a.onInput("search", "");
+  a.selection().replace({"ind00006"});
+  a.change([&] { setPathText(*a.selection().single(a.editableDocument()), "Name/Display", "Bodil"); });
+  EXPECT_EQ(counting->lists, 2) << "a new name";
+  EXPECT_EQ(rows(), (std::vector<std::string>{"ind00001", "ind00006", "ind00002", "ind00004", "ind00005", "ind00003",
+                                               "ind00008"}))
+      << "Bodil between Anna and carl; the two unnamed last, in document order";
+  a.runCommand("male");
+  EXPECT_EQ(counting->lists, 2) << "Bodil is known now";
+  EXPECT_EQ(rows(), (std::vector<std::string>{"ind00001", "ind00006", "ind00002", "ind00004", "ind00005", "ind00003",
+                                               "ind00008", "ind00009"}))
+      << "the known order, with the new unnamed person last";
+  a.undo();
+  a.undo();
+  EXPECT_EQ(counting->lists, 3) << "Frida was not among the names of the last order";
+  EXPECT_EQ(rows()[1], "ind00002");
+}
+
 TEST_F(NavigatorTest, AtMostFiveHundredRows) {
   std::string xml = "<GenoPro><GenoMaps><GenoMap Name=\"GenoMap1\"/></GenoMaps><Individuals>";
   for (int i = 1; i <= 620; ++i)

@@ -14,44 +14,13 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { startBrowser, openPage } from '../../tests/e2e/browser.mjs';
+import { familyTreeXml } from './family-tree.mjs';
 
 const runs = Number(process.argv[2] || 21);
 const peopleCount = Number(process.argv[3] || 5000);
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
 const arpad = fs.readFileSync(path.join(root, 'tests', 'fixtures', 'genopro', 'arpad.gno')).toString('base64');
 const median = (xs) => { const s = [...xs].sort((a, b) => a - b); const m = s.length >> 1; return s.length % 2 ? s[m] : (s[m - 1] + s[m]) / 2; };
-
-// Generations of couples, each family with four children, the first two of whom marry newcomers
-// and found the next generation's families (as tools/bench/family_tree.h builds it natively).
-function familyTreeXml(people) {
-  const individuals = [], families = [], links = [];
-  let count = 0, familyCount = 0;
-  const addPerson = (x, y, male) => {
-    const i = ++count;
-    individuals.push(`<Individual ID="ind${i}"><Name><First>Firstname${i}</First><Last>Lastname${Math.floor(i / 3)}</Last></Name>` +
-      `<Gender>${male ? 'M' : 'F'}</Gender><Birth><Date>${1 + i % 28} Mar ${1800 + i % 200}</Date></Birth>` +
-      (i % 3 === 0 ? `<Death><Date>${1950 + i % 60}</Date></Death>` : '') + `<Position>${x},${y}</Position></Individual>`);
-    return i;
-  };
-  const founders = [{ parent: addPerson(0, 0, true), x: 0, y: 0 }];
-  for (let next = 0; count < people && next < founders.length; next++) {
-    const { parent, x, y } = founders[next];
-    const spouse = addPerson(x + 80, y, parent % 2 === 0);
-    const family = `fam${++familyCount}`;
-    families.push(`<Family ID="${family}"><Relation>Marriage</Relation><Position>${x + 40},${y}<Top><Left>${x},${y}</Left>` +
-      `<Right>${x + 80},${y}</Right></Top></Position></Family>`);
-    for (const id of [parent, spouse]) links.push(`<PedigreeLink PedigreeLink="Parent" Family="${family}" Individual="ind${id}"/>`);
-    for (let k = 0; k < 4 && count < people; k++) {
-      const childX = x - 60 + k * 60;
-      const child = addPerson(childX, y - 150, k % 2 === 0);
-      links.push(`<PedigreeLink PedigreeLink="Biological" Family="${family}" Individual="ind${child}"/>`);
-      if (k < 2) founders.push({ parent: child, x: childX * 2 + 200 * (founders.length % 7), y: y - 150 });
-    }
-  }
-  return '<GenoPro><Global><Display><Tag>YoB_YoD</Tag></Display></Global><GenoMaps><GenoMap Name="GenoMap1"/></GenoMaps>' +
-    `<Individuals>${individuals.join('')}</Individuals><Families>${families.join('')}</Families>` +
-    `<PedigreeLinks>${links.join('')}</PedigreeLinks></GenoPro>`;
-}
 
 // In the page: runs step() and times it to its return, to a forced layout and to the next frame.
 const timingHelpers = () => {

@@ -1,0 +1,134 @@
+// The navigator's and the GenoMap tabs' share of the editor's work, natively, on a generated
+// 5,000-person document (tools/bench/family_tree.h):
+//   - "sort": the people in the list's order, as after every change, undo or open: with the
+//     collation asked ("new names") or with every name's rank known from the sort before,
+//   - "search texts": the texts a search looks in, made at the first keystroke after a change,
+//   - "keystroke": one search over all 5,000 people and the rows of the at most 500 found,
+//   - "people" and "tabs": each region alone, the people's order already made,
+//   - "redraw": App::redraw of every region, for the share of the two,
+//   - "change": one change transaction (a new person, selected) with its snapshot and redraw.
+// The window is a host that shows nothing, so the times are the app's own work; the collation is
+// ICU's here and the browser's Intl.Collator in the page (tools/bench/navigator-page.mjs).
+//
+//   build/native/bin/bench_navigator --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "family_tree.h"
+#include "platform/native/native_services.h"
+#include "platform/services.h"
+#include "ui/app.h"
+#include "ui/navigator.h"
+#include "ui/quiet_host.h"
+#include "ui/regions.h"
+
+namespace {
+
+struct Editor {
+  rw::ui::QuietHost host;
+  std::unique_ptr<rw::ui::App> app;
+
+  Editor() {
+    rw::platform::installNativeServices();
+    rw::platform::Services services = rw::platform::services();
+    services.store = nullptr;  // no recovery copy written to this machine
+    services.library = nullptr;
+    rw::platform::installServices(services);
+    app = std::make_unique<rw::ui::App>(host);
+    rw::ui::StartFacts facts;
+    facts.canvas.width = 1000;
+    facts.canvas.height = 700;
+    app->boot(facts);
+    app->openDocument(rw::bench::familyTree(5000), "people.gno");
+  }
+};
+
+Editor& editor() {
+  static Editor instance;
+  return instance;
+}
+
+void setCounters(benchmark::State& state) {
+  state.counters["people"] = static_cast<double>(editor().app->document().people().size());
+}
+
+void BM_SortNewNames(benchmark::State& state) {
+  const rw::GenogramDocument& doc = editor().app->document();
+  for (auto _ : state) {
+    rw::ui::NameRanks fresh;
+    benchmark::DoNotOptimize(rw::ui::sortPeople(doc, fresh));
+  }
+  setCounters(state);
+}
+
+void BM_SortKnownNames(benchmark::State& state) {
+  const rw::GenogramDocument& doc = editor().app->document();
+  rw::ui::NameRanks known;
+  rw::ui::sortPeople(doc, known);
+  for (auto _ : state) benchmark::DoNotOptimize(rw::ui::sortPeople(doc, known));
+  setCounters(state);
+}
+
+void BM_SearchTexts(benchmark::State& state) {
+  const rw::GenogramDocument& doc = editor().app->document();
+  rw::ui::NameRanks known;
+  const rw::ui::PeopleOrder sorted = rw::ui::sortPeople(doc, known);
+  for (auto _ : state) {
+    state.PauseTiming();
+    rw::ui::PeopleOrder order = sorted;
+    state.ResumeTiming();
+    rw::ui::addSearchTexts(order);
+    benchmark::DoNotOptimize(order);
+  }
+  setCounters(state);
+}
+
+void BM_Keystroke(benchmark::State& state) {
+  Editor& e = editor();
+  rw::ui::PeopleOrder order = rw::ui::currentPeopleOrder(*e.app, e.app->navigator());
+  rw::ui::addSearchTexts(order);
+  const char* texts[] = {"l", "la", "lastname1", "lastname12"};
+  std::size_t i = 0;
+  for (auto _ : state) {
+    const auto listed = rw::ui::listedPeople(order, texts[i++ % 4]);
+    benchmark::DoNotOptimize(rw::ui::peopleRowsMarkup(*e.app, listed));
+  }
+  setCounters(state);
+}
+
+void BM_People(benchmark::State& state) {
+  Editor& e = editor();
+  for (auto _ : state) rw::ui::renderPeople(*e.app, e.app->navigator(), e.host);
+  setCounters(state);
+}
+
+void BM_Tabs(benchmark::State& state) {
+  Editor& e = editor();
+  for (auto _ : state) rw::ui::renderMapTabs(*e.app, e.app->navigator(), e.host);
+  setCounters(state);
+}
+
+void BM_Redraw(benchmark::State& state) {
+  rw::ui::App& app = *editor().app;
+  for (auto _ : state) app.redraw();
+  setCounters(state);
+}
+
+void BM_Change(benchmark::State& state) {
+  rw::ui::App& app = *editor().app;
+  for (auto _ : state) app.runCommand("male");
+  setCounters(state);
+}
+
+}  // namespace
+
+BENCHMARK(BM_SortNewNames)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortKnownNames)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchTexts)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Keystroke)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_People)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Tabs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Redraw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Change)->Unit(benchmark::kMillisecond);
