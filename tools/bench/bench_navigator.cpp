@@ -1,12 +1,14 @@
 // The navigator's and the GenoMap tabs' share of the editor's work, natively, on a generated
-// 5,000-person document (tools/bench/family_tree.h):
+// 5,000-person document (tools/bench/family_tree.h) whose second half of people and families lies
+// on a second GenoMap:
 //   - "sort": the people in the list's order, as after every change, undo or open: with the
 //     collation asked ("new names") or with every name's rank known from the sort before,
 //   - "search texts": the texts a search looks in, made at the first keystroke after a change,
 //   - "keystroke": one search over all 5,000 people and the rows of the at most 500 found,
 //   - "people" and "tabs": each region alone, the people's order already made,
 //   - "redraw": App::redraw of every region, for the share of the two,
-//   - "change": one change transaction (a new person, selected) with its snapshot and redraw.
+//   - "change": one change transaction (a new person, selected) with its snapshot and redraw,
+//   - "tab switch": a click on the other GenoMap's tab (fitted and drawn whole, every region).
 // The window is a host that shows nothing, so the times are the app's own work; the collation is
 // ICU's here and the browser's Intl.Collator in the page (tools/bench/navigator-page.mjs).
 //
@@ -16,6 +18,7 @@
 #include <memory>
 #include <string>
 
+#include "edit/genomaps.h"
 #include "family_tree.h"
 #include "platform/native/native_services.h"
 #include "platform/services.h"
@@ -41,7 +44,12 @@ struct Editor {
     facts.canvas.width = 1000;
     facts.canvas.height = 700;
     app->boot(facts);
-    app->openDocument(rw::bench::familyTree(5000), "people.gno");
+    rw::GenogramDocument doc = rw::bench::familyTree(5000);
+    rw::appendMap(doc, "GenoMap2");
+    for (const auto& objects : {doc.individuals(), doc.families()})
+      for (std::size_t i = objects.size() / 2; i < objects.size(); ++i)
+        rw::ensurePath(*objects[i], "Position").setAttr("GenoMap", "GenoMap2");
+    app->openDocument(std::move(doc), "people.gno");
   }
 };
 
@@ -122,6 +130,13 @@ void BM_Change(benchmark::State& state) {
   setCounters(state);
 }
 
+void BM_TabSwitch(benchmark::State& state) {
+  rw::ui::App& app = *editor().app;
+  for (auto _ : state)
+    app.runCommand(app.document().activeMap() == "GenoMap1" ? "showMap:GenoMap2" : "showMap:GenoMap1");
+  setCounters(state);
+}
+
 }  // namespace
 
 BENCHMARK(BM_SortNewNames)->Unit(benchmark::kMillisecond);
@@ -132,3 +147,4 @@ BENCHMARK(BM_People)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Tabs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Redraw)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Change)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TabSwitch)->Unit(benchmark::kMillisecond);

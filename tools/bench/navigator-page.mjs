@@ -66,7 +66,9 @@ const changesAndSwitches = async (runs) => {
   const rw = window.rootweaver;
   const change = [], tabs = [];
   for (let i = 0; i < runs; i++) change.push(await window.benchTime(() => rw.command('male')));
-  for (let i = 0; i < runs; i++) tabs.push(await window.benchTime(window.benchOtherTab));
+  // Builds without the tabs (before-and-after comparisons) have no tab click to time.
+  if (document.querySelector('#mapTabs .maptab'))
+    for (let i = 0; i < runs; i++) tabs.push(await window.benchTime(window.benchOtherTab));
   return { change, tabs, rows: window.benchRows() };
 };
 
@@ -123,6 +125,10 @@ const fmt = (list, key) => {
   return `median ${median(xs).toFixed(1)} ms (min ${Math.min(...xs).toFixed(1)}, max ${Math.max(...xs).toFixed(1)})`;
 };
 const report = (title, list, baseline) => {
+  if (list.length === 0) {
+    console.log(`${title}: not in this build`);
+    return;
+  }
   console.log(`${title} (n=${list.length})`);
   console.log(`  app work:               ${fmt(list, 'app')}`);
   console.log(`  with style and layout:  ${fmt(list, 'layout')}`);
