@@ -1,7 +1,7 @@
 // The navigator, the GenoMap tabs and bookmarks as the window shows and runs them: the people
 // list with its search and Enter, clicks on rows and tabs, inserting, renaming, deleting and
 // reordering GenoMaps with undo, the tab menu's entries, and jumps to bookmarks.
-#include <fstream>
+#include <cstring>
 #include <iterator>
 #include <regex>
 #include <set>
@@ -22,10 +22,7 @@ using testing::AppTest;
 // "moved to Oslo later") with their household, a symbol and a secret. On Attic: Frida (6, a pet
 // born in Paris). Bookmarks: "Porch" on Work at 100,-50 and 150%, and one without a name on a
 // GenoMap that does not exist, with Zoom 0.
-std::string sheetsXml() {
-  std::ifstream in(RW_TEST_DATA "/sheets.xml");
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+std::string sheetsXml() { return testing::testData("sheets.xml"); }
 
 // The data-id of each top-level element of a region's markup, in order.
 std::vector<std::string> keysIn(const std::string& markup) {
@@ -261,6 +258,21 @@ TEST_F(NavigatorTest, TabsShowEveryGenoMapWithItsPeople) {
   EXPECT_NE(markup.find("class=\"maptab on\" role=\"tab\" aria-selected=\"true\" data-id=\"Home\""), std::string::npos);
   EXPECT_NE(markup.find("data-cmd=\"newMap\" title=\"Insert GenoMap\""), std::string::npos);
   EXPECT_EQ(markup.find("<b>"), std::string::npos);
+  // Every command the tabs and rows carry is one the registry has, for the name as written.
+  const std::regex command("data-(?:cmd|dblcmd|context-cmd)=\"([^\"]*)\"");
+  const std::string regions = markup + host.html["people"];
+  int commands = 0;
+  for (auto it = std::sregex_iterator(regions.begin(), regions.end(), command); it != std::sregex_iterator(); ++it) {
+    ++commands;
+    std::string id = (*it)[1].str();
+    for (auto [escaped, plain] : {std::pair{"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&amp;", "&"}})
+      for (std::size_t at; (at = id.find(escaped)) != std::string::npos;) id.replace(at, std::strlen(escaped), plain);
+    const CommandCall call = findCommand(id);
+    ASSERT_TRUE(call) << id;
+    EXPECT_FALSE(call.command->refusal && call.command->refusal(*app, call.argument) && id != "showMap:Home")
+        << id << " can run (the active tab's showMap alone refuses)";
+  }
+  EXPECT_EQ(commands, 3 * 3 + 1 + 6);
 }
 
 TEST_F(NavigatorTest, AClickOnAnotherTabShowsItWholeAndKeepsIt) {

@@ -18,11 +18,8 @@
 
 #include "edit/gedcom_import.h"
 #include "edit/problems.h"
-#include "platform/native/native_services.h"
-#include "platform/services.h"
-#include "ui/app.h"
+#include "quiet_editor.h"
 #include "ui/inspector.h"
-#include "ui/quiet_host.h"
 #include "ui/regions.h"
 
 namespace {
@@ -35,23 +32,10 @@ std::string readIvar() {
 }
 
 // The editor with the tree open and its first person selected, made once.
-struct Editor {
-  rw::ui::QuietHost host;
-  std::unique_ptr<rw::ui::App> app;
+struct Editor : rw::bench::QuietEditor {
   std::string scope;
 
-  Editor() {
-    rw::platform::installNativeServices();
-    rw::platform::Services services = rw::platform::services();
-    services.store = nullptr;  // no recovery copy written to this machine
-    services.library = nullptr;
-    rw::platform::installServices(services);
-    app = std::make_unique<rw::ui::App>(host);
-    rw::ui::StartFacts facts;
-    facts.canvas.width = 1000;
-    facts.canvas.height = 700;
-    app->boot(facts);
-    app->openDocument(rw::readGedcom(readIvar()), "IvarKingOfDublin.gno");
+  Editor() : QuietEditor(rw::readGedcom(readIvar()), "IvarKingOfDublin.gno") {
     scope = std::string(app->document().individuals().front()->attr("ID"));
     app->selection().replace({scope});
     app->redraw();

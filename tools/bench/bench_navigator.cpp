@@ -15,41 +15,28 @@
 //   build/native/bin/bench_navigator --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
 
-#include <memory>
 #include <string>
 
 #include "edit/genomaps.h"
 #include "family_tree.h"
-#include "platform/native/native_services.h"
-#include "platform/services.h"
-#include "ui/app.h"
+#include "quiet_editor.h"
 #include "ui/navigator.h"
-#include "ui/quiet_host.h"
 #include "ui/regions.h"
 
 namespace {
 
-struct Editor {
-  rw::ui::QuietHost host;
-  std::unique_ptr<rw::ui::App> app;
+// The editor with the document open, made once.
+struct Editor : rw::bench::QuietEditor {
+  Editor() : QuietEditor(twoSheets(), "people.gno") {}
 
-  Editor() {
-    rw::platform::installNativeServices();
-    rw::platform::Services services = rw::platform::services();
-    services.store = nullptr;  // no recovery copy written to this machine
-    services.library = nullptr;
-    rw::platform::installServices(services);
-    app = std::make_unique<rw::ui::App>(host);
-    rw::ui::StartFacts facts;
-    facts.canvas.width = 1000;
-    facts.canvas.height = 700;
-    app->boot(facts);
+  // The generated tree with its second half of people and families on a second GenoMap.
+  static rw::GenogramDocument twoSheets() {
     rw::GenogramDocument doc = rw::bench::familyTree(5000);
     rw::appendMap(doc, "GenoMap2");
     for (const auto& objects : {doc.individuals(), doc.families()})
       for (std::size_t i = objects.size() / 2; i < objects.size(); ++i)
         rw::ensurePath(*objects[i], "Position").setAttr("GenoMap", "GenoMap2");
-    app->openDocument(std::move(doc), "people.gno");
+    return doc;
   }
 };
 

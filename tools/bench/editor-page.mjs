@@ -17,27 +17,13 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { startBrowser, openPage } from '../../tests/e2e/browser.mjs';
+import { pageTiming, report } from './page-timing.mjs';
 
 const runs = Number(process.argv[2] || 21);
 const importRuns = Number(process.argv[3] || 5);
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
 const ged = path.resolve(root, 'tests', 'fixtures', 'gedcom', 'IvarKingOfDublin.ged');
 const gedBase64 = fs.readFileSync(ged).toString('base64');
-const median = (xs) => { const s = [...xs].sort((a, b) => a - b); const m = s.length >> 1; return s.length % 2 ? s[m] : (s[m - 1] + s[m]) / 2; };
-
-// In the page: runs step() and times it to its return, to a forced layout and to the next frame.
-const timingHelpers = () => {
-  window.benchTime = async (step) => {
-    const t0 = performance.now();
-    step();
-    const t1 = performance.now();
-    document.getElementById('canvas').getBoundingClientRect();
-    document.getElementById('world').getBBox();
-    const t2 = performance.now();
-    await new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
-    return { app: t1 - t0, layout: t2 - t0, frame: performance.now() - t0 };
-  };
-};
 
 // Imports the tree as the file picker hands it over: bytes into the app's memory, then rw_file.
 async function importOnce(page) {
@@ -64,7 +50,7 @@ for (let i = 0; i < importRuns; i++) {
   for (const kind of ['cold', 'idle']) {
     const context = await browser.newContext({ viewport: { width: 1280, height: 820 }, serviceWorkers: 'block' });
     const { page } = await openPage(browser, '', context);
-    await page.evaluate(timingHelpers);
+    await page.evaluate(pageTiming, ['#canvas', '#world']);
     if (kind === 'idle') await page.waitForTimeout(1500);
     imports[kind].push(await importOnce(page));
     await context.close();
@@ -72,7 +58,7 @@ for (let i = 0; i < importRuns; i++) {
 }
 
 const { page } = await openPage(browser);
-await page.evaluate(timingHelpers);
+await page.evaluate(pageTiming, ['#canvas', '#world']);
 await importOnce(page);
 await page.waitForFunction(() => document.getElementById('docName').value === 'IvarKingOfDublin');
 const people = await page.textContent('#status');
@@ -103,16 +89,6 @@ const result = await page.evaluate(async (runs) => {
 }, runs);
 await browser.close();
 
-const fmt = (list, key) => {
-  const xs = list.map((t) => t[key]);
-  return `median ${median(xs).toFixed(1)} ms (min ${Math.min(...xs).toFixed(1)}, max ${Math.max(...xs).toFixed(1)})`;
-};
-const report = (title, list) => {
-  console.log(`${title} (n=${list.length})`);
-  console.log(`  app work:               ${fmt(list, 'app')}`);
-  console.log(`  with style and layout:  ${fmt(list, 'layout')}`);
-  console.log(`  until the next frame:   ${fmt(list, 'frame')}`);
-};
 console.log(`document: ${people}; ${result.drawn} object groups drawn around the view`);
 report('import of IvarKingOfDublin.ged, arranged and drawn, fresh page, 1.5 s after ready', imports.idle);
 report('import of IvarKingOfDublin.ged, arranged and drawn, fresh page, at once when ready', imports.cold);

@@ -17,12 +17,12 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { startBrowser, openPage } from '../../tests/e2e/browser.mjs';
 import { familyTreeParts } from './family-tree.mjs';
+import { pageTiming, report } from './page-timing.mjs';
 
 const runs = Number(process.argv[2] || 21);
 const peopleCount = Number(process.argv[3] || 5000);
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
 const arpad = fs.readFileSync(path.join(root, 'tests', 'fixtures', 'genopro', 'arpad.gno')).toString('base64');
-const median = (xs) => { const s = [...xs].sort((a, b) => a - b); const m = s.length >> 1; return s.length % 2 ? s[m] : (s[m - 1] + s[m]) / 2; };
 
 // Two trees of half the people each, the second on GenoMap2.
 function twoSheetsXml(people) {
@@ -36,26 +36,8 @@ function twoSheetsXml(people) {
     `<PedigreeLinks>${join('links')}</PedigreeLinks></GenoPro>`;
 }
 
-// In the page: runs step() and times it to its return, to a forced layout and to the next frame.
-const timingHelpers = () => {
-  window.benchTime = async (step) => {
-    const t0 = performance.now();
-    step();
-    const t1 = performance.now();
-    document.getElementById('people').getBoundingClientRect();
-    document.getElementById('world').getBBox();
-    const t2 = performance.now();
-    await new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
-    return { app: t1 - t0, layout: t2 - t0, frame: performance.now() - t0 };
-  };
-  // Hands a file to the app as the file picker does.
-  window.benchOpen = (name, bytes) => {
-    const rw = window.rootweaver;
-    const ptr = rw.module._malloc(bytes.length);
-    rw.module.HEAPU8.set(bytes, ptr);
-    rw.ccall('rw_file', null, ['string', 'number', 'number', 'string', 'number', 'number'], ['file', 0, 1, name, ptr, bytes.length]);
-    rw.module._free(ptr);
-  };
+// In the page, besides the timing (page-timing.mjs): the other tab clicked, the rows counted.
+const windowHelpers = () => {
   // A click on the tab of the GenoMap that is not active, as the user makes it.
   window.benchOtherTab = () => document.querySelector('#mapTabs .maptab:not(.on)').click();
   window.benchRows = () => document.querySelectorAll('#people > li').length;
@@ -77,7 +59,8 @@ const browser = await startBrowser({
   serve: process.env.RW_WEB_ROOT ? { root: process.env.RW_WEB_ROOT } : {},
 });
 const { page, errors } = await openPage(browser);
-await page.evaluate(timingHelpers);
+await page.evaluate(pageTiming, ['#people', '#world']);
+await page.evaluate(windowHelpers);
 
 // The small document first: its change and tab click are the baselines.
 await page.evaluate((base64) => window.benchOpen('arpad.gno', Uint8Array.from(atob(base64), (c) => c.charCodeAt(0))), arpad);
@@ -120,24 +103,6 @@ const keystroke = await page.evaluate(async (runs) => {
 const large = await page.evaluate(changesAndSwitches, runs);
 await browser.close();
 
-const fmt = (list, key) => {
-  const xs = list.map((t) => t[key]);
-  return `median ${median(xs).toFixed(1)} ms (min ${Math.min(...xs).toFixed(1)}, max ${Math.max(...xs).toFixed(1)})`;
-};
-const report = (title, list, baseline) => {
-  if (list.length === 0) {
-    console.log(`${title}: not in this build`);
-    return;
-  }
-  console.log(`${title} (n=${list.length})`);
-  console.log(`  app work:               ${fmt(list, 'app')}`);
-  console.log(`  with style and layout:  ${fmt(list, 'layout')}`);
-  console.log(`  until the next frame:   ${fmt(list, 'frame')}`);
-  if (baseline) {
-    const ratio = median(list.map((t) => t.frame)) / median(baseline.map((t) => t.frame));
-    console.log(`  to the frame, against the baseline: ${ratio.toFixed(2)}x`);
-  }
-};
 console.log(`document: ${status}; ${large.rows} rows in the list; rows per keystroke ${Math.min(...keystroke.rows)} to ${Math.max(...keystroke.rows)}`);
 report('baseline: an empty step to the next frame', empty);
 report('baseline: change transaction on arpad.gno (7 people)', small.change, empty);

@@ -15,34 +15,15 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { startBrowser, openPage } from '../../tests/e2e/browser.mjs';
 import { familyTreeXml } from './family-tree.mjs';
+import { pageTiming, report } from './page-timing.mjs';
 
 const runs = Number(process.argv[2] || 21);
 const peopleCount = Number(process.argv[3] || 5000);
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
 const arpad = fs.readFileSync(path.join(root, 'tests', 'fixtures', 'genopro', 'arpad.gno')).toString('base64');
-const median = (xs) => { const s = [...xs].sort((a, b) => a - b); const m = s.length >> 1; return s.length % 2 ? s[m] : (s[m - 1] + s[m]) / 2; };
 
-// In the page: runs step() and times it to its return, to a forced layout and to the next frame.
-const timingHelpers = () => {
-  window.benchTime = async (step) => {
-    const t0 = performance.now();
-    step();
-    const t1 = performance.now();
-    document.body.getBoundingClientRect();
-    const modal = document.querySelector('.modal');
-    if (modal) modal.getBoundingClientRect();
-    const t2 = performance.now();
-    await new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
-    return { app: t1 - t0, layout: t2 - t0, frame: performance.now() - t0 };
-  };
-  // Hands a file to the app as the file picker does.
-  window.benchOpen = (name, bytes) => {
-    const rw = window.rootweaver;
-    const ptr = rw.module._malloc(bytes.length);
-    rw.module.HEAPU8.set(bytes, ptr);
-    rw.ccall('rw_file', null, ['string', 'number', 'number', 'string', 'number', 'number'], ['file', 0, 1, name, ptr, bytes.length]);
-    rw.module._free(ptr);
-  };
+// In the page, besides the timing (page-timing.mjs): closing the dialog.
+const windowHelpers = () => {
   window.benchClose = () => window.rootweaver.ccall('rw_dialog', null, ['string', 'string'], ['', '{}']);
 };
 
@@ -51,7 +32,8 @@ const browser = await startBrowser({
   serve: process.env.RW_WEB_ROOT ? { root: process.env.RW_WEB_ROOT } : {},
 });
 const { page, errors } = await openPage(browser);
-await page.evaluate(timingHelpers);
+await page.evaluate(pageTiming, ['.modal']);
+await page.evaluate(windowHelpers);
 
 // The small document first: its dialog is the baseline of opening.
 await page.evaluate((base64) => window.benchOpen('arpad.gno', Uint8Array.from(atob(base64), (c) => c.charCodeAt(0))), arpad);
@@ -109,20 +91,6 @@ const large = await page.evaluate(async (runs) => {
 }, runs);
 await browser.close();
 
-const fmt = (list, key) => {
-  const xs = list.map((t) => t[key]);
-  return `median ${median(xs).toFixed(1)} ms (min ${Math.min(...xs).toFixed(1)}, max ${Math.max(...xs).toFixed(1)})`;
-};
-const report = (title, list, baseline) => {
-  console.log(`${title} (n=${list.length})`);
-  console.log(`  app work:               ${fmt(list, 'app')}`);
-  console.log(`  with style and layout:  ${fmt(list, 'layout')}`);
-  console.log(`  until the next frame:   ${fmt(list, 'frame')}`);
-  if (baseline) {
-    const ratio = median(list.map((t) => t.frame)) / median(baseline.map((t) => t.frame));
-    console.log(`  to the frame, against the baseline: ${ratio.toFixed(2)}x`);
-  }
-};
 console.log(`document: ${status}; table "${large.count}", ${large.drawnRows} rows in the page (${large.afterScroll} after scrolling)`);
 report('baseline: an empty step to the next frame', small.empty);
 report('baseline: Table Layout opening on arpad.gno (7 people)', small.open, small.empty);
