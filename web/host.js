@@ -89,6 +89,14 @@ async function boot() {
     focusFirst(id, selector) { const el = byId(id); const target = el && el.querySelector(selector); if (target) target.focus(); },
     click(id) { const el = byId(id); if (el) el.click(); },
     scrollToTop(id) { const el = byId(id); if (el) el.scrollTop = 0; },
+    // Where an element is laid out now, in window pixels (the window itself for the empty id).
+    measure(id) {
+      if (!id) return { left: 0, top: 0, width: document.documentElement.clientWidth, height: document.documentElement.clientHeight };
+      const el = document.getElementById(id);
+      if (!el) return null;
+      const r = el.getBoundingClientRect();
+      return { left: r.left, top: r.top, width: r.width, height: r.height };
+    },
     startTimer(name, ms) {
       clearTimeout(timers.get(name));
       timers.set(name, setTimeout(() => { timers.delete(name); call('rw_timer', null, ['string'], [name]); }, ms));
@@ -221,9 +229,44 @@ async function boot() {
     }
   }, true);
 
+  // The window's own widgets (menu bar, popup menus, tools) carry data-ui: the app hears clicks on
+  // them, the mouse entering them, touch and pen presses (for long presses), presses outside the
+  // menus (elements marked data-menu-zone) and the window losing the focus.
+  const widget = (phase, target, event) => call('rw_ui', null, ['string', 'string', 'string', 'number', 'number'],
+    [phase, target, (event && event.pointerType) || 'mouse', event ? event.clientX : 0, event ? event.clientY : 0]);
+  const menuLayer = document.getElementById('menus');
+  let entered = null;
+  let pressed = null;
+  document.addEventListener('pointerover', (event) => {
+    const el = event.target.closest ? event.target.closest('[data-ui]') : null;
+    if (el === entered) return;
+    entered = el;
+    if (el && event.pointerType === 'mouse') widget('enter', el.dataset.ui, event);
+  });
+  document.addEventListener('pointerdown', (event) => {
+    if (menuLayer.firstChild && !event.target.closest('[data-menu-zone]')) widget('outside', '', event);
+    if (event.pointerType === 'mouse') return;
+    const el = event.target.closest('[data-ui]');
+    if (!el) return;
+    pressed = event.pointerId;
+    widget('press', el.dataset.ui, event);
+  }, true);
+  document.addEventListener('pointermove', (event) => { if (event.pointerId === pressed) widget('move', '', event); });
+  for (const [type, phase] of [['pointerup', 'release'], ['pointercancel', 'cancel']]) {
+    document.addEventListener(type, (event) => {
+      if (event.pointerId !== pressed) return;
+      pressed = null;
+      widget(phase, '', event);
+    });
+  }
+  window.addEventListener('blur', () => { if (menuLayer.firstChild) widget('blur', '', null); });
+  for (const id of ['toolbar', 'menus', 'menubar']) document.getElementById(id).addEventListener('contextmenu', (event) => event.preventDefault());
+
   document.addEventListener('click', (event) => {
     const answer = event.target.closest('[data-dialog]');
     if (answer && modal.contains(answer)) { event.preventDefault(); answerDialog(answer.dataset.dialog); return; }
+    const ui = event.target.closest('[data-ui]');
+    if (ui) { event.preventDefault(); widget('click', ui.dataset.ui, event); return; }
     const target = event.target.closest('[data-cmd]');
     if (!target || target.disabled) return;
     event.preventDefault();
@@ -298,6 +341,12 @@ async function boot() {
   canvas.addEventListener('pointermove', pointer('move'));
   canvas.addEventListener('pointerup', pointer('up'));
   canvas.addEventListener('pointercancel', pointer('cancel'));
+  // The context menu of the canvas, with the object under the pointer.
+  canvas.addEventListener('contextmenu', (event) => {
+    event.preventDefault();
+    const obj = event.target.closest('.obj');
+    call('rw_context_menu', null, ['string', 'number', 'number'], [obj && obj.dataset.id ? obj.dataset.id : '', event.clientX, event.clientY]);
+  });
   canvas.addEventListener('wheel', (event) => {
     event.preventDefault();
     call('rw_wheel', null, ['number', 'number', 'number'], [event.deltaY, event.clientX, event.clientY]);

@@ -60,6 +60,8 @@ void App::boot(const StartFacts& facts) {
   // Initial values, the recovery copy and the preferences.
   prefs_.smoothLines = touchMode_;
   loadStoredState();
+  renderWindowIcons(host_);
+  rebuildMenusAndToolbars();
   // First draw; the view is fitted at the next display frame.
   redraw();
   host_.nextFrame(Timer::fit);
@@ -135,6 +137,7 @@ void App::onTimer(Timer timer) {
     case Timer::warmUp: runWarmUp(); break;
     case Timer::fit: fitToView(); break;
     case Timer::print: printPreparedSheet(*this); break;
+    case Timer::toolHold: toolHeld(); break;
   }
 }
 
@@ -165,6 +168,10 @@ bool App::runCommand(std::string_view id) {
   }
   switch (command.touches) {
     case Touches::document: change([&] { command.action(*this, call.argument); }); break;
+    case Touches::documentAndPreferences:
+      change([&] { command.action(*this, call.argument); });
+      savePrefs();
+      break;
     case Touches::selection:
     case Touches::panels:
       command.action(*this, call.argument);
@@ -191,7 +198,8 @@ bool App::onKey(std::string_view key, bool ctrl, bool shift, bool alt, bool meta
   const std::string name = asciiLower(key);
   const bool commandKey = ctrl || meta;
   if (!commandKey && name == "escape") {
-    // Escape keeps the platform's own handling.
+    // Escape keeps the platform's own handling. It closes the menus, then ends what is going on.
+    closeMenus();
     if (pick_) cancelPick();
     else if (touchMode_ && !display_.inspectorHidden) runCommand("panelRight");
     else runCommand("selectNone");
@@ -249,6 +257,7 @@ void App::redraw() {
   renderDocumentName(*this, host_);
   renderMapTabs(*this, navigator_, host_);
   renderPeople(*this, navigator_, host_);
+  renderToolbars(*this, widgets_.toolbars, host_);
   renderInspector(*this, inspector_, host_);
   renderStatus(*this, host_);
   renderUndoButtons(*this, host_);

@@ -22,9 +22,11 @@
 #include "ui/dialogs.h"
 #include "ui/document_session.h"
 #include "ui/drawing_view.h"
+#include "ui/glyphs.h"
 #include "ui/host.h"
 #include "ui/inspector.h"
 #include "ui/navigator.h"
+#include "ui/menus.h"
 #include "ui/pick.h"
 #include "ui/pointer.h"
 #include "ui/preferences.h"
@@ -216,10 +218,32 @@ class App {
 
   // --- the clipboard: the record of the last copy or cut, kept for the process
   const std::string& clipboard() const { return clipboard_; }
-  void setClipboard(std::string record) { clipboard_ = std::move(record); }
+  // Keeps the record; the toolbars' Paste follows at once (copying draws nothing else).
+  void setClipboard(std::string record);
   // Pastes the clipboard in one change onto the active GenoMap and selects the pasted objects:
   // 40 right and 40 up of the copied positions, or centred on the document point.
   void pasteAt(std::optional<Point> point);
+
+  // --- menus and toolbars (menus.cpp)
+  // The context menu at a window point, for the object under the pointer (its key; empty on the
+  // background). A pick waiting for its click is only cancelled. Otherwise an object that is not
+  // selected becomes the selection (a press on the background clears it) and the menu for the
+  // selection opens.
+  void openContextMenu(const std::string& objectKey, double clientX, double clientY);
+  // The pointer on a widget of the window (menus.h).
+  void onWidget(const WidgetInput& input);
+  // Closes every popup menu and the menu bar's open state.
+  void closeMenus();
+  // Builds the menu bar and the toolbars from scratch, as at start; after the translations
+  // changed (the caller redraws).
+  void rebuildMenusAndToolbars();
+  const PopupMenus& popups() const { return widgets_.popups; }
+  const ToolbarView& toolbars() const { return widgets_.toolbars; }
+  // The main menu shown ("All" for "All commands"), empty when none.
+  const std::string& openMenuName() const { return widgets_.openMenu; }
+  // The glyphs drawn so far. Filling it changes nothing the app shows, so it is filled while the
+  // window is drawn from a const app.
+  GlyphCache& glyphs() const { return glyphs_; }
 
   // --- view
   WorldPoint screenToWorld(double px, double py) const { return viewport_.screenToWorld(px, py); }
@@ -245,6 +269,13 @@ class App {
   // Under the shell's tests, reports "drawn" with the document's name and status text (computed
   // only then).
   void reportDrawn();
+
+  // Menus and toolbars (menus.cpp).
+  void toggleMainMenu(std::string_view target);
+  void openMainMenu(std::string_view target);
+  void pressTool(std::string_view command);
+  void holdTool(const WidgetInput& input);
+  void toolHeld();
 
   // Pointer gestures (canvas.cpp).
   void pointerDown(const PointerInput& input);
@@ -272,6 +303,8 @@ class App {
   NavigatorState navigator_;
   std::optional<Pick> pick_;
   std::string clipboard_;
+  WidgetState widgets_;
+  mutable GlyphCache glyphs_;
 
   bool editing_ = false;  // a change transaction's edit is running
   std::function<void(std::string, std::vector<std::uint8_t>)> fileChosen_;  // waits for `pickFile`

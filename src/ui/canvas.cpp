@@ -36,10 +36,9 @@ void App::onPointer(const PointerInput& input) {
 void App::pointerDown(const PointerInput& input) {
   pointers_.down[input.id] = {input.x, input.y};
   if (input.type != PointerType::mouse && touchMode_) setPanel(false, true);
-  if (input.button != 0) {  // the context menu follows a secondary press
-    cancelPick();
-    return;
-  }
+  // A secondary press does nothing here: the context-menu request that follows it cancels a pick
+  // or opens the menu (openContextMenu).
+  if (input.button != 0) return;
   const WorldPoint at = screenToWorld(input.x, input.y);
   if (pick_) {  // the press answers the pick: an object completes it, the background cancels it
     if (input.obj.empty()) cancelPick();

@@ -33,6 +33,7 @@ struct Registry {
         linkCommands(),
         objectCommands(),
         navigatorCommands(),
+        displayCommands(),
     };
     for (std::span<const Command> part : areas)
       for (const Command& command : part) {

@@ -1,5 +1,6 @@
 // Commands of the details inspector and of the medical markings it shows: the Details and
 // Problems tabs, showing a problem's object, illness and condition presets, the index person.
+#include <algorithm>
 #include <charconv>
 
 #include "edit/presets.h"
@@ -59,6 +60,12 @@ void toggleProblems(App& app, std::string_view) {
   tab = tab == InspectorTab::problems ? InspectorTab::details : InspectorTab::problems;
 }
 
+// People are selected and every one of them is marked as an index person.
+bool allIndexPersons(const App& app, std::string_view) {
+  const std::vector<XmlElement*> people = app.selectedPeople();
+  return !people.empty() && std::all_of(people.begin(), people.end(), [](const XmlElement* p) { return isIndexPerson(*p); });
+}
+
 constexpr Command kCommands[] = {
     {.id = "properties", .label = "Properties", .icon = "info", .action = showProperties},
     {.id = "problems", .label = "Problem Spotter", .icon = "alert", .touches = Touches::panels, .action = toggleProblems},
@@ -66,7 +73,8 @@ constexpr Command kCommands[] = {
     {.id = "preset", .family = true, .label = "Illness / Condition", .touches = Touches::document,
      .refusal = needsPresetAndPeople, .action = applyPresetToSelection},
     {.id = "index", .label = "Index Person", .icon = "index", .touches = Touches::document, .refusal = needsPeople,
-     .action = toggleIndex},
+     .action = toggleIndex,
+     .checked = allIndexPersons},
 };
 
 }  // namespace

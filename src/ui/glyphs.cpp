@@ -4,6 +4,7 @@
 
 #include "edit/create.h"
 #include "edit/presets.h"
+#include "edit/symbols.h"
 #include "render/renderer.h"
 
 namespace rw::ui {
@@ -16,6 +17,7 @@ std::string_view kindName(GlyphKind kind) {
     case GlyphKind::family: return "family";
     case GlyphKind::childLink: return "child";
     case GlyphKind::preset: return "preset";
+    case GlyphKind::symbol: return "symbol";
   }
   return "";
 }
@@ -54,6 +56,12 @@ Sample sampleOf(GlyphKind kind, std::string_view value) {
       XmlElement& man = newIndividual(doc, "M", {0, 0});
       applyPreset(doc, {std::string(man.attr("ID"))}, std::atoi(std::string(value).c_str()));
       sample.viewBox = "-12 -12 24 24";
+      break;
+    }
+    case GlyphKind::symbol: {
+      // Placed beside a person at the origin, then moved onto it, so the glyph is centred.
+      if (XmlElement* symbol = newSymbol(doc, value, {0, 0}, doc.activeMap())) setPathText(*symbol, "Position", "0,0");
+      sample.viewBox = "-13 -12 26 24";
       break;
     }
   }
@@ -99,6 +107,13 @@ std::string glyphMarkup(GlyphKind kind, std::string_view value, Notation notatio
   markup += drawing;
   markup += "</svg>";
   return markup;
+}
+
+const std::string& GlyphCache::glyph(GlyphKind kind, std::string_view value, Notation notation, bool smooth) {
+  std::string key = glyphKey(kind, value, notation, smooth);
+  auto found = glyphs_.find(key);
+  if (found != glyphs_.end()) return found->second;
+  return glyphs_.emplace(std::move(key), glyphMarkup(kind, value, notation, smooth)).first->second;
 }
 
 }  // namespace rw::ui

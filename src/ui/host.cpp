@@ -7,12 +7,13 @@ namespace rw::ui {
 
 namespace {
 
-constexpr std::array<std::pair<Timer, std::string_view>, 5> kTimerNames{{
+constexpr std::array<std::pair<Timer, std::string_view>, 6> kTimerNames{{
     {Timer::toast, "toast"},
     {Timer::recovery, "recovery"},
     {Timer::warmUp, "warm"},
     {Timer::fit, "fit"},
     {Timer::print, "print"},
+    {Timer::toolHold, "toolHold"},
 }};
 
 constexpr std::array<std::pair<FileSource, std::string_view>, 7> kFileSourceNames{{

@@ -24,6 +24,7 @@ enum class Timer {
   warmUp,    // runs the document paths once on a sample (see warm_up.h)
   fit,       // fits the view at the first display frame
   print,     // prints the prepared print sheet once it is laid out
+  toolHold,  // a toolbar tool held down in touch mode long enough to show its tip
 };
 std::string_view timerName(Timer timer);
 std::optional<Timer> timerNamed(std::string_view name);
@@ -34,6 +35,13 @@ std::optional<Timer> timerNamed(std::string_view name);
 enum class FileSource { open, file, drop, photoFile, photoFolder, photoPick, pickFile };
 std::string_view fileSourceName(FileSource source);
 std::optional<FileSource> fileSourceNamed(std::string_view name);
+
+// A rectangle of the window in pixels, as the page lays it out.
+struct WindowBox {
+  double left = 0, top = 0, width = 0, height = 0;
+  double right() const { return left + width; }
+  double bottom() const { return top + height; }
+};
 
 class Host {
  public:
@@ -60,6 +68,12 @@ class Host {
   virtual void click(std::string_view id) = 0;
   // Scrolls the content of an element back to its top; a host that shows nothing ignores it.
   virtual void scrollToTop(std::string_view id) { (void)id; }
+  // Where an element is laid out now (the window itself for the empty id); nothing when the
+  // element is missing or the host lays nothing out.
+  virtual std::optional<WindowBox> measure(std::string_view id) {
+    (void)id;
+    return std::nullopt;
+  }
 
   // One-shot timers by name; starting a running timer restarts it. The page reports expiry
   // through the app's onTimer.

@@ -14,6 +14,7 @@ namespace rw::ui {
 class App;
 struct InspectorState;
 struct NavigatorState;
+class ToolbarView;
 
 // Stage: the empty-state card, the dot grid, the read-only window class, the multi-select button,
 // the canvas class `picking` while a pick is active.
@@ -31,6 +32,15 @@ void renderInspector(const App& app, InspectorState& state, Host& host);
 void renderStatus(const App& app, Host& host);
 // App bar: Undo and Redo, disabled when their stack is empty.
 void renderUndoButtons(const App& app, Host& host);
+// App bar: the icons of the window's own buttons, drawn once at start.
+void renderWindowIcons(Host& host);
+// Menu bar: one button per main menu with its translated name, and the "All commands" button's
+// label; built at start and after the translations changed.
+void renderMenuBar(const App& app, Host& host);
+// The element id of a main menu's button.
+std::string menuButtonId(std::size_t menu);
+// Toolbars: the bars shown and every tool's state (only what changed).
+void renderToolbars(const App& app, ToolbarView& toolbars, Host& host);
 
 // The document's name as the window shows it: without a final ".gno" (any case).
 std::string documentTitle(std::string_view docName);

@@ -265,7 +265,10 @@ TEST_F(EditingTest, APickEndsWithEscapeTheBackgroundOrAClickOnTheCanvas) {
   PointerInput secondary = press("ind00006");
   secondary.button = 2;
   a.onPointer(secondary);
+  EXPECT_TRUE(a.pick()) << "the secondary press itself leaves the pick to the context-menu request";
+  a.openContextMenu("ind00006", secondary.x, secondary.y);
   EXPECT_FALSE(a.pick()) << "a context-menu request cancels";
+  EXPECT_FALSE(a.popups().isOpen()) << "and only cancels";
 
   a.runCommand("linkMate");
   a.selection().clear();

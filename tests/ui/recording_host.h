@@ -72,6 +72,13 @@ class RecordingHost : public Host {
   void selectText(std::string_view id) override { focused = std::string(id) + " (text selected)"; }
   void click(std::string_view id) override { clicked.push_back(std::string(id)); }
   void scrollToTop(std::string_view id) override { scrolledToTop.push_back(std::string(id)); }
+  // The boxes a test lays out; the window is the empty id.
+  std::optional<WindowBox> measure(std::string_view id) override {
+    auto it = boxes.find(std::string(id));
+    if (it == boxes.end()) return std::nullopt;
+    return it->second;
+  }
+  std::map<std::string, WindowBox> boxes;
   void nextFrame(Timer timer) override { frames.push_back(std::string(timerName(timer))); }
   void download(std::string_view name, const std::vector<std::uint8_t>& bytes, std::string_view mime) override {
     downloads.push_back({std::string(name), bytes, std::string(mime)});

@@ -36,6 +36,15 @@ EM_JS(void, rwh_focus_first, (const char* id, const char* selector),
 EM_JS(void, rwh_select_text, (const char* id), { Module.host.selectText(UTF8ToString(id)); });
 EM_JS(void, rwh_click, (const char* id), { Module.host.click(UTF8ToString(id)); });
 EM_JS(void, rwh_scroll_to_top, (const char* id), { Module.host.scrollToTop(UTF8ToString(id)); });
+EM_JS(int, rwh_measure, (const char* id, double* box), {
+  const r = Module.host.measure(UTF8ToString(id));
+  if (!r) return 0;
+  HEAPF64[box >> 3] = r.left;
+  HEAPF64[(box >> 3) + 1] = r.top;
+  HEAPF64[(box >> 3) + 2] = r.width;
+  HEAPF64[(box >> 3) + 3] = r.height;
+  return 1;
+});
 EM_JS(void, rwh_next_frame, (const char* name), { Module.host.nextFrame(UTF8ToString(name)); });
 EM_JS(void, rwh_download, (const char* name, const unsigned char* data, int length, const char* mime),
       { Module.host.download(UTF8ToString(name), HEAPU8.slice(data, data + length), UTF8ToString(mime)); });
@@ -78,6 +87,11 @@ class WebHost final : public rw::ui::Host {
   void selectText(std::string_view id) override { rwh_select_text(z(id).c_str()); }
   void click(std::string_view id) override { rwh_click(z(id).c_str()); }
   void scrollToTop(std::string_view id) override { rwh_scroll_to_top(z(id).c_str()); }
+  std::optional<rw::ui::WindowBox> measure(std::string_view id) override {
+    double box[4] = {0, 0, 0, 0};
+    if (!rwh_measure(z(id).c_str(), box)) return std::nullopt;
+    return rw::ui::WindowBox{box[0], box[1], box[2], box[3]};
+  }
   void nextFrame(rw::ui::Timer timer) override { rwh_next_frame(z(rw::ui::timerName(timer)).c_str()); }
   void download(std::string_view name, const std::vector<std::uint8_t>& bytes, std::string_view mime) override {
     rwh_download(z(name).c_str(), bytes.data(), static_cast<int>(bytes.size()), z(mime).c_str());
@@ -195,6 +209,24 @@ EMSCRIPTEN_KEEPALIVE void rw_pointer(const char* json) {
     return;
   }
   app().onPointer(p);
+}
+
+// The pointer on a widget of the window (data-ui): phase, target, pointer type, window point.
+EMSCRIPTEN_KEEPALIVE void rw_ui(const char* phaseName, const char* target, const char* pointerType, double x, double y) {
+  std::optional<rw::ui::WidgetPhase> phase = rw::ui::widgetPhaseNamed(phaseName);
+  if (!phase) return;
+  rw::ui::WidgetInput input;
+  input.phase = *phase;
+  input.target = target;
+  input.pointer = rw::ui::pointerTypeNamed(pointerType);
+  input.x = x;
+  input.y = y;
+  app().onWidget(input);
+}
+
+// A context-menu request on the canvas: the object under the pointer (empty on the background).
+EMSCRIPTEN_KEEPALIVE void rw_context_menu(const char* objectKey, double x, double y) {
+  app().openContextMenu(objectKey, x, y);
 }
 
 // The current document's XML text (automation and tests); valid until the next call.
