@@ -297,7 +297,7 @@ async function boot() {
     const target = event.target.closest('[data-context-cmd]');
     if (!target || modalOpen()) return;
     event.preventDefault();
-    call('rw_command', 'number', ['string'], [target.dataset.contextCmd]);
+    call('rw_context_command', null, ['string', 'number', 'number'], [target.dataset.contextCmd, event.clientX, event.clientY]);
   });
   // Fields with data-input report their value at every keystroke.
   document.addEventListener('input', (event) => {

@@ -230,6 +230,13 @@ class App {
   // selected becomes the selection (a press on the background clears it) and the menu for the
   // selection opens.
   void openContextMenu(const std::string& objectKey, double clientX, double clientY);
+  // A context-menu request on a control that carries a command for it (a GenoMap tab): the command
+  // runs knowing the window point, where a menu it opens appears (menuPoint).
+  void runContextCommand(std::string_view id, double clientX, double clientY);
+  // The window point of the context-menu request whose command is running; nothing otherwise.
+  const std::optional<std::pair<double, double>>& menuPoint() const { return menuPoint_; }
+  // Opens a popup menu at a window point, after closing every other.
+  void openMenuAt(std::vector<MenuItem> items, double clientX, double clientY);
   // The pointer on a widget of the window (menus.h).
   void onWidget(const WidgetInput& input);
   // Closes every popup menu and the menu bar's open state.
@@ -304,6 +311,7 @@ class App {
   std::optional<Pick> pick_;
   std::string clipboard_;
   WidgetState widgets_;
+  std::optional<std::pair<double, double>> menuPoint_;
   mutable GlyphCache glyphs_;
 
   bool editing_ = false;  // a change transaction's edit is running

@@ -104,13 +104,15 @@ void showMap(App& app, std::string_view name) {
 }
 
 // A context-menu request on a tab first makes its GenoMap the active one, as a click does but
-// without writing the recovery copy; the menu (mapTabMenu) then acts on the active GenoMap.
+// without writing the recovery copy; the menu (mapTabMenu) at the pointer then acts on it.
 void openMapMenu(App& app, std::string_view name) {
-  if (name == app.document().activeMap()) return;
-  app.activateMap(name);
-  app.selection().clear();
-  fitViewToActiveMap(app);
-  app.redraw();
+  if (name != app.document().activeMap()) {
+    app.activateMap(name);
+    app.selection().clear();
+    fitViewToActiveMap(app);
+    app.redraw();
+  }
+  if (const auto& at = app.menuPoint()) app.openMenuAt(mapTabMenu(app), at->first, at->second);
 }
 
 void insertMap(App& app, std::string_view) {

@@ -8,6 +8,7 @@
 #include "model/values.h"
 #include "ui/app.h"
 #include "ui/command.h"
+#include "ui/main_menu.h"
 #include "ui/regions.h"
 
 namespace rw::ui {
@@ -103,6 +104,16 @@ void App::onInput(std::string_view id, std::string_view value) {
   renderPeople(*this, navigator_, host_);
 }
 
+void App::runContextCommand(std::string_view id, double clientX, double clientY) {
+  menuPoint_ = {clientX, clientY};
+  runCommand(id);
+  menuPoint_.reset();
+}
+
+void App::openMenuAt(std::vector<MenuItem> items, double clientX, double clientY) {
+  widgets_.popups.open(*this, host_, std::move(items), clientX, clientY);
+}
+
 void showObject(App& app, std::string_view key) {
   const GenogramDocument& doc = app.document();
   const XmlElement* object = findObject(doc, key).object;
@@ -133,39 +144,26 @@ constexpr TabMenuItem kTabMenu[] = {
     {"Sort GenoMaps by Size", "", "mapOrder:size"},
 };
 
-// Whether the command exists and would run now (it has no refusal for this state).
-bool wouldRun(const App& app, std::string_view id) {
-  const CommandCall call = findCommand(id);
-  if (!call) return false;
-  return !call.command->refusal || !call.command->refusal(app, call.argument);
-}
-
 }  // namespace
 
-std::vector<NavigatorMenuEntry> mapTabMenu(const App& app) {
-  std::vector<NavigatorMenuEntry> entries;
-  for (const TabMenuItem& item : kTabMenu) {
-    NavigatorMenuEntry entry;
-    if (!item.label.empty()) {
-      entry.label = app.translateLabel(item.label);
-      entry.icon = item.icon;
-      entry.command = item.command;
-      entry.enabled = wouldRun(app, item.command);
-    }
-    entries.push_back(std::move(entry));
-  }
-  return entries;
+std::vector<MenuItem> mapTabMenu(const App& app) {
+  std::vector<MenuItem> items;
+  for (const TabMenuItem& item : kTabMenu)
+    items.push_back(item.label.empty() ? menuSeparator()
+                                       : commandItem(app, item.command, item.label, item.icon, {}, false,
+                                                     RefusalShown::every));
+  return items;
 }
 
-std::vector<NavigatorMenuEntry> bookmarkMenu(const GenogramDocument& doc) {
-  std::vector<NavigatorMenuEntry> entries;
+std::vector<BookmarkEntry> bookmarkEntries(const GenogramDocument& doc) {
+  std::vector<BookmarkEntry> entries;
   const std::vector<XmlElement*> bookmarks = doc.list("Bookmarks", "Bookmark");
   for (std::size_t i = 0; i < bookmarks.size(); ++i) {
     const XmlElement& bookmark = *bookmarks[i];
     const std::string position = std::to_string(i + 1);
-    NavigatorMenuEntry entry;
+    BookmarkEntry entry;
     entry.label = bookmark.attr("Name").empty() ? "#" + position : std::string(bookmark.attr("Name"));
-    if (!bookmark.attr("GenoMap").empty()) entry.label += "  (" + std::string(bookmark.attr("GenoMap")) + ")";
+    entry.label += "  (" + std::string(bookmark.attr("GenoMap")) + ")";
     entry.command = "bookmark:" + (bookmark.attr("ID").empty() ? position : std::string(bookmark.attr("ID")));
     if (i < 9) entry.shortcut = "Ctrl+" + position;
     entries.push_back(std::move(entry));

@@ -13,6 +13,7 @@
 
 #include "model/document.h"
 #include "ui/patched_region.h"
+#include "ui/popup_menu.h"
 
 namespace rw::ui {
 
@@ -77,23 +78,17 @@ std::string mapTabsMarkup(const GenogramDocument& doc);
 // the view on it when it is a person, and redraws. Does nothing for a key that names no object.
 void showObject(App& app, std::string_view key);
 
-// An entry of a menu the navigator offers: a label, an icon name (or none), the command it runs,
-// the shortcut shown, and whether it can run now. An entry with an empty label is a separator.
-struct NavigatorMenuEntry {
-  std::string label;
-  std::string_view icon;
-  std::string command;
-  std::string shortcut;
-  bool enabled = true;
-};
-
-// The context menu of the active GenoMap's tab, each entry enabled exactly when its command
-// would run: insert, rename, delete (with two GenoMaps or more), move left and right (when the
+// The context menu of the active GenoMap's tab, each item disabled exactly when its command
+// would refuse: insert, rename, delete (with two GenoMaps or more), move left and right (when the
 // tab has a neighbour there), sort by name and by size (with two GenoMaps or more).
-std::vector<NavigatorMenuEntry> mapTabMenu(const App& app);
-// The Bookmarks menu's list: one entry per bookmark in document order, labelled with its Name
-// (or "#" and its position from 1), two blanks and its GenoMap in parentheses; running
-// `bookmark:` with its ID (its position when it has none); "Ctrl+1" to "Ctrl+9" on the first nine.
-std::vector<NavigatorMenuEntry> bookmarkMenu(const GenogramDocument& doc);
+std::vector<MenuItem> mapTabMenu(const App& app);
+
+// A bookmark as the Bookmarks menu lists it: its Name (or "#" and its position from 1), two
+// blanks and its GenoMap in parentheses; the command `bookmark:` with its ID (its position when
+// it has none); "Ctrl+1" to "Ctrl+9" on the first nine.
+struct BookmarkEntry {
+  std::string label, command, shortcut;
+};
+std::vector<BookmarkEntry> bookmarkEntries(const GenogramDocument& doc);
 
 }  // namespace rw::ui

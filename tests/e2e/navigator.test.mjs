@@ -1,6 +1,6 @@
 // Finding people and moving between GenoMaps as a user does: typing in the search field, Enter,
 // a click on a row of another GenoMap, tabs clicked, renamed by a double click, added, reordered
-// and put back with undo, and a bookmark opened with Ctrl and a digit.
+// from their context menu and put back with undo, and a bookmark opened with Ctrl and a digit.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
@@ -106,11 +106,22 @@ test('tabs: a click switches, a double click renames, the add button inserts, re
   assert.deepEqual(await tabNames(page), ['Home', 'Office <2>', 'Attic', 'GenoMap4']);
   assert.equal(await activeTab(page), 'GenoMap4');
 
-  // The tab's context menu makes it active; its entries are the commands run here.
-  await page.click('#mapTabs .maptab:has-text("Office")', { button: 'right' });
+  // A secondary click makes the tab active and opens its menu at the pointer.
+  const tab = await page.locator('#mapTabs .maptab:has-text("Office")').boundingBox();
+  await page.mouse.click(tab.x + 10, tab.y + 5, { button: 'right' });
   assert.equal(await activeTab(page), 'Office <2>');
+  const menu = page.locator('#menus .menu-pop');
+  assert.equal(await menu.count(), 1);
+  assert.deepEqual(await menu.locator('.mi .mi-label').allTextContents(), ['Insert GenoMap', 'Rename GenoMap…',
+    'Delete GenoMap', 'Move GenoMap Left', 'Move GenoMap Right', 'Sort GenoMaps by Name', 'Sort GenoMaps by Size']);
+  const box = await menu.boundingBox();
+  assert.ok(Math.abs(box.x - (tab.x + 10)) < 2, 'the menu opens at the pointer');
+  assert.ok(box.y + box.height <= 820 - 4 + 0.5, 'kept inside the window');
+  await page.screenshot({ path: path.join(tmp, 'tab-menu.png') });
+  if (process.env.RW_KEEP_SCREENSHOTS) fs.copyFileSync(path.join(tmp, 'tab-menu.png'), process.env.RW_KEEP_SCREENSHOTS);
   const before = await xml(page);
-  await page.evaluate(() => window.rootweaver.command('mapOrder:left'));
+  await menu.locator('.mi:has-text("Move GenoMap Left")').click();
+  assert.equal(await menu.count(), 0, 'the menu closes');
   assert.deepEqual(await tabNames(page), ['Office <2>', 'Home', 'Attic', 'GenoMap4']);
   assert.equal(await page.locator('#world .obj.ind').count(), 2, 'the sheet still shows Dora and Erik');
   await page.click('#mapTabs .maptab:has-text("Attic")');

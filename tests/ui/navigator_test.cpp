@@ -426,24 +426,48 @@ TEST_F(NavigatorTest, TheTabMenuOffersWhatCanRunOnTheActiveTab) {
     App& a = open();
     a.runCommand(std::string("mapMenu:") + c.active);
     std::vector<bool> enabled;
-    for (const NavigatorMenuEntry& entry : mapTabMenu(a)) {
-      if (entry.label.empty()) continue;  // the separator
-      EXPECT_TRUE(findCommand(entry.command)) << entry.command;
-      enabled.push_back(entry.enabled);
+    for (const MenuItem& item : mapTabMenu(a)) {
+      if (item.separator) continue;
+      EXPECT_TRUE(findCommand(item.command)) << item.command;
+      enabled.push_back(!item.disabled);
     }
     EXPECT_EQ(enabled, c.enabled) << c.active;
   }
   App& single = open("<GenoPro><GenoMaps><GenoMap Name=\"Only\"/></GenoMaps></GenoPro>");
   std::vector<std::string> labels, disabled;
-  for (const NavigatorMenuEntry& entry : mapTabMenu(single)) {
-    labels.push_back(entry.label.empty() ? "|" : entry.label);
-    if (!entry.label.empty() && !entry.enabled) disabled.push_back(entry.command);
+  for (const MenuItem& item : mapTabMenu(single)) {
+    labels.push_back(item.separator ? "|" : item.label);
+    if (!item.separator && item.disabled) disabled.push_back(item.command);
   }
   EXPECT_EQ(labels, (std::vector<std::string>{"Insert GenoMap", "Rename GenoMap\xE2\x80\xA6", "Delete GenoMap", "|",
                                               "Move GenoMap Left", "Move GenoMap Right", "Sort GenoMaps by Name",
                                               "Sort GenoMaps by Size"}));
   EXPECT_EQ(disabled, (std::vector<std::string>{"deleteMap", "mapOrder:left", "mapOrder:right", "mapOrder:name",
                                                 "mapOrder:size"}));
+}
+
+// A secondary click on a tab makes it active and opens its menu at the pointer; an item runs its
+// command on that GenoMap.
+TEST_F(NavigatorTest, ASecondaryClickOnATabOpensItsMenuThere) {
+  App& a = open();
+  host.boxes[""] = {0, 0, 1280, 820};
+  a.runContextCommand("mapMenu:Work", 300, 700);
+  EXPECT_EQ(a.document().activeMap(), "Work");
+  EXPECT_FALSE(recoveryScheduled()) << "unlike a click, the context request writes no recovery copy";
+  ASSERT_TRUE(a.popups().isOpen());
+  const std::vector<MenuItem>& items = a.popups().items(0);
+  ASSERT_EQ(items.size(), 8u);
+  EXPECT_EQ(items[4].label, "Move GenoMap Left");
+  EXPECT_FALSE(a.menuPoint()) << "the point is the request's only";
+  a.onWidget({WidgetPhase::click, "item:0:4"});
+  EXPECT_FALSE(a.popups().isOpen());
+  EXPECT_EQ(names(), "Work Home Attic");
+  EXPECT_EQ(undoDepth(), 1u);
+
+  // Without a point (the keyboard, the batch tool) the command only makes the tab active.
+  a.runCommand("mapMenu:Attic");
+  EXPECT_EQ(a.document().activeMap(), "Attic");
+  EXPECT_FALSE(a.popups().isOpen());
 }
 
 TEST_F(NavigatorTest, BookmarksJumpToTheirPlaceAndZoom) {
@@ -506,12 +530,12 @@ TEST_F(NavigatorTest, TheBookmarkListForTheMenus) {
   xml.replace(xml.find("</Bookmarks>"), 12, "<Bookmark Name=\"No id\" GenoMap=\"Home\"/></Bookmarks>");
   App& a = open(xml);
   std::vector<std::string> lines;
-  for (const NavigatorMenuEntry& entry : bookmarkMenu(a.document()))
+  for (const BookmarkEntry& entry : bookmarkEntries(a.document()))
     lines.push_back(entry.label + " | " + entry.command + " | " + entry.shortcut);
   EXPECT_EQ(lines, (std::vector<std::string>{"Porch  (Work) | bookmark:bookmark00001 | Ctrl+1",
                                              "#2  (Nowhere) | bookmark:bookmark00002 | Ctrl+2",
                                              "No id  (Home) | bookmark:3 | Ctrl+3"}));
-  for (const NavigatorMenuEntry& entry : bookmarkMenu(a.document())) {
+  for (const BookmarkEntry& entry : bookmarkEntries(a.document())) {
     host.text["toast"].clear();
     EXPECT_TRUE(a.runCommand(entry.command));
     EXPECT_EQ(toast(), "") << entry.command << " finds its bookmark";

@@ -229,6 +229,9 @@ EMSCRIPTEN_KEEPALIVE void rw_context_menu(const char* objectKey, double x, doubl
   app().openContextMenu(objectKey, x, y);
 }
 
+// A context-menu request on a control carrying data-context-cmd (a GenoMap tab) at a window point.
+EMSCRIPTEN_KEEPALIVE void rw_context_command(const char* id, double x, double y) { app().runContextCommand(id, x, y); }
+
 // The current document's XML text (automation and tests); valid until the next call.
 EMSCRIPTEN_KEEPALIVE const char* rw_document_xml() {
   static std::string xml;
