@@ -9,33 +9,18 @@
 set -u
 binary=$1
 fixtures=$2
+. "$(dirname "$0")/virtual_display.sh"
 
-if [ "${RW_PROBE_INNER:-}" != 1 ]; then
-  for tool in xvfb-run dbus-run-session timeout xwininfo xdotool; do
-    if ! command -v "$tool" >/dev/null 2>&1; then
-      echo "probe: $tool is not installed; skipped"
-      exit 77
-    fi
-  done
-  if [ ! -x "$binary" ]; then
-    echo "probe: $binary was not built; skipped"
-    exit 77
-  fi
-  binary=$(cd "$(dirname "$binary")" && pwd)/$(basename "$binary")
-  fixtures=$(cd "$fixtures" && pwd)
-  work=$(mktemp -d "${TMPDIR:-/tmp}/rw-probe-XXXXXX")
-  # The web view's helper processes may still be writing their caches for a moment.
-  trap 'for i in 1 2 3 4 5 6 7 8 9 10; do rm -rf "$work" 2>/dev/null && break; sleep 0.5; done' EXIT
-  mkdir -p "$work/home" "$work/run" "$work/docs" "$work/out" "$work/pics/sub"
-  chmod 700 "$work/run"
-  RW_PROBE_INNER=1 RW_PROBE_WORK=$work HOME=$work/home XDG_DATA_HOME=$work/home/data \
-    XDG_CACHE_HOME=$work/home/cache XDG_CONFIG_HOME=$work/home/config XDG_RUNTIME_DIR=$work/run \
-    GTK_A11Y=none NO_AT_BRIDGE=1 \
-    timeout 220 dbus-run-session -- xvfb-run -a "$0" "$binary" "$fixtures"
+if [ "${RW_DISPLAY_INNER:-}" != 1 ]; then
+  require_tools probe xvfb-run dbus-run-session timeout xwininfo xdotool
+  require_binary probe "$binary"
+  make_work_folder probe
+  mkdir -p "$work/docs" "$work/out" "$work/pics/sub"
+  run_inside 220 "$0" "$(absolute "$binary")" "$(absolute "$fixtures")"
   exit $?
 fi
 
-work=$RW_PROBE_WORK
+work=$RW_DISPLAY_WORK
 cp "$fixtures/arpad.gno" "$work/docs/arpad.gno"
 cp "$fixtures/arpad.gno" "$work/docs/dialogs.gno"
 printf 'PNG' > "$work/pics/photo.png"

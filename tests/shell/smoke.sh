@@ -15,27 +15,15 @@ set -u
 binary=$1
 fixtures=$2
 entry=${3:-}
+. "$(dirname "$0")/virtual_display.sh"
 
-if [ "${RW_SMOKE_INNER:-}" != 1 ]; then
-  for tool in xvfb-run dbus-run-session timeout; do
-    if ! command -v "$tool" >/dev/null 2>&1; then
-      echo "smoke: $tool is not installed; skipped"
-      exit 77
-    fi
-  done
-  if [ ! -x "$binary" ]; then
-    echo "smoke: $binary was not built; skipped"
-    exit 77
-  fi
-  # The inner part changes folders.
-  binary=$(cd "$(dirname "$binary")" && pwd)/$(basename "$binary")
-  fixtures=$(cd "$fixtures" && pwd)
-  [ -z "$entry" ] || entry=$(cd "$(dirname "$entry")" && pwd)/$(basename "$entry")
-  work=$(mktemp -d "${TMPDIR:-/tmp}/rw-smoke-XXXXXX")
-  # The web view's helper processes may still be writing their caches for a moment.
-  trap 'for i in 1 2 3 4 5 6 7 8 9 10; do rm -rf "$work" 2>/dev/null && break; sleep 0.5; done' EXIT
-  mkdir -p "$work/home" "$work/run" "$work/docs" "$work/other"
-  chmod 700 "$work/run"
+if [ "${RW_DISPLAY_INNER:-}" != 1 ]; then
+  require_tools smoke xvfb-run dbus-run-session timeout
+  require_binary smoke "$binary"
+  binary=$(absolute "$binary")
+  [ -z "$entry" ] || entry=$(absolute "$entry")
+  make_work_folder smoke
+  mkdir -p "$work/docs" "$work/other"
   # Without any display the window cannot be built: one fatal line and a failure status.
   message=$(cd "$work" && env -u DISPLAY -u WAYLAND_DISPLAY HOME="$work/home" \
     XDG_RUNTIME_DIR="$work/run" timeout 30 "$binary" x.gno 2>&1)
@@ -44,14 +32,11 @@ if [ "${RW_SMOKE_INNER:-}" != 1 ]; then
     echo "smoke: FAILED: without a display: status $status, output: $message"
     exit 1
   fi
-  RW_SMOKE_INNER=1 RW_SMOKE_WORK=$work HOME=$work/home XDG_DATA_HOME=$work/home/data \
-    XDG_CACHE_HOME=$work/home/cache XDG_CONFIG_HOME=$work/home/config XDG_RUNTIME_DIR=$work/run \
-    GTK_A11Y=none NO_AT_BRIDGE=1 \
-    timeout 200 dbus-run-session -- xvfb-run -a "$0" "$binary" "$fixtures" "$entry"
+  run_inside 200 "$0" "$binary" "$(absolute "$fixtures")" "$entry"
   exit $?
 fi
 
-work=$RW_SMOKE_WORK
+work=$RW_DISPLAY_WORK
 here=$(cd "$(dirname "$0")" && pwd)
 report=$work/report.txt
 export ROOTWEAVER_TEST_REPORT="$report"
