@@ -341,10 +341,12 @@ async function boot() {
   canvas.addEventListener('pointermove', pointer('move'));
   canvas.addEventListener('pointerup', pointer('up'));
   canvas.addEventListener('pointercancel', pointer('cancel'));
-  // The context menu of the canvas, with the object under the pointer.
+  // The context menu of the canvas, with the object under the pointer (looked up at the point: a
+  // captured pointer's events name the canvas).
   canvas.addEventListener('contextmenu', (event) => {
     event.preventDefault();
-    const obj = event.target.closest('.obj');
+    const under = document.elementFromPoint(event.clientX, event.clientY);
+    const obj = under && under.closest('.obj');
     call('rw_context_menu', null, ['string', 'number', 'number'], [obj && obj.dataset.id ? obj.dataset.id : '', event.clientX, event.clientY]);
   });
   canvas.addEventListener('wheel', (event) => {

@@ -244,6 +244,9 @@ class App {
   // Builds the menu bar and the toolbars from scratch, as at start; after the translations
   // changed (the caller redraws).
   void rebuildMenusAndToolbars();
+  // Brings the toolbars up to the state (a step of redraw; on its own after a change that draws
+  // nothing else).
+  void refreshToolbars() { widgets_.toolbars.refresh(*this, host_); }
   const PopupMenus& popups() const { return widgets_.popups; }
   const ToolbarView& toolbars() const { return widgets_.toolbars; }
   // The main menu shown ("All" for "All commands"), empty when none.

@@ -2,7 +2,6 @@
 // context menu of the canvas, and the toolbars' tools with their touch behaviour.
 #include "ui/menus.h"
 
-#include <array>
 #include <charconv>
 #include <cmath>
 
@@ -16,16 +15,6 @@ namespace rw::ui {
 
 namespace {
 
-constexpr std::array<std::pair<WidgetPhase, std::string_view>, 8> kPhaseNames{{
-    {WidgetPhase::click, "click"},
-    {WidgetPhase::enter, "enter"},
-    {WidgetPhase::press, "press"},
-    {WidgetPhase::move, "move"},
-    {WidgetPhase::release, "release"},
-    {WidgetPhase::cancel, "cancel"},
-    {WidgetPhase::outside, "outside"},
-    {WidgetPhase::blur, "blur"},
-}};
 
 constexpr std::string_view kAllCommands = "all";
 
@@ -62,8 +51,14 @@ std::optional<std::pair<std::string, std::string>> menuButtonOf(std::string_view
 }  // namespace
 
 std::optional<WidgetPhase> widgetPhaseNamed(std::string_view name) {
-  for (const auto& [phase, phaseName] : kPhaseNames)
-    if (phaseName == name) return phase;
+  if (name == "click") return WidgetPhase::click;
+  if (name == "enter") return WidgetPhase::enter;
+  if (name == "press") return WidgetPhase::press;
+  if (name == "move") return WidgetPhase::move;
+  if (name == "release") return WidgetPhase::release;
+  if (name == "cancel") return WidgetPhase::cancel;
+  if (name == "outside") return WidgetPhase::outside;
+  if (name == "blur") return WidgetPhase::blur;
   return std::nullopt;
 }
 
@@ -96,7 +91,7 @@ void App::onWidget(const WidgetInput& input) {
         for (const Toolbar& bar : toolbarTable())
           if (bar.key == value) {
             display_.activeBar = std::string(value);
-            widgets_.toolbars.refresh(*this, host_);
+            refreshToolbars();
           }
       }
       return;
@@ -152,7 +147,7 @@ void App::openContextMenu(const std::string& objectKey, double clientX, double c
 
 void App::setClipboard(std::string record) {
   clipboard_ = std::move(record);
-  widgets_.toolbars.refresh(*this, host_);
+  refreshToolbars();
 }
 
 void App::rebuildMenusAndToolbars() {

@@ -11,32 +11,23 @@
 //   build/native/bin/bench_inspector --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
 
-#include <fstream>
-#include <memory>
-#include <stdexcept>
 #include <string>
 
-#include "edit/gedcom_import.h"
 #include "edit/problems.h"
-#include "quiet_editor.h"
+#include "ivar_editor.h"
 #include "ui/inspector.h"
 #include "ui/regions.h"
 
 namespace {
 
-std::string readIvar() {
-  std::ifstream in(std::string(RW_FIXTURES) + "/gedcom/IvarKingOfDublin.ged", std::ios::binary);
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (text.empty()) throw std::runtime_error("fixture missing: IvarKingOfDublin.ged");
-  return text;
-}
-
 // The editor with the tree open and its first person selected, made once.
-struct Editor : rw::bench::QuietEditor {
+struct Editor {
+  rw::ui::QuietHost& host;
+  std::unique_ptr<rw::ui::App>& app;
   std::string scope;
 
-  Editor() : QuietEditor(rw::readGedcom(readIvar()), "IvarKingOfDublin.gno") {
-    scope = std::string(app->document().individuals().front()->attr("ID"));
+  Editor() : host(rw::bench::ivarEditor().host), app(rw::bench::ivarEditor().app) {
+    scope = rw::bench::ivarEditor().firstPerson;
     app->selection().replace({scope});
     app->redraw();
   }

@@ -264,6 +264,32 @@ EMSCRIPTEN_KEEPALIVE double rw_time_render(int runs) {
   return times.empty() ? 0 : times[times.size() / 2];
 }
 
+// Builds the menu bar and the toolbars again, with the glyph cache emptied first when asked
+// (benchmarks: the first build of every glyph).
+EMSCRIPTEN_KEEPALIVE void rw_rebuild_toolbars(int clearGlyphs) {
+  if (clearGlyphs) app().glyphs().clear();
+  app().rebuildMenusAndToolbars();
+}
+
+// Median time in milliseconds of one toolbar refresh after the selection changed between the
+// document's first person and nothing, `runs` times (benchmarks); the selection is left empty.
+EMSCRIPTEN_KEEPALIVE double rw_time_toolbar_refresh(int runs) {
+  std::vector<double> times;
+  const auto people = app().document().individuals();
+  const std::string person = people.empty() ? std::string() : std::string(people.front()->attr("ID"));
+  for (int i = 0; i < runs; ++i) {
+    if (i % 2 == 0 && !person.empty()) app().selection().replace({person});
+    else app().selection().clear();
+    const double t0 = emscripten_get_now();
+    app().refreshToolbars();
+    times.push_back(emscripten_get_now() - t0);
+  }
+  app().selection().clear();
+  app().refreshToolbars();
+  std::sort(times.begin(), times.end());
+  return times.empty() ? 0 : times[times.size() / 2];
+}
+
 // The page is being hidden or left: what is pending is written now.
 EMSCRIPTEN_KEEPALIVE void rw_page_hidden() { app().flushRecoveryCopy(); }
 
