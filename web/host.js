@@ -94,6 +94,7 @@ async function boot() {
     setClass(id, cls, on) { const el = byId(id); if (el) el.classList.toggle(cls, on); },
     setValue(id, value) { const el = byId(id); if (el && el.value !== value) el.value = value; },
     focus(id) { const el = byId(id); if (el) el.focus(); },
+    selectText(id) { const el = byId(id); if (el) { el.focus(); if (el.select) el.select(); } },
     focusFirst(id, selector) { const el = byId(id); const target = el && el.querySelector(selector); if (target) target.focus(); },
     click(id) { const el = byId(id); if (el) el.click(); },
     // At the next frame: scrolling now would make the browser lay out the page in the middle of
@@ -327,12 +328,36 @@ async function boot() {
   });
   document.addEventListener('keydown', (event) => {
     if (event.isComposing) return;
+    // Enter in a field with data-enter-cmd runs that command.
+    if (event.key === 'Enter' && event.target.dataset && event.target.dataset.enterCmd) {
+      event.preventDefault();
+      call('rw_command', 'number', ['string'], [event.target.dataset.enterCmd]);
+      return;
+    }
     // Enter on a focused button presses that button.
     if (event.key === 'Enter' && event.target.closest && event.target.closest('button, a[href]')) return;
     const handled = call('rw_key', 'number', ['string', 'number', 'number', 'number', 'number', 'number'],
       [event.key, event.ctrlKey ? 1 : 0, event.shiftKey ? 1 : 0, event.altKey ? 1 : 0, event.metaKey ? 1 : 0,
        isTextField(event.target) ? 1 : 0]);
     if (handled) event.preventDefault();
+  });
+  // A double click or a context-menu request (secondary click, long press) on an element with
+  // data-dblcmd or data-context-cmd runs that command; the page's own menu does not open there.
+  document.addEventListener('dblclick', (event) => {
+    const target = event.target.closest('[data-dblcmd]');
+    if (target && !modalOpen()) call('rw_command', 'number', ['string'], [target.dataset.dblcmd]);
+  });
+  document.addEventListener('contextmenu', (event) => {
+    const target = event.target.closest('[data-context-cmd]');
+    if (!target || modalOpen()) return;
+    event.preventDefault();
+    call('rw_context_command', null, ['string', 'number', 'number'], [target.dataset.contextCmd, event.clientX, event.clientY]);
+  });
+  // Fields with data-input report their value at every keystroke.
+  document.addEventListener('input', (event) => {
+    const el = event.target;
+    if (!el.dataset || !el.dataset.input || modal.contains(el)) return;
+    withText(el.value, (ptr) => call('rw_input', null, ['string', 'number'], [el.id, ptr]));
   });
   document.addEventListener('change', (event) => {
     const el = event.target;

@@ -266,6 +266,8 @@ void App::redraw() {
   renderStage(*this, host_);
   renderInkBar(*this, host_);
   renderDocumentName(*this, host_);
+  renderMapTabs(*this, navigator_, host_);
+  renderPeople(*this, navigator_, host_);
   renderToolbars(*this, widgets_.toolbars, host_);
   renderInspector(*this, inspector_, host_);
   renderStatus(*this, host_);

@@ -29,6 +29,7 @@
 #include "ui/ink_tool.h"
 #include "ui/inspector.h"
 #include "ui/library_password.h"
+#include "ui/navigator.h"
 #include "ui/menus.h"
 #include "ui/pick.h"
 #include "ui/pointer.h"
@@ -105,6 +106,8 @@ class App {
   void onDialog(DialogAnswer answer) { dialogs_.answer(std::move(answer)); }
   // A committed value of a field (the document name).
   void onField(std::string_view id, std::string_view value);
+  // The value of a field at a keystroke (the navigator's search).
+  void onInput(std::string_view id, std::string_view value);
   void onPointer(const PointerInput& input);
   // One wheel event: zooms by 1.12 (wheel turned away, negative delta) or 1 / 1.12 about the
   // pointer.
@@ -169,6 +172,7 @@ class App {
   DisplayState& display() { return display_; }
   Dialogs& dialogs() { return dialogs_; }
   InspectorState& inspector() { return inspector_; }
+  NavigatorState& navigator() { return navigator_; }
   // Shows or hides a side panel at once (the window classes `no-left` and `no-right`).
   void setPanel(bool right, bool hidden);
   // Moves the keyboard focus to an element of the window, or to the first element inside it
@@ -252,6 +256,13 @@ class App {
   void pasteAt(std::optional<Point> point);
 
   // --- menus and toolbars (menus.cpp)
+  // A context-menu request on a control that carries a command for it (a GenoMap tab): the command
+  // runs knowing the window point, where a menu it opens appears (menuPoint).
+  void runContextCommand(std::string_view id, double clientX, double clientY);
+  // The window point of the context-menu request whose command is running; nothing otherwise.
+  const std::optional<std::pair<double, double>>& menuPoint() const { return menuPoint_; }
+  // Opens a popup menu at a window point, after closing every other.
+  void openMenuAt(std::vector<MenuItem> items, double clientX, double clientY);
   // The pointer on a widget of the window (menus.h).
   void onWidget(const WidgetInput& input);
   // Closes every popup menu and the menu bar's open state.
@@ -356,9 +367,11 @@ class App {
   Dialogs dialogs_;
   DrawingView drawing_;
   InspectorState inspector_;
+  NavigatorState navigator_;
   std::optional<Pick> pick_;
   std::string clipboard_;
   WidgetState widgets_;
+  std::optional<std::pair<double, double>> menuPoint_;
   mutable GlyphCache glyphs_;
   InkToolState ink_;
   std::vector<DrawnInk> erasable_;  // the ink an erase run tests against, taken when it starts

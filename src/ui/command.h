@@ -84,6 +84,7 @@ std::span<const Command> selectionCommands();
 std::span<const Command> shapingCommands();
 std::span<const Command> linkCommands();
 std::span<const Command> objectCommands();
+std::span<const Command> navigatorCommands();
 std::span<const Command> displayCommands();
 std::span<const Command> inkCommands();
 std::span<const Command> dialogCommands();

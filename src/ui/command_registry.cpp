@@ -32,6 +32,7 @@ struct Registry {
         shapingCommands(),
         linkCommands(),
         objectCommands(),
+        navigatorCommands(),
         displayCommands(),
         inkCommands(),
         dialogCommands(),

@@ -6,6 +6,7 @@
 #include "edit/presets.h"
 #include "ui/app.h"
 #include "ui/command.h"
+#include "ui/navigator.h"
 
 namespace rw::ui {
 
@@ -57,19 +58,6 @@ void showProperties(App& app, std::string_view) {
 void toggleProblems(App& app, std::string_view) {
   InspectorTab& tab = app.display().inspectorTab;
   tab = tab == InspectorTab::problems ? InspectorTab::details : InspectorTab::problems;
-}
-
-// Selects an object on its GenoMap and brings a person into the middle of the view.
-void showObject(App& app, std::string_view key) {
-  const GenogramDocument& doc = app.document();
-  const XmlElement* object = findObject(doc, key).object;
-  if (const std::string map = doc.mapOf(object); map != doc.activeMap()) app.activateMap(map);
-  app.selection().replace({std::string(key)});
-  if (object->tag == "Individual") {
-    const Point at = doc.pos(object);
-    app.viewport().centreOn(at.x, at.y);
-  }
-  app.redraw();
 }
 
 // People are selected and every one of them is marked as an index person.

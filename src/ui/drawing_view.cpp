@@ -25,20 +25,9 @@ void DrawingView::draw(const GenogramDocument& doc, const std::vector<std::strin
   if (visible) options.cullTo = drawnAround(*visible);
   std::unordered_set<std::string> selected(selection.begin(), selection.end());
   std::string drawing = SvgRenderer(doc, doc.activeMap(), std::move(selected), options).render();
-  auto markup = std::make_unique<std::string>(under.empty() ? std::move(drawing) : std::move(under) + drawing);
-  if (over) *markup += over(*markup);
-  std::optional<std::vector<MarkupItem>> items = topLevelElements(*markup);
-  std::optional<std::vector<HtmlPatch>> patch;
-  if (items && markup_) patch = patchBetween(items_, *items, 32 + items->size() / 8);
-  if (patch) {
-    if (!patch->empty()) host.patchHtml("world", *patch);
-  } else {
-    host.setHtml("world", *markup);
-    liveStroke_ = false;
-  }
-  items_ = items ? std::move(*items) : std::vector<MarkupItem>{};
-  markup_ = items ? std::move(markup) : nullptr;
-  changed_.clear();
+  std::string markup = under.empty() ? std::move(drawing) : std::move(under) + drawing;
+  if (over) markup += over(markup);
+  if (world_.show(std::move(markup), host)) liveStroke_ = false;
   cull_ = options.cullTo;
 }
 
@@ -53,17 +42,16 @@ bool DrawingView::needsDrawing(std::optional<DrawingRect> visible) const {
 }
 
 void DrawingView::fade(std::string_view key, Host& host) {
-  for (std::size_t i = 0; i < items_.size(); ++i) {
-    if (items_[i].key != key) continue;
-    const std::string_view group = items_[i].markup;
+  for (const MarkupItem& item : world_.elements()) {
+    if (item.key != key) continue;
+    const std::string_view group = item.markup;
     const std::size_t openingEnd = group.find('>');
     if (openingEnd == std::string_view::npos) return;
     // The opening tag of a group is never self-closing: the attribute goes before its '>'.
-    std::string& faded = changed_.emplace_back(group.substr(0, openingEnd));
+    std::string faded(group.substr(0, openingEnd));
     faded += " opacity=\"0.15\"";
     faded += group.substr(openingEnd);
-    items_[i].markup = faded;
-    host.patchHtml("world", {HtmlPatch{HtmlPatch::Kind::replace, i, faded}});
+    world_.replaceElement(key, std::move(faded), host);
     return;
   }
 }
@@ -78,13 +66,13 @@ void DrawingView::showLiveStroke(std::string_view pathData, std::string_view col
   path += "\" d=\"";
   path += pathData;
   path += "\"/>";
-  host.patchHtml("world", {HtmlPatch{HtmlPatch::Kind::insert, items_.size(), path}});
+  host.patchHtml(world_.id(), {HtmlPatch{HtmlPatch::Kind::insert, world_.elements().size(), path}});
   liveStroke_ = true;
 }
 
 void DrawingView::removeLiveStroke(Host& host) {
   if (!liveStroke_) return;
-  host.patchHtml("world", {HtmlPatch{HtmlPatch::Kind::remove, items_.size(), {}}});
+  host.patchHtml(world_.id(), {HtmlPatch{HtmlPatch::Kind::remove, world_.elements().size(), {}}});
   liveStroke_ = false;
 }
 

@@ -7,9 +7,7 @@
 // handles over it, and while a stroke is drawn the live stroke after everything.
 #pragma once
 
-#include <deque>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,7 +15,7 @@
 #include "model/document.h"
 #include "render/renderer.h"
 #include "ui/host.h"
-#include "ui/keyed_markup.h"
+#include "ui/patched_region.h"
 
 namespace rw::ui {
 
@@ -35,7 +33,7 @@ class DrawingView {
   // drawn part far larger than needed.
   bool needsDrawing(std::optional<DrawingRect> visible) const;
   // The markup the page holds, when it was kept.
-  std::string drawn() const { return markup_ ? *markup_ : std::string(); }
+  std::string drawn() const { return world_.held(); }
 
   // Shows the object's group faded (an eraser passed over it) until the next drawing.
   void fade(std::string_view key, Host& host);
@@ -47,9 +45,7 @@ class DrawingView {
   bool showsLiveStroke() const { return liveStroke_; }
 
  private:
-  std::unique_ptr<const std::string> markup_;
-  std::vector<MarkupItem> items_;  // the markup's top-level elements (views of it or of changed_)
-  std::deque<std::string> changed_;  // markup of groups changed in the page since the drawing
+  PatchedRegion world_{"world"};
   std::optional<DrawingRect> cull_;
   bool liveStroke_ = false;
 };

@@ -64,6 +64,8 @@ class Host {
   virtual void focus(std::string_view id) = 0;
   // Focuses the first element inside the element `id` that matches the CSS selector.
   virtual void focusFirst(std::string_view id, std::string_view selector) = 0;
+  // Focuses a text field and selects all of its text.
+  virtual void selectText(std::string_view id) { focus(id); }
   // Opens a hidden file picker as a click on it would.
   virtual void click(std::string_view id) = 0;
   // Scrolls the content of an element back to its top; a host that shows nothing ignores it.

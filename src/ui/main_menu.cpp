@@ -8,6 +8,7 @@
 #include "render/notation.h"
 #include "ui/app.h"
 #include "ui/command.h"
+#include "ui/navigator.h"
 #include "ui/toolbars.h"
 
 namespace rw::ui {
@@ -103,22 +104,11 @@ std::vector<MenuItem> toolbarItems(const App& app) {
   return items;
 }
 
-// "Create Bookmark…", then each bookmark: its name (or "#" and its place), two blanks and its
-// GenoMap in parentheses; the first nine show their Ctrl+digit.
+// "Create Bookmark…", then each bookmark as the navigator lists it (bookmarkEntries).
 std::vector<MenuItem> bookmarkItems(const App& app) {
   std::vector<MenuItem> items{commandItem(app, "bookmarkNew", "Create Bookmark\xE2\x80\xA6"), menuSeparator()};
-  const std::vector<XmlElement*> bookmarks = app.document().list("Bookmarks", "Bookmark");
-  for (std::size_t at = 0; at < bookmarks.size(); ++at) {
-    const XmlElement& bookmark = *bookmarks[at];
-    const std::string place = std::to_string(at + 1);
-    std::string label = bookmark.hasAttr("Name") && !bookmark.attr("Name").empty() ? std::string(bookmark.attr("Name"))
-                                                                                   : "#" + place;
-    label += "  (";
-    label += bookmark.attr("GenoMap");
-    label += ")";
-    const std::string target = bookmark.attr("ID").empty() ? place : std::string(bookmark.attr("ID"));
-    items.push_back(commandItem(app, "bookmark:" + target, label, {}, at < 9 ? "Ctrl+" + place : std::string()));
-  }
+  for (const BookmarkEntry& entry : bookmarkEntries(app.document()))
+    items.push_back(commandItem(app, entry.command, entry.label, {}, entry.shortcut));
   return items;
 }
 

@@ -22,13 +22,6 @@ using testing::AppTest;
 // Other; a named bookmark and one without name or id.
 std::string kinds() { return testing::testData("kinds.xml"); }
 
-// Commands that work still under way brings (the navigator): the menus and toolbars list them
-// already, disabled until they exist.
-const std::set<std::string_view> kCommandsToCome = {
-    "find", "newMap", "renameMap", "deleteMap", "mapOrder", "bookmark",
-};
-
-std::string_view familyOf(std::string_view id) { return id.substr(0, id.find(':')); }
 
 void walk(const std::vector<MenuItem>& items, const std::function<void(const MenuItem&)>& visit) {
   for (const MenuItem& item : items) {
@@ -82,7 +75,7 @@ class MenuTest : public AppTest {
   }
 };
 
-TEST_F(MenuTest, EveryCommandNamedByAMenuOrToolIsTheDispatchersOrDisabledUntilItComes) {
+TEST_F(MenuTest, EveryCommandNamedByAMenuOrToolIsTheDispatchers) {
   open();
   app->setClipboard("x");
   std::vector<std::vector<MenuItem>> menus = everyContextMenu();
@@ -95,18 +88,12 @@ TEST_F(MenuTest, EveryCommandNamedByAMenuOrToolIsTheDispatchersOrDisabledUntilIt
         return;
       }
       ++commands;
-      if (findCommand(item.command)) return;
-      EXPECT_TRUE(kCommandsToCome.count(familyOf(item.command))) << item.label << ": unknown command " << item.command;
-      EXPECT_TRUE(item.disabled) << item.command;
-      EXPECT_EQ(item.tooltip, kNotAvailableYet) << item.command;
+      EXPECT_TRUE(findCommand(item.command)) << item.label << ": unknown command " << item.command;
     });
   EXPECT_GT(commands, 150) << "the menus were walked";
   const std::span<const Tool> tools = toolTable();
-  for (std::size_t at = 0; at < tools.size(); ++at) {
-    if (tools[at].separator || findCommand(tools[at].command)) continue;
-    EXPECT_TRUE(kCommandsToCome.count(familyOf(tools[at].command))) << "unknown tool command " << tools[at].command;
-    EXPECT_FALSE(app->toolbars().state(at).enabled) << tools[at].command;
-  }
+  for (const Tool& tool : tools)
+    EXPECT_TRUE(tool.separator || findCommand(tool.command)) << "unknown tool command " << tool.command;
 }
 
 TEST_F(MenuTest, MainMenusTakeLabelsShortcutsChecksAndEnabledStatesFromTheRegistry) {

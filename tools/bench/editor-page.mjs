@@ -16,7 +16,7 @@
 // against in the same run (page_builds.mjs: the two take their steps in turn), with the ratio of
 // the medians.
 import { startBuilds, openBuild, alternate, summary } from './page_builds.mjs';
-import { ivarBase64, median, timingHelpers } from './page_helpers.mjs';
+import { ivarBase64, median, pageTiming } from './page_helpers.mjs';
 
 const runs = Number(process.argv[2] || 21);
 const importRuns = Number(process.argv[3] || 5);
@@ -41,7 +41,7 @@ const { browser, builds, close } = await startBuilds();
 // Imports, each in a fresh page of a fresh context.
 const importOf = async (build, kind) => {
   const { context, page } = await openBuild(browser, build);
-  await page.evaluate(timingHelpers);
+  await page.evaluate(pageTiming);
   if (kind === 'idle') await page.waitForTimeout(1500);
   const t = await importOnce(page);
   await context.close();
@@ -54,7 +54,7 @@ const coldImports = await alternate(builds, importRuns, 1, (build) => importOf(b
 const editors = [];
 for (const build of builds) {
   const { page, errors } = await openBuild(browser, build);
-  await page.evaluate(timingHelpers);
+  await page.evaluate(pageTiming);
   await importOnce(page);
   await page.waitForFunction(() => document.getElementById('docName').value === 'IvarKingOfDublin');
   editors.push({ page, errors, people: await page.textContent('#status') });

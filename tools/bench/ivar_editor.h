@@ -5,15 +5,11 @@
 
 #include <fstream>
 #include <iterator>
-#include <memory>
 #include <stdexcept>
 #include <string>
 
 #include "edit/gedcom_import.h"
-#include "platform/native/native_services.h"
-#include "platform/services.h"
-#include "ui/app.h"
-#include "ui/quiet_host.h"
+#include "quiet_editor.h"
 
 namespace rw::bench {
 
@@ -24,23 +20,9 @@ inline std::string readIvar() {
   return text;
 }
 
-struct IvarEditor {
-  rw::ui::QuietHost host;
-  std::unique_ptr<rw::ui::App> app;
-
-  IvarEditor(double canvasWidth, double canvasHeight) {
-    rw::platform::installNativeServices();
-    rw::platform::Services services = rw::platform::services();
-    services.store = nullptr;
-    services.library = nullptr;
-    rw::platform::installServices(services);
-    app = std::make_unique<rw::ui::App>(host);
-    rw::ui::StartFacts facts;
-    facts.canvas.width = canvasWidth;
-    facts.canvas.height = canvasHeight;
-    app->boot(facts);
-    app->openDocument(rw::readGedcom(readIvar()), "IvarKingOfDublin.gno");
-  }
+struct IvarEditor : QuietEditor {
+  IvarEditor(double canvasWidth, double canvasHeight)
+      : QuietEditor(rw::readGedcom(readIvar()), "IvarKingOfDublin.gno", canvasWidth, canvasHeight) {}
 };
 
 }  // namespace rw::bench

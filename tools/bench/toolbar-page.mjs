@@ -12,27 +12,12 @@
 // result, and to the next frame (requestAnimationFrame, then a task); medians over the runs.
 //   node tools/bench/toolbar-page.mjs [runs]
 // RW_WEB_ROOT names another build of the page to measure.
-import fs from 'node:fs';
-import path from 'node:path';
-import { fileURLToPath } from 'node:url';
 import { startBrowser, openPage } from '../../tests/e2e/browser.mjs';
+import { ivarBase64, median, pageTiming } from './page_helpers.mjs';
 
 const runs = Number(process.argv[2] || 21);
-const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
-const gedBase64 = fs.readFileSync(path.join(root, 'tests', 'fixtures', 'gedcom', 'IvarKingOfDublin.ged')).toString('base64');
-const median = (xs) => { const s = [...xs].sort((a, b) => a - b); const m = s.length >> 1; return s.length % 2 ? s[m] : (s[m - 1] + s[m]) / 2; };
-
-const timingHelpers = () => {
-  window.benchTime = async (step, measured) => {
-    const t0 = performance.now();
-    step();
-    const t1 = performance.now();
-    document.getElementById(measured).getBoundingClientRect();
-    const t2 = performance.now();
-    await new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
-    return { app: t1 - t0, layout: t2 - t0, frame: performance.now() - t0 };
-  };
-};
+// The toolbars and the popup layer are what a step lays out.
+const measured = ['#toolbar', '#menus'];
 
 const browser = await startBrowser({
   context: { viewport: { width: 1280, height: 820 }, serviceWorkers: 'block' },
@@ -43,19 +28,19 @@ const browser = await startBrowser({
 const builds = { firstCold: [], cold: [], warm: [] };
 for (let page = 0; page < 5; page++) {
   const { page: p } = await openPage(browser);
-  await p.evaluate(timingHelpers);
-  builds.firstCold.push(await p.evaluate(() => window.benchTime(() => window.rootweaver.ccall('rw_rebuild_toolbars', null, ['number'], [1]), 'toolbar')));
+  await p.evaluate(pageTiming, measured);
+  builds.firstCold.push(await p.evaluate(() => window.benchTime(() => window.rootweaver.ccall('rw_rebuild_toolbars', null, ['number'], [1]))));
   if (page === 0) {
     for (let i = 0; i < runs; i++) {
-      builds.cold.push(await p.evaluate(() => window.benchTime(() => window.rootweaver.ccall('rw_rebuild_toolbars', null, ['number'], [1]), 'toolbar')));
-      builds.warm.push(await p.evaluate(() => window.benchTime(() => window.rootweaver.ccall('rw_rebuild_toolbars', null, ['number'], [0]), 'toolbar')));
+      builds.cold.push(await p.evaluate(() => window.benchTime(() => window.rootweaver.ccall('rw_rebuild_toolbars', null, ['number'], [1]))));
+      builds.warm.push(await p.evaluate(() => window.benchTime(() => window.rootweaver.ccall('rw_rebuild_toolbars', null, ['number'], [0]))));
     }
   }
   await p.close();
 }
 
 const { page } = await openPage(browser);
-await page.evaluate(timingHelpers);
+await page.evaluate(pageTiming, measured);
 await page.evaluate((base64) => {
   const rw = window.rootweaver;
   const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
@@ -63,7 +48,7 @@ await page.evaluate((base64) => {
   rw.module.HEAPU8.set(bytes, ptr);
   rw.ccall('rw_file', null, ['string', 'number', 'number', 'string', 'number', 'number'], ['file', 0, 1, 'IvarKingOfDublin.ged', ptr, bytes.length]);
   rw.module._free(ptr);
-}, gedBase64);
+}, ivarBase64);
 await page.waitForFunction(() => document.getElementById('docName').value === 'IvarKingOfDublin');
 await page.waitForTimeout(500);
 const refresh = await page.evaluate((n) => window.rootweaver.ccall('rw_time_toolbar_refresh', 'number', ['number'], [n]), runs * 4 + 1);
@@ -72,12 +57,12 @@ const closing = [];
 const nothing = [];
 const statusText = [];
 for (let i = 0; i < runs; i++) {
-  nothing.push(await page.evaluate(() => window.benchTime(() => {}, 'menus')));
-  statusText.push(await page.evaluate((n) => window.benchTime(() => { document.getElementById('status2').textContent = 'run ' + n; }, 'menus'), i));
-  allCommands.push(await page.evaluate(() => window.benchTime(() => document.getElementById('moreBtn').click(), 'menus')));
+  nothing.push(await page.evaluate(() => window.benchTime(() => {})));
+  statusText.push(await page.evaluate((n) => window.benchTime(() => { document.getElementById('status2').textContent = 'run ' + n; }), i));
+  allCommands.push(await page.evaluate(() => window.benchTime(() => document.getElementById('moreBtn').click())));
   // Closed in a frame of its own, so that its repaint is not counted in the next opening.
   closing.push(await page.evaluate(() => window.benchTime(() => window.rootweaver.ccall('rw_ui', null,
-    ['string', 'string', 'number', 'number'], ['outside', '', 0, 0]), 'menus')));
+    ['string', 'string', 'number', 'number'], ['outside', '', 0, 0]))));
 }
 await browser.close();
 

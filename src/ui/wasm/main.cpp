@@ -33,6 +33,7 @@ EM_JS(void, rwh_set_value, (const char* id, const char* value),
 EM_JS(void, rwh_focus, (const char* id), { Module.host.focus(UTF8ToString(id)); });
 EM_JS(void, rwh_focus_first, (const char* id, const char* selector),
       { Module.host.focusFirst(UTF8ToString(id), UTF8ToString(selector)); });
+EM_JS(void, rwh_select_text, (const char* id), { Module.host.selectText(UTF8ToString(id)); });
 EM_JS(void, rwh_click, (const char* id), { Module.host.click(UTF8ToString(id)); });
 EM_JS(void, rwh_scroll_to_top, (const char* id), { Module.host.scrollToTop(UTF8ToString(id)); });
 EM_JS(int, rwh_open_window, (const char* url), { return Module.host.openWindow(UTF8ToString(url)) ? 1 : 0; });
@@ -84,6 +85,7 @@ class WebHost final : public rw::ui::Host {
   void focusFirst(std::string_view id, std::string_view selector) override {
     rwh_focus_first(z(id).c_str(), z(selector).c_str());
   }
+  void selectText(std::string_view id) override { rwh_select_text(z(id).c_str()); }
   void click(std::string_view id) override { rwh_click(z(id).c_str()); }
   void scrollToTop(std::string_view id) override { rwh_scroll_to_top(z(id).c_str()); }
   bool openWindow(std::string_view url) override { return rwh_open_window(z(url).c_str()) != 0; }
@@ -218,6 +220,9 @@ EMSCRIPTEN_KEEPALIVE void rw_ui(const char* phaseName, const char* target, doubl
   app().onWidget(input);
 }
 
+// A context-menu request on a control carrying data-context-cmd (a GenoMap tab) at a window point.
+EMSCRIPTEN_KEEPALIVE void rw_context_command(const char* id, double x, double y) { app().runContextCommand(id, x, y); }
+
 // The current document's XML text (automation and tests); valid until the next call.
 EMSCRIPTEN_KEEPALIVE const char* rw_document_xml() {
   static std::string xml;
@@ -282,6 +287,9 @@ EMSCRIPTEN_KEEPALIVE void rw_page_hidden() { app().flushRecoveryCopy(); }
 EMSCRIPTEN_KEEPALIVE void rw_wheel(double deltaY, double x, double y) { app().onWheel(deltaY, x, y); }
 
 EMSCRIPTEN_KEEPALIVE void rw_field(const char* id, const char* value) { app().onField(id, value); }
+
+// A field's value at a keystroke (the value is in the app's heap: a pasted text may be long).
+EMSCRIPTEN_KEEPALIVE void rw_input(const char* id, const char* value) { app().onInput(id, value); }
 
 // A field of the details panel, committed for the objects the panel showed (`scope`).
 EMSCRIPTEN_KEEPALIVE void rw_panel_field(const char* scope, const char* id, const char* value) {
