@@ -94,6 +94,7 @@ async function boot() {
     setClass(id, cls, on) { const el = byId(id); if (el) el.classList.toggle(cls, on); },
     setValue(id, value) { const el = byId(id); if (el && el.value !== value) el.value = value; },
     focus(id) { const el = byId(id); if (el) el.focus(); },
+    selectText(id) { const el = byId(id); if (el) { el.focus(); if (el.select) el.select(); } },
     focusFirst(id, selector) { const el = byId(id); const target = el && el.querySelector(selector); if (target) target.focus(); },
     click(id) { const el = byId(id); if (el) el.click(); },
     // At the next frame: scrolling now would make the browser lay out the page in the middle of
@@ -107,6 +108,14 @@ async function boot() {
       opened.opener = null;
       opened.location.href = url;
       return true;
+    },
+    // Where an element is laid out now, in window pixels (the window itself for the empty id).
+    measure(id) {
+      if (!id) return { left: 0, top: 0, width: document.documentElement.clientWidth, height: document.documentElement.clientHeight };
+      const el = document.getElementById(id);
+      if (!el) return null;
+      const r = el.getBoundingClientRect();
+      return { left: r.left, top: r.top, width: r.width, height: r.height };
     },
     startTimer(name, ms) {
       clearTimeout(timers.get(name));
@@ -264,9 +273,56 @@ async function boot() {
     }
   }, true);
 
+  // The window's own widgets (menu bar, popup menus, tools) carry data-ui: the app hears clicks on
+  // them, the mouse entering them, touch and pen presses (for long presses), presses outside the
+  // menus (elements marked data-menu-zone) and the window losing the focus.
+  const widget = (phase, target, event) => call('rw_ui', null, ['string', 'string', 'number', 'number'],
+    [phase, target, event ? event.clientX : 0, event ? event.clientY : 0]);
+  const menuLayer = document.getElementById('menus');
+  let entered = null;
+  let pressedPointer = null;  // the touch or pen pointer down on a widget
+  let pressedWidget = null;   // the widget the last press went down on
+  // A finger or pen leaves the browser's mouse where it touched: a menu opened under it would
+  // otherwise take that for the mouse entering an item.
+  let lastTouch = -Infinity;
+  const touched = (event) => { if (event.pointerType !== 'mouse') lastTouch = event.timeStamp; };
+  for (const type of ['pointerdown', 'pointermove', 'pointerup']) document.addEventListener(type, touched, true);
+  document.addEventListener('pointerover', (event) => {
+    const el = event.target.closest ? event.target.closest('[data-ui]') : null;
+    if (el === entered) return;
+    entered = el;
+    if (el && event.pointerType === 'mouse' && event.timeStamp - lastTouch > 1000) widget('enter', el.dataset.ui, event);
+  });
+  document.addEventListener('pointerdown', (event) => {
+    if (menuLayer.firstChild && !event.target.closest('[data-menu-zone]')) widget('outside', '', event);
+    const el = event.target.closest('[data-ui]');
+    pressedWidget = el;
+    if (event.pointerType === 'mouse' || !el) return;
+    pressedPointer = event.pointerId;
+    widget('press', el.dataset.ui, event);
+  }, true);
+  document.addEventListener('pointermove', (event) => { if (event.pointerId === pressedPointer) widget('move', '', event); });
+  for (const [type, phase] of [['pointerup', 'release'], ['pointercancel', 'cancel']]) {
+    document.addEventListener(type, (event) => {
+      if (event.pointerId !== pressedPointer) return;
+      pressedPointer = null;
+      widget(phase, '', event);
+    });
+  }
+  window.addEventListener('blur', () => { if (menuLayer.firstChild) widget('blur', '', null); });
+  for (const id of ['toolbar', 'menus', 'menubar']) document.getElementById(id).addEventListener('contextmenu', (event) => event.preventDefault());
+
   document.addEventListener('click', (event) => {
     const answer = event.target.closest('[data-dialog]');
     if (answer && modal.contains(answer)) { event.preventDefault(); answerDialog(answer.dataset.dialog); return; }
+    // A widget takes a click that went down on it, or one from the keyboard (no pointer): the
+    // lift that ends a long press on the canvas must not press the menu item the press opened.
+    const ui = event.target.closest('[data-ui]');
+    if (ui) {
+      event.preventDefault();
+      if (event.detail === 0 || ui === pressedWidget) widget('click', ui.dataset.ui, event);
+      return;
+    }
     const target = event.target.closest('[data-cmd]');
     if (!target || target.disabled) return;
     event.preventDefault();
@@ -274,12 +330,36 @@ async function boot() {
   });
   document.addEventListener('keydown', (event) => {
     if (event.isComposing) return;
+    // Enter in a field with data-enter-cmd runs that command.
+    if (event.key === 'Enter' && event.target.dataset && event.target.dataset.enterCmd) {
+      event.preventDefault();
+      call('rw_command', 'number', ['string'], [event.target.dataset.enterCmd]);
+      return;
+    }
     // Enter on a focused button presses that button.
     if (event.key === 'Enter' && event.target.closest && event.target.closest('button, a[href]')) return;
     const handled = call('rw_key', 'number', ['string', 'number', 'number', 'number', 'number', 'number'],
       [event.key, event.ctrlKey ? 1 : 0, event.shiftKey ? 1 : 0, event.altKey ? 1 : 0, event.metaKey ? 1 : 0,
        isTextField(event.target) ? 1 : 0]);
     if (handled) event.preventDefault();
+  });
+  // A double click or a context-menu request (secondary click, long press) on an element with
+  // data-dblcmd or data-context-cmd runs that command; the page's own menu does not open there.
+  document.addEventListener('dblclick', (event) => {
+    const target = event.target.closest('[data-dblcmd]');
+    if (target && !modalOpen()) call('rw_command', 'number', ['string'], [target.dataset.dblcmd]);
+  });
+  document.addEventListener('contextmenu', (event) => {
+    const target = event.target.closest('[data-context-cmd]');
+    if (!target || modalOpen()) return;
+    event.preventDefault();
+    call('rw_context_command', null, ['string', 'number', 'number'], [target.dataset.contextCmd, event.clientX, event.clientY]);
+  });
+  // Fields with data-input report their value at every keystroke.
+  document.addEventListener('input', (event) => {
+    const el = event.target;
+    if (!el.dataset || !el.dataset.input || modal.contains(el)) return;
+    withText(el.value, (ptr) => call('rw_input', null, ['string', 'number'], [el.id, ptr]));
   });
   document.addEventListener('change', (event) => {
     const el = event.target;
@@ -311,8 +391,11 @@ async function boot() {
     if (type === 'down') canvas.setPointerCapture(event.pointerId);
     if (type === 'contextmenu') event.preventDefault();
     const targeted = type === 'down' || type === 'dblclick' || type === 'contextmenu';
-    const obj = targeted ? event.target.closest('.obj') : null;
-    const handle = targeted ? event.target.closest('.handle') : null;
+    // A context-menu request follows a press whose pointer the canvas captured, so it names the
+    // canvas: what is under the pointer is looked up at the point.
+    const under = type === 'contextmenu' ? document.elementFromPoint(event.clientX, event.clientY) : event.target;
+    const obj = targeted && under ? under.closest('.obj') : null;
+    const handle = targeted && under ? under.closest('.handle') : null;
     const coalesced = type === 'move' && event.getCoalescedEvents ? event.getCoalescedEvents() : [];
     call('rw_pointer', null, ['string'], [JSON.stringify({
       type, id: event.pointerId, kind: event.pointerType || 'mouse', button: event.button,

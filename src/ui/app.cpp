@@ -60,6 +60,10 @@ void App::boot(const StartFacts& facts) {
   // Initial values, the recovery copy and the preferences.
   prefs_.smoothLines = touchMode_;
   loadStoredState();
+  renderWindowIcons(host_);
+  // The glyphs are drawn once the window is on screen (after the first frame).
+  renderMenuBar(*this, host_);
+  widgets_.toolbars.build(*this, host_, false);
   // First draw; the view is fitted at the next display frame.
   redraw();
   host_.nextFrame(Timer::fit);
@@ -133,8 +137,15 @@ void App::onTimer(Timer timer) {
     case Timer::toast: host_.setAttr("toast", "hidden", ""); break;
     case Timer::recovery: flushRecoveryCopy(); break;
     case Timer::warmUp: runWarmUp(); break;
-    case Timer::fit: fitToView(); break;
+    case Timer::fit:
+      fitToView();
+      if (widgets_.toolbars.glyphsPending()) host_.startTimer(Timer::glyphs, 0);
+      break;
     case Timer::print: printPreparedSheet(*this); break;
+    case Timer::toolHold: toolHeld(); break;
+    case Timer::glyphs:
+      if (widgets_.toolbars.glyphsPending()) widgets_.toolbars.drawGlyphs(*this, host_);
+      break;
     case Timer::longPress: fireLongPress(); break;
     case Timer::longWork: longWork_.runFirst(host_); break;
   }
@@ -167,6 +178,10 @@ bool App::runCommand(std::string_view id) {
   }
   switch (command.touches) {
     case Touches::document: change([&] { command.action(*this, call.argument); }); break;
+    case Touches::documentAndPreferences:
+      change([&] { command.action(*this, call.argument); });
+      savePrefs();
+      break;
     case Touches::selection:
     case Touches::panels:
       command.action(*this, call.argument);
@@ -193,7 +208,8 @@ bool App::onKey(std::string_view key, bool ctrl, bool shift, bool alt, bool meta
   const std::string name = asciiLower(key);
   const bool commandKey = ctrl || meta;
   if (!commandKey && name == "escape") {
-    // Escape keeps the platform's own handling.
+    // Escape keeps the platform's own handling. It closes the menus, then ends what is going on.
+    closeMenus();
     if (pick_) cancelPick();
     else if (touchMode_ && !display_.inspectorHidden) runCommand("panelRight");
     else if (ink_.on()) runCommand("ink");
@@ -253,6 +269,9 @@ void App::redraw() {
   renderStage(*this, host_);
   renderInkBar(*this, host_);
   renderDocumentName(*this, host_);
+  renderMapTabs(*this, navigator_, host_);
+  renderPeople(*this, navigator_, host_);
+  renderToolbars(*this, widgets_.toolbars, host_);
   renderInspector(*this, inspector_, host_);
   renderStatus(*this, host_);
   renderUndoButtons(*this, host_);

@@ -23,12 +23,15 @@
 #include "ui/dialogs.h"
 #include "ui/document_session.h"
 #include "ui/drawing_view.h"
+#include "ui/glyphs.h"
 #include "ui/host.h"
 #include "ui/ink_hits.h"
 #include "ui/ink_tool.h"
 #include "ui/inspector.h"
 #include "ui/library_password.h"
 #include "ui/long_work.h"
+#include "ui/menus.h"
+#include "ui/navigator.h"
 #include "ui/pick.h"
 #include "ui/pointer.h"
 #include "ui/preferences.h"
@@ -104,6 +107,8 @@ class App {
   void onDialog(DialogAnswer answer) { dialogs_.answer(std::move(answer)); }
   // A committed value of a field (the document name).
   void onField(std::string_view id, std::string_view value);
+  // The value of a field at a keystroke (the navigator's search).
+  void onInput(std::string_view id, std::string_view value);
   void onPointer(const PointerInput& input);
   // One wheel event: zooms by 1.12 (wheel turned away, negative delta) or 1 / 1.12 about the
   // pointer.
@@ -168,6 +173,7 @@ class App {
   DisplayState& display() { return display_; }
   Dialogs& dialogs() { return dialogs_; }
   InspectorState& inspector() { return inspector_; }
+  NavigatorState& navigator() { return navigator_; }
   // Shows or hides a side panel at once (the window classes `no-left` and `no-right`).
   void setPanel(bool right, bool hidden);
   // Moves the keyboard focus to an element of the window, or to the first element inside it
@@ -249,10 +255,37 @@ class App {
 
   // --- the clipboard: the record of the last copy or cut, kept for the process
   const std::string& clipboard() const { return clipboard_; }
-  void setClipboard(std::string record) { clipboard_ = std::move(record); }
+  // Keeps the record; the toolbars' Paste follows at once (copying draws nothing else).
+  void setClipboard(std::string record);
   // Pastes the clipboard in one change onto the active GenoMap and selects the pasted objects:
   // 40 right and 40 up of the copied positions, or centred on the document point.
   void pasteAt(std::optional<Point> point);
+
+  // --- menus and toolbars (menus.cpp)
+  // A context-menu request on a control that carries a command for it (a GenoMap tab): the command
+  // runs knowing the window point, where a menu it opens appears (menuPoint).
+  void runContextCommand(std::string_view id, double clientX, double clientY);
+  // The window point of the context-menu request whose command is running; nothing otherwise.
+  const std::optional<std::pair<double, double>>& menuPoint() const { return menuPoint_; }
+  // Opens a popup menu at a window point, after closing every other.
+  void openMenuAt(std::vector<MenuItem> items, double clientX, double clientY);
+  // The pointer on a widget of the window (menus.h).
+  void onWidget(const WidgetInput& input);
+  // Closes every popup menu and the menu bar's open state.
+  void closeMenus();
+  // Builds the menu bar and the toolbars from scratch, as at start; after the translations
+  // changed (the caller redraws).
+  void rebuildMenusAndToolbars();
+  // Brings the toolbars up to the state (a step of redraw; on its own after a change that draws
+  // nothing else).
+  void refreshToolbars() { widgets_.toolbars.refresh(*this, host_); }
+  const PopupMenus& popups() const { return widgets_.popups; }
+  const ToolbarView& toolbars() const { return widgets_.toolbars; }
+  // The main menu shown ("All" for "All commands"), empty when none.
+  const std::string& openMenuName() const { return widgets_.openMenu; }
+  // The glyphs drawn so far. Filling it changes nothing the app shows, so it is filled while the
+  // window is drawn from a const app.
+  GlyphCache& glyphs() const { return glyphs_; }
 
   // --- view
   WorldPoint screenToWorld(double px, double py) const { return viewport_.screenToWorld(px, py); }
@@ -278,6 +311,13 @@ class App {
   // Under the shell's tests, reports "drawn" with the document's name and status text (computed
   // only then).
   void reportDrawn();
+
+  // Menus and toolbars (menus.cpp).
+  void toggleMainMenu(std::string_view target);
+  void openMainMenu(std::string_view target);
+  void pressTool(std::string_view command);
+  void holdTool(const WidgetInput& input);
+  void toolHeld();
 
   // Pointer gestures (canvas.cpp).
   void pointerDown(const PointerInput& input);
@@ -333,8 +373,12 @@ class App {
   Dialogs dialogs_;
   DrawingView drawing_;
   InspectorState inspector_;
+  NavigatorState navigator_;
   std::optional<Pick> pick_;
   std::string clipboard_;
+  WidgetState widgets_;
+  std::optional<std::pair<double, double>> menuPoint_;
+  mutable GlyphCache glyphs_;
   InkToolState ink_;
   std::vector<DrawnInk> erasable_;  // the ink an erase run tests against, taken when it starts
   std::optional<ContextMenuRequest> contextMenuRequest_;

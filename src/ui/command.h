@@ -23,6 +23,9 @@ enum class Touches {
   panels,       // panels, tabs and display flags; then redraw
   view,         // pan and zoom; then the view is applied (drawn again only where needed)
   preferences,  // then the preferences are saved and the window redrawn
+  // The document's display settings and the preferences that go with them (the notation and its
+  // medical options): the action runs inside a change transaction, then the preferences are saved.
+  documentAndPreferences,
   nothing,      // the action shows its own results: a dialog, a file picker, a toast, or a
                 // transaction of its own once an answer arrives
 };
@@ -43,7 +46,14 @@ struct Command {
   // When the command can't run for this state and argument: why. Null: it always can.
   std::optional<Refusal> (*refusal)(const App& app, std::string_view argument) = nullptr;
   void (*action)(App& app, std::string_view argument) = nullptr;
+  // For a command that switches something on and off or picks one of several values: whether it
+  // is in effect now (the menus' check mark, the toolbars' highlight). Null: it has no state.
+  bool (*checked)(const App& app, std::string_view argument) = nullptr;
 };
+
+// Why a control whose command this build does not have cannot be used; menus, toolbars and the
+// inspector's buttons show it disabled with this text.
+inline constexpr std::string_view kNotAvailableYet = "Not available in this version yet";
 
 // A command id resolved against the registry.
 struct CommandCall {
@@ -74,6 +84,8 @@ std::span<const Command> selectionCommands();
 std::span<const Command> shapingCommands();
 std::span<const Command> linkCommands();
 std::span<const Command> objectCommands();
+std::span<const Command> navigatorCommands();
+std::span<const Command> displayCommands();
 std::span<const Command> inkCommands();
 std::span<const Command> dialogCommands();
 

@@ -32,6 +32,8 @@ struct Registry {
         shapingCommands(),
         linkCommands(),
         objectCommands(),
+        navigatorCommands(),
+        displayCommands(),
         inkCommands(),
         dialogCommands(),
     };

@@ -53,7 +53,8 @@ constexpr Command kCommands[] = {
      .shortcut = "Esc",
      .touches = Touches::selection,
      .action = [](App& app, std::string_view) { app.selection().clear(); }},
-    {.id = "readOnly", .label = "Read-Only Protect", .touches = Touches::panels, .action = toggleReadOnly},
+    {.id = "readOnly", .label = "Read-Only Protect", .touches = Touches::panels, .action = toggleReadOnly,
+     .checked = [](const App& app, std::string_view) { return app.display().readOnly; }},
 };
 
 }  // namespace

@@ -143,7 +143,8 @@ void convertToRelationship(App& app, std::string_view argument) {
 }
 
 constexpr Command kCommands[] = {
-    {.id = "ink", .label = "Freehand Ink", .icon = "pen", .touches = Touches::selection, .action = toggleInk},
+    {.id = "ink", .label = "Freehand Ink", .icon = "pen", .touches = Touches::selection, .action = toggleInk,
+     .checked = [](const App& app, std::string_view) { return app.ink().on(); }},
     // The ink bar: "inkTool:move", "inkTool:erase" or "inkTool:pen"; "inkColor:" and a swatch's
     // colour takes the pen in that colour.
     {.id = "inkTool", .family = true, .label = "Ink Tool", .touches = Touches::selection, .refusal = unknownBarTool,

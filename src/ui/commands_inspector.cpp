@@ -1,10 +1,12 @@
 // Commands of the details inspector and of the medical markings it shows: the Details and
 // Problems tabs, showing a problem's object, illness and condition presets, the index person.
+#include <algorithm>
 #include <charconv>
 
 #include "edit/presets.h"
 #include "ui/app.h"
 #include "ui/command.h"
+#include "ui/navigator.h"
 
 namespace rw::ui {
 
@@ -58,17 +60,10 @@ void toggleProblems(App& app, std::string_view) {
   tab = tab == InspectorTab::problems ? InspectorTab::details : InspectorTab::problems;
 }
 
-// Selects an object on its GenoMap and brings a person into the middle of the view.
-void showObject(App& app, std::string_view key) {
-  const GenogramDocument& doc = app.document();
-  const XmlElement* object = findObject(doc, key).object;
-  if (const std::string map = doc.mapOf(object); map != doc.activeMap()) app.activateMap(map);
-  app.selection().replace({std::string(key)});
-  if (object->tag == "Individual") {
-    const Point at = doc.pos(object);
-    app.viewport().centreOn(at.x, at.y);
-  }
-  app.redraw();
+// People are selected and every one of them is marked as an index person.
+bool allIndexPersons(const App& app, std::string_view) {
+  const std::vector<XmlElement*> people = app.selectedPeople();
+  return !people.empty() && std::all_of(people.begin(), people.end(), [](const XmlElement* p) { return isIndexPerson(*p); });
 }
 
 constexpr Command kCommands[] = {
@@ -78,7 +73,8 @@ constexpr Command kCommands[] = {
     {.id = "preset", .family = true, .label = "Illness / Condition", .touches = Touches::document,
      .refusal = needsPresetAndPeople, .action = applyPresetToSelection},
     {.id = "index", .label = "Index Person", .icon = "index", .touches = Touches::document, .refusal = needsPeople,
-     .action = toggleIndex},
+     .action = toggleIndex,
+     .checked = allIndexPersons},
 };
 
 }  // namespace

@@ -62,6 +62,13 @@ void twinSelected(App& app, std::string_view) {
   if (!makeTwins(app.editableDocument(), people)) app.toast("Select two or more siblings of the same family.");
 }
 
+// The only selected object is an emotional relationship of the type (absent counts as Plain).
+bool singleOfType(const App& app, std::string_view type) {
+  const XmlElement* relationship = app.singleSelected("EmotionalRelationship");
+  if (!relationship) return false;
+  return (relationship->hasAttr("EmotionalLink") ? relationship->attr("EmotionalLink") : "Plain") == type;
+}
+
 constexpr Command kCommands[] = {
     {.id = "linkChild", .label = "Link as Child", .icon = "linkChild",
      .action = [](App& app, std::string_view) { app.startPick(PickKind::child); }},
@@ -77,7 +84,8 @@ constexpr Command kCommands[] = {
     {.id = "mark", .family = true, .label = "Couple-Line Mark", .refusal = needsMarkLetter,
      .action = [](App& app, std::string_view letter) { app.startPick(PickKind::mark, std::string(letter)); }},
     {.id = "emo", .family = true, .label = "Emotional Relationship", .icon = "relation", .refusal = needsTypeName,
-     .action = emotionalOfType},
+     .action = emotionalOfType,
+     .checked = singleOfType},
     // A refused request still leaves its (empty) undo step.
     {.id = "twins", .label = "New Twins (select the siblings)", .icon = "twins", .touches = Touches::document,
      .action = twinSelected},

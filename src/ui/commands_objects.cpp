@@ -2,6 +2,7 @@
 // shapes, hyperlinked copies on other GenoMaps (and jumping between them) and bookmarks. The
 // index-person mark is the inspector's `index`.
 #include "edit/bookmarks.h"
+#include "edit/genomaps.h"
 #include "edit/household.h"
 #include "edit/hyperlinks.h"
 #include "edit/presets.h"
@@ -14,31 +15,6 @@
 namespace rw::ui {
 
 namespace {
-
-bool hasMap(const GenogramDocument& doc, std::string_view name) {
-  for (const XmlElement* genoMap : doc.genoMaps())
-    if (genoMap->attr("Name") == name) return true;
-  return false;
-}
-
-// The name a new GenoMap is offered: "GenoMap" and the number of GenoMaps plus one, raised while
-// a GenoMap has that name.
-std::string nextMapName(const GenogramDocument& doc) {
-  std::size_t number = doc.genoMaps().size() + 1;
-  while (hasMap(doc, "GenoMap" + std::to_string(number))) ++number;
-  return "GenoMap" + std::to_string(number);
-}
-
-// Appends a GenoMap. A document without GenoMap elements has one implicit GenoMap that its objects
-// lie on; it is written out first, so the new GenoMap does not become the first and take them.
-void appendMap(GenogramDocument& doc, const std::string& name) {
-  XmlElement& maps = ensurePath(*doc.root, "GenoMaps");
-  auto add = [&](const std::string& mapName) {
-    maps.append(makeElement("GenoMap", {{"Name", mapName}, {"Zoom", "100"}, {"Position", "0,0"}}));
-  };
-  if (childElements(&maps, "GenoMap").empty()) add(doc.firstMapName());
-  add(name);
-}
 
 std::optional<Refusal> needsPerson(const App& app, std::string_view) {
   if (!app.singleSelected("Individual")) return Refusal{"Select a person first."};
@@ -107,7 +83,7 @@ void hyperlinkTo(App& app, const std::string& personKey, const std::string& map)
     GenogramDocument& doc = app.editableDocument();
     const XmlElement* person = findObject(doc, personKey).object;
     if (!person) return;
-    if (!hasMap(doc, map)) appendMap(doc, map);
+    if (!isMapName(doc, map)) appendMap(doc, map);
     XmlElement* copy = newHyperlink(doc, *person, map);
     if (!copy) return;
     doc.activeMap(map);
@@ -123,7 +99,7 @@ void addHyperlink(App& app, std::string_view map) {
                         [&app, personKey](std::optional<std::string> answer) {
                           if (!answer) return;
                           const std::string name(trimWhiteSpace(*answer));
-                          if (name.empty() || hasMap(app.document(), name)) return;
+                          if (name.empty() || isMapName(app.document(), name)) return;
                           hyperlinkTo(app, personKey, name);
                         });
 }

@@ -34,7 +34,8 @@ constexpr Command kCommands[] = {
      .action = [](App& app, std::string_view) {
        if (XmlElement* person = app.singleSelected("Individual")) removePrimaryPicture(*person);
      }},
-    {.id = "pictureMode", .label = "Picture Mode", .touches = Touches::preferences, .action = togglePictureMode},
+    {.id = "pictureMode", .label = "Picture Mode", .touches = Touches::preferences, .action = togglePictureMode,
+     .checked = [](const App& app, std::string_view) { return app.preferences().pictureMode; }},
 };
 
 }  // namespace

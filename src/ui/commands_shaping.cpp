@@ -139,6 +139,19 @@ void swapEnds(App& app, std::string_view) {
   relationship->setAttr("Entity2", first);
 }
 
+// Every selected object has the size code (absent counts as M); never for the relative changes.
+bool allOfSize(const App& app, std::string_view code) {
+  if (code == "+1" || code == "-1" || code == "equal") return false;
+  const std::vector<XmlElement*> objects = app.selectedObjects();
+  return !objects.empty() && std::all_of(objects.begin(), objects.end(), [code](const XmlElement* object) {
+    const XmlElement* position = firstChild(object, "Position");
+    const std::string_view size = position ? position->attr("Size") : std::string_view();
+    return (size.empty() ? std::string_view("M") : size) == code;
+  });
+}
+
+bool allDeceased(const App& app, std::string_view) { return allMarkedDeceased(app.document(), app.selection().keys()); }
+
 constexpr Command kCommands[] = {
     {.id = "enlarge", .label = "Enlarge", .icon = "enlarge", .touches = Touches::document, .refusal = needsSelection,
      .action = [](App& app, std::string_view) { changeSize(app, "+1"); }},
@@ -146,7 +159,8 @@ constexpr Command kCommands[] = {
      .action = [](App& app, std::string_view) { changeSize(app, "-1"); }},
     // "size:+1", "size:-1", "size:equal" or a size code "size:T" ... "size:XXXX".
     {.id = "size", .family = true, .label = "Size", .touches = Touches::document, .refusal = needsSizeChange,
-     .action = changeSize},
+     .action = changeSize,
+     .checked = allOfSize},
     {.id = "zorder", .family = true, .label = "Z-Order", .touches = Touches::document, .refusal = needsZOrder,
      .action = changeZOrder},
     {.id = "resnap", .label = "Re-Snap To Grid", .touches = Touches::document, .refusal = needsSelection,
@@ -155,7 +169,8 @@ constexpr Command kCommands[] = {
     {.id = "scale", .family = true, .label = "Scale", .touches = Touches::document, .refusal = needsTwoAndFactor,
      .action = scaleSelection},
     {.id = "deceased", .label = "Individuals Deceased", .touches = Touches::document, .refusal = needsPeople,
-     .action = toggleDeceased},
+     .action = toggleDeceased,
+     .checked = allDeceased},
     {.id = "moveToMap", .family = true, .label = "Move To GenoMap", .touches = Touches::document,
      .refusal = needsOtherMap, .action = moveSelectionToMap},
     {.id = "balance", .label = "Balance Tree at Origin", .action = balanceMap},

@@ -1,5 +1,7 @@
 // Commands on the view, the panels and the preferences.
 
+#include <cmath>
+
 #include "layout/metrics.h"
 #include "ui/app.h"
 #include "ui/command.h"
@@ -46,6 +48,12 @@ void toggleMultiSelect(App& app, std::string_view) {
   app.toast(multi ? "Select several: tap to add or remove, drag to box-select" : "Single selection");
 }
 
+// The scale in effect is the percentage's, to within a hundredth.
+bool scaleIs(const App& app, std::string_view percent) {
+  const std::optional<double> wanted = positiveNumberArgument(percent);
+  return wanted && std::abs(app.viewport().view.s - *wanted / 100) <= 0.01;
+}
+
 constexpr Command kCommands[] = {
     {.id = "zoomin", .label = "Zoom In", .icon = "plus", .shortcut = "+", .touches = Touches::view,
      .action = [](App& app, std::string_view) { app.viewport().zoomAbout(1.25); }},
@@ -56,24 +64,31 @@ constexpr Command kCommands[] = {
     {.id = "zoom", .family = true, .label = "Zoom", .touches = Touches::view, .refusal = unreadableZoom,
      .action = [](App& app, std::string_view percent) {
        app.viewport().setScaleAboutCentre(*positiveNumberArgument(percent) / 100);
-     }},
+     },
+     .checked = scaleIs},
     {.id = "fit", .label = "Fit to Window", .icon = "fit", .shortcut = "0", .touches = Touches::view,
      .action = [](App& app, std::string_view) {
        app.viewport().fitTo(mapExtent(app.document(), app.document().activeMap()));
      }},
     {.id = "gridLines", .label = "Grid Lines", .icon = "grid", .touches = Touches::preferences,
-     .action = [](App& app, std::string_view) { app.preferences().gridLines = !app.preferences().gridLines; }},
+     .action = [](App& app, std::string_view) { app.preferences().gridLines = !app.preferences().gridLines; },
+     .checked = [](const App& app, std::string_view) { return app.preferences().gridLines; }},
     {.id = "theme", .label = "Dark Mode", .icon = "moon", .touches = Touches::preferences,
-     .action = [](App& app, std::string_view) { app.setTheme(app.isDark() ? "light" : "dark"); }},
+     .action = [](App& app, std::string_view) { app.setTheme(app.isDark() ? "light" : "dark"); },
+     .checked = [](const App& app, std::string_view) { return app.isDark(); }},
     {.id = "recovery", .label = "Keep Recovery Copy on This Device", .touches = Touches::preferences,
-     .action = toggleRecovery},
+     .action = toggleRecovery,
+     .checked = [](const App& app, std::string_view) { return app.preferences().keepRecovery; }},
     {.id = "panelLeft", .label = "Navigator Panel", .icon = "users", .touches = Touches::view,
-     .action = [](App& app, std::string_view) { app.setPanel(false, !app.display().navigatorHidden); }},
-    {.id = "panelRight", .label = "Properties Panel", .touches = Touches::panels, .action = togglePanelRight},
+     .action = [](App& app, std::string_view) { app.setPanel(false, !app.display().navigatorHidden); },
+     .checked = [](const App& app, std::string_view) { return app.panelShown(false); }},
+    {.id = "panelRight", .label = "Properties Panel", .touches = Touches::panels, .action = togglePanelRight,
+     .checked = [](const App& app, std::string_view) { return app.panelShown(true); }},
     {.id = "tab", .family = true, .label = "Inspector Tab", .touches = Touches::panels, .refusal = unknownTab,
      .action = [](App& app, std::string_view tab) { app.display().inspectorTab = *inspectorTabNamed(tab); }},
     {.id = "showPages", .label = "Show Page Outlines", .touches = Touches::panels,
-     .action = [](App& app, std::string_view) { app.display().showPages = !app.display().showPages; }},
+     .action = [](App& app, std::string_view) { app.display().showPages = !app.display().showPages; },
+     .checked = [](const App& app, std::string_view) { return app.display().showPages; }},
     {.id = "multi", .label = "Select Several", .icon = "check", .touches = Touches::panels,
      .action = toggleMultiSelect},
 };

@@ -11,20 +11,4 @@ void App::onContextMenuRequest(const PointerInput& input) {
   openContextMenu(input.obj, input.x, input.y);
 }
 
-void App::openContextMenu(const std::string& objectKey, double clientX, double clientY) {
-  if (pick_) {
-    cancelPick();
-    return;
-  }
-  const bool onObject = !objectKey.empty() && findObject(document(), objectKey);
-  if (onObject && !selection_.contains(objectKey)) {
-    selection_.replace({objectKey});
-    redraw();
-  } else if (!onObject && !selection_.empty()) {
-    selection_.clear();
-    redraw();
-  }
-  contextMenuRequest_ = ContextMenuRequest{onObject ? objectKey : std::string(), clientX, clientY};
-}
-
 }  // namespace rw::ui

@@ -85,22 +85,13 @@ void addSubtree(const XmlElement* e, std::unordered_set<const XmlElement*>& into
 DrawingView::DrawingView() = default;
 DrawingView::~DrawingView() = default;
 
-std::string DrawingView::drawn() const {
-  if (!markup_) return {};
-  if (!stepped_) return *markup_;
-  // Steps replaced groups: the page holds the groups as they are now.
-  std::string out;
-  for (const MarkupItem& item : items_) out += item.markup;
-  return out;
-}
-
 void DrawingView::startSteps(const GenogramDocument& doc, const std::vector<std::string>& selection,
                              RenderOptions options, std::optional<DrawingRect> visible) {
   if (visible) options.cullTo = drawnAround(*visible);
   if (stepsGaveUp_) return;
   if (steps_ && steps_->root == doc.root.get() && steps_->selection == selection && steps_->cull == cull_) return;
   steps_.reset();
-  if (!doc.root || !markup_ || overlaid_ || liveStroke_ || options.cullTo != cull_ || !cull_) return;
+  if (!doc.root || world_.elements().empty() || overlaid_ || liveStroke_ || options.cullTo != cull_ || !cull_) return;
   auto steps = std::make_unique<Steps>();
   steps->root = doc.root.get();
   steps->selection = selection;
@@ -109,7 +100,8 @@ void DrawingView::startSteps(const GenogramDocument& doc, const std::vector<std:
   steps->renderer = std::make_unique<SvgRenderer>(doc, doc.activeMap(), std::move(selected), options);
   steps->objects = movingObjects(doc, findObjects(doc, selection), steps->people);
   for (const XmlElement* e : steps->objects) addSubtree(e, steps->inside);
-  for (std::size_t i = 0; i < items_.size(); ++i) steps->item.emplace(items_[i].key, i);
+  const std::vector<MarkupItem>& drawnGroups = world_.elements();
+  for (std::size_t i = 0; i < drawnGroups.size(); ++i) steps->item.emplace(drawnGroups[i].key, i);
   steps_ = std::move(steps);
 }
 
@@ -140,7 +132,7 @@ bool DrawingView::patchStep(const XmlJournal& changes, Host& host) {
     if (!insideNow.count(e)) return false;
   }
   for (const XmlElement* person : steps.people) steps.renderer->refreshPerson(*person);
-  std::vector<HtmlPatch> patch;
+  const std::vector<MarkupItem>& drawnGroups = world_.elements();
   std::vector<std::pair<std::size_t, std::string>> redrawn;
   for (const XmlElement* object : steps.objects) {
     const std::string key = steps.renderer->idOf(object);
@@ -150,16 +142,10 @@ bool DrawingView::patchStep(const XmlJournal& changes, Host& host) {
     if ((at == steps.item.end()) != markup.empty()) return false;
     if (markup.empty()) continue;
     const std::optional<std::vector<MarkupItem>> groups = topLevelElements(markup);
-    if (!groups || groups->size() != 1 || (*groups)[0].key != items_[at->second].key) return false;
-    if (markup != items_[at->second].markup) redrawn.emplace_back(at->second, std::move(markup));
+    if (!groups || groups->size() != 1 || (*groups)[0].key != drawnGroups[at->second].key) return false;
+    if (markup != drawnGroups[at->second].markup) redrawn.emplace_back(at->second, std::move(markup));
   }
-  for (auto& [index, markup] : redrawn) {
-    const std::string& piece = changed_.emplace_back(std::move(markup));
-    items_[index] = topLevelElements(piece)->front();
-    patch.push_back({HtmlPatch::Kind::replace, index, piece});
-  }
-  if (!patch.empty()) host.patchHtml("world", patch);
-  stepped_ = stepped_ || !patch.empty();
+  world_.replaceElements(std::move(redrawn), host);
   return true;
 }
 
@@ -170,25 +156,13 @@ void DrawingView::draw(const GenogramDocument& doc, const std::vector<std::strin
   std::unordered_set<std::string> selected(selection.begin(), selection.end());
   std::string drawing = SvgRenderer(doc, doc.activeMap(), std::move(selected), options).render();
   overlaid_ = !under.empty();
-  auto markup = std::make_unique<std::string>(under.empty() ? std::move(drawing) : std::move(under) + drawing);
+  std::string markup = under.empty() ? std::move(drawing) : std::move(under) + drawing;
   if (over) {
-    const std::string added = over(*markup);
+    const std::string added = over(markup);
     overlaid_ = overlaid_ || !added.empty();
-    *markup += added;
+    markup += added;
   }
-  std::optional<std::vector<MarkupItem>> items = topLevelElements(*markup);
-  std::optional<std::vector<HtmlPatch>> patch;
-  if (items && markup_) patch = patchBetween(items_, *items, 32 + items->size() / 8);
-  if (patch) {
-    if (!patch->empty()) host.patchHtml("world", *patch);
-  } else {
-    host.setHtml("world", *markup);
-    liveStroke_ = false;
-  }
-  items_ = items ? std::move(*items) : std::vector<MarkupItem>{};
-  markup_ = items ? std::move(markup) : nullptr;
-  changed_.clear();
-  stepped_ = false;
+  if (world_.show(std::move(markup), host)) liveStroke_ = false;
   cull_ = options.cullTo;
 }
 
@@ -203,17 +177,16 @@ bool DrawingView::needsDrawing(std::optional<DrawingRect> visible) const {
 }
 
 void DrawingView::fade(std::string_view key, Host& host) {
-  for (std::size_t i = 0; i < items_.size(); ++i) {
-    if (items_[i].key != key) continue;
-    const std::string_view group = items_[i].markup;
+  for (const MarkupItem& item : world_.elements()) {
+    if (item.key != key) continue;
+    const std::string_view group = item.markup;
     const std::size_t openingEnd = group.find('>');
     if (openingEnd == std::string_view::npos) return;
     // The opening tag of a group is never self-closing: the attribute goes before its '>'.
-    std::string& faded = changed_.emplace_back(group.substr(0, openingEnd));
+    std::string faded(group.substr(0, openingEnd));
     faded += " opacity=\"0.15\"";
     faded += group.substr(openingEnd);
-    items_[i].markup = faded;
-    host.patchHtml("world", {HtmlPatch{HtmlPatch::Kind::replace, i, faded}});
+    world_.replaceElement(key, std::move(faded), host);
     return;
   }
 }
@@ -228,13 +201,13 @@ void DrawingView::showLiveStroke(std::string_view pathData, std::string_view col
   path += "\" d=\"";
   path += pathData;
   path += "\"/>";
-  host.patchHtml("world", {HtmlPatch{HtmlPatch::Kind::insert, items_.size(), path}});
+  host.patchHtml(world_.id(), {HtmlPatch{HtmlPatch::Kind::insert, world_.elements().size(), path}});
   liveStroke_ = true;
 }
 
 void DrawingView::removeLiveStroke(Host& host) {
   if (!liveStroke_) return;
-  host.patchHtml("world", {HtmlPatch{HtmlPatch::Kind::remove, items_.size(), {}}});
+  host.patchHtml(world_.id(), {HtmlPatch{HtmlPatch::Kind::remove, world_.elements().size(), {}}});
   liveStroke_ = false;
 }
 

@@ -7,7 +7,6 @@
 // handles over it, and while a stroke is drawn the live stroke after everything.
 #pragma once
 
-#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -18,7 +17,7 @@
 #include "model/xml_journal.h"
 #include "render/renderer.h"
 #include "ui/host.h"
-#include "ui/keyed_markup.h"
+#include "ui/patched_region.h"
 
 namespace rw::ui {
 
@@ -39,7 +38,7 @@ class DrawingView {
   // drawn part far larger than needed.
   bool needsDrawing(std::optional<DrawingRect> visible) const;
   // The markup the page holds, when it was kept.
-  std::string drawn() const;
+  std::string drawn() const { return world_.held(); }
 
   // The steps of a gesture that changes the same objects again and again (a move preview): call
   // startSteps with the document as it is, then, for each step, drawStep with the step's changes
@@ -69,13 +68,10 @@ class DrawingView {
   // Draws the step's objects again into a patch; false when the step needs a whole drawing.
   bool patchStep(const XmlJournal& changes, Host& host);
 
-  std::unique_ptr<const std::string> markup_;
-  std::vector<MarkupItem> items_;  // the markup's top-level elements (views of it or of changed_)
-  std::deque<std::string> changed_;  // markup of groups changed in the page since the drawing
+  PatchedRegion world_{"world"};
   std::optional<DrawingRect> cull_;
   bool liveStroke_ = false;
   bool overlaid_ = false;  // the drawing holds the canvas's own markup (under or over it)
-  bool stepped_ = false;   // steps replaced groups since the drawing
   std::unique_ptr<Steps> steps_;
   bool stepsGaveUp_ = false;  // this gesture's steps are drawn whole
 };

@@ -4,7 +4,9 @@
 
 #include "edit/create.h"
 #include "edit/presets.h"
+#include "edit/symbols.h"
 #include "render/renderer.h"
+#include "ui/keyed_markup.h"
 
 namespace rw::ui {
 
@@ -16,6 +18,7 @@ std::string_view kindName(GlyphKind kind) {
     case GlyphKind::family: return "family";
     case GlyphKind::childLink: return "child";
     case GlyphKind::preset: return "preset";
+    case GlyphKind::symbol: return "symbol";
   }
   return "";
 }
@@ -56,6 +59,12 @@ Sample sampleOf(GlyphKind kind, std::string_view value) {
       sample.viewBox = "-12 -12 24 24";
       break;
     }
+    case GlyphKind::symbol: {
+      // Placed beside a person at the origin, then moved onto it, so the glyph is centred.
+      if (XmlElement* symbol = newSymbol(doc, value, {0, 0}, doc.activeMap())) setPathText(*symbol, "Position", "0,0");
+      sample.viewBox = "-13 -12 26 24";
+      break;
+    }
   }
   return sample;
 }
@@ -64,6 +73,21 @@ Sample sampleOf(GlyphKind kind, std::string_view value) {
 void replaceAll(std::string& text, std::string_view from, std::string_view to) {
   for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
     text.replace(at, from.size(), to);
+}
+
+// Whether the glyph shows its sample's people: a preset is drawn on its person; the other samples
+// only carry people for their lines to join, which a glyph does not show.
+bool showsPeople(GlyphKind kind) { return kind == GlyphKind::preset || kind == GlyphKind::symbol; }
+
+// The drawing without its people's groups, which would be hidden anyway: many glyphs share a
+// toolbar, and each hidden person is markup the page parses for nothing.
+std::string withoutPeople(const std::string& drawing) {
+  const std::optional<std::vector<MarkupItem>> groups = topLevelElements(drawing);
+  if (!groups) return drawing;
+  std::string kept;
+  for (const MarkupItem& group : *groups)
+    if (!group.markup.starts_with("<g class=\"obj ind")) kept += group.markup;
+  return kept;
 }
 
 bool isWordCharacter(char c) {
@@ -87,6 +111,7 @@ std::string glyphMarkup(GlyphKind kind, std::string_view value, Notation notatio
   options.notation = notation;
   options.smooth = smooth;
   std::string drawing = SvgRenderer(sample.doc, sample.doc.activeMap(), {}, options).render();
+  if (!showsPeople(kind)) drawing = withoutPeople(drawing);
   // The sample's people are numbered like the map's: their clip paths get names of their own.
   std::string prefix = "g_";
   for (char c : glyphKey(kind, value, notation, smooth))
@@ -99,6 +124,13 @@ std::string glyphMarkup(GlyphKind kind, std::string_view value, Notation notatio
   markup += drawing;
   markup += "</svg>";
   return markup;
+}
+
+const std::string& GlyphCache::glyph(GlyphKind kind, std::string_view value, Notation notation, bool smooth) {
+  std::string key = glyphKey(kind, value, notation, smooth);
+  auto found = glyphs_.find(key);
+  if (found != glyphs_.end()) return found->second;
+  return glyphs_.emplace(std::move(key), glyphMarkup(kind, value, notation, smooth)).first->second;
 }
 
 }  // namespace rw::ui

@@ -7,12 +7,14 @@ namespace rw::ui {
 
 namespace {
 
-constexpr std::array<std::pair<Timer, std::string_view>, 7> kTimerNames{{
+constexpr std::array<std::pair<Timer, std::string_view>, 9> kTimerNames{{
     {Timer::toast, "toast"},
     {Timer::recovery, "recovery"},
     {Timer::warmUp, "warm"},
     {Timer::fit, "fit"},
     {Timer::print, "print"},
+    {Timer::toolHold, "toolHold"},
+    {Timer::glyphs, "glyphs"},
     {Timer::longPress, "longPress"},
     {Timer::longWork, "long"},
 }};

@@ -24,6 +24,8 @@ enum class Timer {
   warmUp,    // runs the document paths once on a sample (see warm_up.h)
   fit,       // fits the view at the first display frame
   print,     // prints the prepared print sheet once it is laid out
+  toolHold,  // a toolbar tool held down in touch mode long enough to show its tip
+  glyphs,    // draws the toolbars' glyphs once the window is on screen
   longPress, // a finger or pen held still on the canvas opens the context menu
   longWork,  // starts long work once the frame that says so is on screen (ui/long_work.h)
 };
@@ -36,6 +38,13 @@ std::optional<Timer> timerNamed(std::string_view name);
 enum class FileSource { open, file, drop, photoFile, photoFolder, photoPick, pickFile };
 std::string_view fileSourceName(FileSource source);
 std::optional<FileSource> fileSourceNamed(std::string_view name);
+
+// A rectangle of the window in pixels, as the page lays it out.
+struct WindowBox {
+  double left = 0, top = 0, width = 0, height = 0;
+  double right() const { return left + width; }
+  double bottom() const { return top + height; }
+};
 
 class Host {
  public:
@@ -56,6 +65,8 @@ class Host {
   virtual void focus(std::string_view id) = 0;
   // Focuses the first element inside the element `id` that matches the CSS selector.
   virtual void focusFirst(std::string_view id, std::string_view selector) = 0;
+  // Focuses a text field and selects all of its text.
+  virtual void selectText(std::string_view id) { focus(id); }
   // Opens a hidden file picker as a click on it would.
   virtual void click(std::string_view id) = 0;
   // Scrolls the content of an element back to its top; a host that shows nothing ignores it.
@@ -65,6 +76,12 @@ class Host {
   virtual bool openWindow(std::string_view url) {
     (void)url;
     return false;
+  }
+  // Where an element is laid out now (the window itself for the empty id); nothing when the
+  // element is missing or the host lays nothing out.
+  virtual std::optional<WindowBox> measure(std::string_view id) {
+    (void)id;
+    return std::nullopt;
   }
 
   // One-shot timers by name; starting a running timer restarts it. The page reports expiry

@@ -127,6 +127,9 @@ std::string nameOrId(const GenogramDocument& doc, std::string_view id);
 // The names of the family's parents joined by " & " (a missing name shows the id); empty when it
 // has no parents.
 std::string parentNames(const GenogramDocument& doc, std::string_view familyId, std::string_view missing = {});
+// The emotional relationship types a relationship can be given: the notation's list, then the
+// emotional toolbar's types it lacks, each with its label.
+std::vector<Choice> emotionalChoices();
 // The choices of the pedigree link kinds.
 std::vector<Choice> pedigreeChoices();
 // Sets the link type of a pedigree link.

@@ -22,16 +22,6 @@ std::string endName(const GenogramDocument& doc, std::string_view id) {
   return name.empty() ? std::string(id) : name;
 }
 
-std::vector<Choice> emotionalChoices() {
-  std::vector<Choice> choices;
-  const auto names = emotionalLinkNames();
-  for (std::string_view link : names) choices.push_back({std::string(link), emotionalLabel(link)});
-  for (std::string_view link : kEmotionalToolTypes)
-    if (std::find(names.begin(), names.end(), link) == names.end())
-      choices.push_back({std::string(link), emotionalLabel(link)});
-  return choices;
-}
-
 using Doc = GenogramDocument;
 using El = XmlElement;
 using Text = std::string_view;
@@ -48,6 +38,16 @@ constexpr FieldEdit kSocialFields[] = {
 };
 
 }  // namespace
+
+std::vector<Choice> emotionalChoices() {
+  std::vector<Choice> choices;
+  const auto names = emotionalLinkNames();
+  for (std::string_view link : names) choices.push_back({std::string(link), emotionalLabel(link)});
+  for (std::string_view link : kEmotionalToolTypes)
+    if (std::find(names.begin(), names.end(), link) == names.end())
+      choices.push_back({std::string(link), emotionalLabel(link)});
+  return choices;
+}
 
 void writeEmotionalEditor(const App& app, const XmlElement& relationship, PanelWriter& out) {
   const GenogramDocument& doc = app.document();

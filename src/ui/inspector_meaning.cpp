@@ -12,13 +12,13 @@ namespace {
 // The glyph of the object's kind: its emotional type, its couple relation or its child link.
 std::string kindGlyph(const App& app, const XmlElement& object, Notation notation) {
   const bool smooth = app.preferences().smoothLines;
+  GlyphCache& glyphs = app.glyphs();
   if (object.tag == "EmotionalRelationship") {
     const std::string_view link = object.hasAttr("EmotionalLink") ? object.attr("EmotionalLink") : "Plain";
-    return glyphMarkup(GlyphKind::emotional, link, notation, smooth);
+    return glyphs.glyph(GlyphKind::emotional, link, notation, smooth);
   }
-  if (object.tag == "Family") return glyphMarkup(GlyphKind::family, pathText(&object, "Relation"), notation, smooth);
-  if (object.tag == "PedigreeLink")
-    return glyphMarkup(GlyphKind::childLink, object.attr("PedigreeLink"), notation, smooth);
+  if (object.tag == "Family") return glyphs.glyph(GlyphKind::family, pathText(&object, "Relation"), notation, smooth);
+  if (object.tag == "PedigreeLink") return glyphs.glyph(GlyphKind::childLink, object.attr("PedigreeLink"), notation, smooth);
   return {};
 }
 

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "ui/command.h"
+
 namespace rw::ui {
 
 // One entry of a list field or a segmented choice: the value committed and the text shown.
@@ -35,9 +37,6 @@ enum class TextKind { line, lines, number, colour };
 struct KeyMeaning {
   std::string_view key, meaning;
 };
-
-// The reason shown on a button whose command this build does not have.
-inline constexpr std::string_view kNotAvailableYet = "Not available in this version yet";
 
 class PanelWriter {
  public:

@@ -57,13 +57,11 @@ void saveToLibrary(App& app);
 void openLibrary(App& app);
 
 // --- Translate Menus (translate_dialog.cpp)
-// Every label of the main menus and toolbars. Until those are built from their own tables, the
-// labels of the registry's commands.
-std::vector<std::string> menuAndToolbarLabels();
-// The labels offered: those seen and those of the menus and toolbars, once each, sorted with the
-// locale-aware comparison.
+// The labels offered: those seen, those of the menus and toolbars and those of the commands, once
+// each, sorted with the locale-aware comparison.
 std::vector<std::string> labelsToTranslate(const App& app);
-// Makes the map the user's translations, saves the preferences and redraws the window.
+// Makes the map the user's translations, saves the preferences, builds the menu bar and the
+// toolbars again and redraws the window.
 void installTranslations(App& app, std::map<std::string, std::string> translations);
 void openTranslateMenus(App& app);
 

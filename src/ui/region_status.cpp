@@ -41,7 +41,6 @@ std::string selectionStatus(std::size_t selected, int photosLinked) {
 
 void renderStatus(const App& app, Host& host) {
   const MapCounts counts = countPeople(app.document());
-  host.setText("peopleCount", std::to_string(counts.onMap));
   host.setText("status", statusLine(counts));
   host.setText("status2", selectionStatus(app.selection().size(), static_cast<int>(photoLinks().size())));
 }

@@ -15,6 +15,7 @@
 #include "edit/table_view.h"
 #include "ui/app.h"
 #include "ui/html_writer.h"
+#include "ui/navigator.h"
 #include "ui/table_grid.h"
 #include "ui/tool_dialogs.h"
 
@@ -265,19 +266,6 @@ void exportTableCsv(App& app, std::string_view kind, std::string fileName) {
                [&app](bool written) {
                  if (written) app.toast("Exported");
                });
-}
-
-void showObject(App& app, std::string_view key) {
-  const FoundObject found = findObject(app.document(), key);
-  if (!found) return;
-  const std::string map = app.document().mapOf(found.object);
-  if (map != app.document().activeMap()) app.switchMap(map);
-  app.selection().replace({std::string(key)});
-  app.redraw();
-  if (found.object->tag == "Individual") {
-    const Point at = app.document().pos(found.object);
-    app.centreOn(at.x, at.y);
-  }
 }
 
 }  // namespace rw::ui

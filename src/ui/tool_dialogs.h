@@ -22,10 +22,6 @@ void openTableLayout(App& app, std::string kind);
 // Saves tableCsv of the kind under the file name (filter "CSV") and says "Exported" when written.
 void exportTableCsv(App& app, std::string_view kind, std::string fileName);
 
-// Makes the object's GenoMap active, selects it, redraws and, for a person, centres the view on
-// it. Does nothing for a key that names no object.
-void showObject(App& app, std::string_view key);
-
 // Compares a chosen file (its name and bytes: a .gno container or bare XML) with the open
 // document and shows the differences; a file that cannot be read shows "Could not compare: " and
 // why. The open document is never changed.

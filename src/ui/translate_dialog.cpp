@@ -8,6 +8,7 @@
 #include "ui/app.h"
 #include "ui/command.h"
 #include "ui/html_writer.h"
+#include "ui/main_menu.h"
 #include "ui/program_dialogs.h"
 #include "ui/table_grid.h"
 
@@ -130,16 +131,12 @@ class TranslateDialog : public std::enable_shared_from_this<TranslateDialog> {
 
 }  // namespace
 
-std::vector<std::string> menuAndToolbarLabels() {
-  std::vector<std::string> labels;
-  for (const Command* command : allCommands())
-    if (!command->label.empty()) labels.emplace_back(command->label);
-  return labels;
-}
-
 std::vector<std::string> labelsToTranslate(const App& app) {
-  std::set<std::string> unique(app.labelsSeen().begin(), app.labelsSeen().end());
-  for (std::string& label : menuAndToolbarLabels()) unique.insert(std::move(label));
+  // The labels seen so far, every menu and toolbar label, and every command's label.
+  std::set<std::string> unique;
+  for (std::string& label : allMenuLabels(app)) unique.insert(std::move(label));
+  for (const Command* command : allCommands())
+    if (!command->label.empty()) unique.emplace(command->label);
   unique.erase(std::string());
   std::vector<std::string> labels(unique.begin(), unique.end());
   const std::vector<int> ranks = compareTextRanks(labels);
@@ -155,7 +152,7 @@ std::vector<std::string> labelsToTranslate(const App& app) {
 void installTranslations(App& app, std::map<std::string, std::string> translations) {
   app.preferences().translations = std::move(translations);
   app.savePrefs();
-  // The menu bar and the toolbars show their labels through translateLabel as they are drawn.
+  app.rebuildMenusAndToolbars();
   app.redraw();
 }
 

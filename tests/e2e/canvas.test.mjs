@@ -17,8 +17,9 @@ let browser;
 before(async () => { browser = await startBrowser(); });
 after(async () => { await browser.close(); });
 
+// The window is tall enough for the canvas to keep its height under the four toolbars.
 const openCanvas = async (contextOptions = {}) => {
-  const context = await browser.newContext({ viewport: { width: 1280, height: 820 }, ...contextOptions });
+  const context = await browser.newContext({ viewport: { width: 1280, height: 960 }, ...contextOptions });
   const { page, errors } = await openPage(browser, '', context);
   await page.setInputFiles('#file', CANVAS);
   await page.waitForFunction(() => document.getElementById('docName').value === 'canvas');
@@ -159,8 +160,10 @@ test('a long press on a person asks for its context menu', async () => {
   assert.equal(asked && asked.obj, 'ind00004', 'the menu is asked for the person under the finger');
   assert.ok(Math.abs(asked.x - abel.x) < 1 && Math.abs(asked.y - abel.y) < 1, 'at the press point');
   assert.match(await page.textContent('#status2'), /^1 selected/, 'the person is selected for the menu');
+  assert.equal(await page.locator('#menuPop-0 .mi-label').first().textContent(), 'Link as Child', 'the people menu opens');
   await touch(cdp, 'touchEnd', []);
   assert.equal((await request()).obj, 'ind00004', 'the lift asks nothing more');
+  assert.equal(await page.locator('#menus .menu-pop').count(), 1, 'and leaves the menu open');
   assert.match(await xml(page), /ind00004"><Gender>M<\/Gender><Position>300,-120<\/Position>/, 'and moved nothing');
   assert.deepEqual(errors, []);
   await context.close();

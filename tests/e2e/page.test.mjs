@@ -13,7 +13,7 @@ const REGIONS = [
   'menubar', 'docName', 'undoBtn', 'redoBtn', 'themeBtn', 'detailsToggle', 'saveBtn', 'moreBtn', 'toolbar',
   'peopleCount', 'search', 'people', 'stage', 'canvas', 'dots', 'grid', 'world', 'marquee', 'zoomVal', 'inkBar',
   'mapTabs', 'empty', 'detailsPanel', 'tabDetails', 'tabProblems', 'problemCount', 'props', 'problems',
-  'status', 'status2', 'file', 'photoFile', 'photoFolder', 'photoPick', 'toast', 'progress',
+  'status', 'status2', 'file', 'photoFile', 'photoFolder', 'photoPick', 'toast', 'progress', 'menus',
 ];
 
 const LIGHT = {

@@ -13,15 +13,13 @@ namespace rw::ui {
 namespace {
 
 using testing::AppTest;
+using testing::testData;
 
 // data/household.xml (shared with the batch tool's and the browser's tests): Adam (1) and Eve (2)
 // with their son Cain (3) in fam1 on the map Main; Adam and Lilith (5) in fam2; Abel (4) alone,
 // Seth (6) the only parent of fam3; an emotional relationship between 1 and 2 and a social one
 // from 3 to 4, both with bends; a second map Other.
-std::string household() {
-  std::ifstream in(RW_TEST_DATA "/household.xml");
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+std::string household() { return testData("household.xml"); }
 
 class EditingTest : public AppTest {
  protected:
@@ -272,6 +270,7 @@ TEST_F(EditingTest, APickEndsWithEscapeTheBackgroundOrAClickOnTheCanvas) {
   a.onPointer(secondary);
   EXPECT_FALSE(a.pick()) << "a context-menu request cancels";
   EXPECT_EQ(a.selection().keys(), (std::vector<std::string>{"ind00004"})) << "and only cancels the pick";
+  EXPECT_FALSE(a.popups().isOpen()) << "no menu opens";
 
   a.runCommand("linkMate");
   a.selection().clear();

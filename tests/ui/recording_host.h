@@ -27,11 +27,13 @@ class RecordingHost : public Host {
 
   // Also records, as the page then holds them, the contents of the elements with an id inside.
   void setHtml(std::string_view id, std::string_view markup) override {
+    ++writes[std::string(id)];
     html[std::string(id)] = markup;
     recordNested(markup);
   }
   // Applies the steps to the recorded markup, as the page applies them to the element's children.
   void patchHtml(std::string_view id, const std::vector<HtmlPatch>& patch) override {
+    ++writes[std::string(id)];
     std::string& markup = html[std::string(id)];
     auto items = topLevelElements(markup);
     ASSERT_TRUE(items) << "patched markup is a run of elements";
@@ -42,20 +44,32 @@ class RecordingHost : public Host {
     for (const std::string& child : children) markup += child;
     ++patches;
   }
-  void setText(std::string_view id, std::string_view t) override { text[std::string(id)] = t; }
+  void setText(std::string_view id, std::string_view t) override {
+    ++writes[std::string(id)];
+    text[std::string(id)] = t;
+  }
   void setAttr(std::string_view id, std::string_view name, std::string_view value) override {
+    ++writes[std::string(id)];
     attrs[std::string(id)][std::string(name)] = value;
   }
-  void removeAttr(std::string_view id, std::string_view name) override { attrs[std::string(id)].erase(std::string(name)); }
+  void removeAttr(std::string_view id, std::string_view name) override {
+    ++writes[std::string(id)];
+    attrs[std::string(id)].erase(std::string(name));
+  }
   void setClass(std::string_view id, std::string_view cls, bool on) override {
+    ++writes[std::string(id)];
     auto& set = classes[std::string(id)];
     if (on) set.insert(std::string(cls)); else set.erase(std::string(cls));
   }
-  void setValue(std::string_view id, std::string_view v) override { values[std::string(id)] = v; }
+  void setValue(std::string_view id, std::string_view v) override {
+    ++writes[std::string(id)];
+    values[std::string(id)] = v;
+  }
   void focus(std::string_view id) override { focused = id; }
   void focusFirst(std::string_view id, std::string_view selector) override {
     focused = std::string(id) + " " + std::string(selector);
   }
+  void selectText(std::string_view id) override { focused = std::string(id) + " (text selected)"; }
   void click(std::string_view id) override { clicked.push_back(std::string(id)); }
   void scrollToTop(std::string_view id) override { scrolledToTop.push_back(std::string(id)); }
   // Records the address; `windowsOpen` says whether the browser would have opened it.
@@ -65,6 +79,13 @@ class RecordingHost : public Host {
   }
   std::vector<std::string> windows;
   bool windowsOpen = true;
+  // The boxes a test lays out; the window is the empty id.
+  std::optional<WindowBox> measure(std::string_view id) override {
+    auto it = boxes.find(std::string(id));
+    if (it == boxes.end()) return std::nullopt;
+    return it->second;
+  }
+  std::map<std::string, WindowBox> boxes;
   void nextFrame(Timer timer) override { frames.push_back(std::string(timerName(timer))); }
   void download(std::string_view name, const std::vector<std::uint8_t>& bytes, std::string_view mime) override {
     downloads.push_back({std::string(name), bytes, std::string(mime)});
@@ -127,6 +148,8 @@ class RecordingHost : public Host {
   std::map<std::string, std::map<std::string, std::string>> attrs;
   std::map<std::string, std::set<std::string>> classes;
   std::map<std::string, int> timers;
+  // How often each element was written to (markup, text, attributes, classes, values).
+  std::map<std::string, int> writes;
   int timerStarts = 0;
   int patches = 0;
   std::string focused;

@@ -53,7 +53,7 @@ TEST(CommandRegistry, FamilyArgumentsKeepTheirColons) {
 TEST(CommandRegistry, EveryCommandOfThePageResolves) {
   const std::string page = pageMarkup();
   ASSERT_FALSE(page.empty());
-  const std::regex dataCmd("data-cmd=\"([^\"]*)\"");
+  const std::regex dataCmd("data-(?:enter-)?cmd=\"([^\"]*)\"");
   int controls = 0;
   for (auto it = std::sregex_iterator(page.begin(), page.end(), dataCmd); it != std::sregex_iterator(); ++it) {
     ++controls;

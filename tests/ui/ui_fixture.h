@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "platform/base64.h"
 #include "platform/native/native_services.h"
@@ -12,6 +16,12 @@
 #include "ui/app.h"
 
 namespace rw::ui::testing {
+
+// The text of a file of tests/ui/data.
+inline std::string testData(std::string_view name) {
+  std::ifstream in(std::string(RW_TEST_DATA) + "/" + std::string(name));
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
 
 // The shell's answer to read_file for a file holding these bytes: base64 in a JSON string.
 template <class Bytes>

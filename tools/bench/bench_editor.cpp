@@ -26,12 +26,13 @@ namespace {
 
 // The editor with a generated tree open and its last person selected, one per size.
 struct Editor : rw::bench::QuietEditor {
-  explicit Editor(int people) : QuietEditor(1280, 820) {
+  explicit Editor(int people) : QuietEditor(generatedTree(people), "tree.gno", 1280, 820) { selectLast(); }
+
+  static rw::GenogramDocument generatedTree(int people) {
     rw::testing::TreeShape shape;
     shape.people = people;
     shape.seed = 28;
-    app->openDocument(rw::readGedcom(rw::testing::gedcomText(rw::testing::generateTree(shape))), "tree.gno");
-    selectLast();
+    return rw::readGedcom(rw::testing::gedcomText(rw::testing::generateTree(shape)));
   }
 
   void selectLast() {

@@ -11,7 +11,7 @@
 // `runs` repeats the bend and move previews (default 21); the stroke and the erasing are one drag
 // each, every move measured. RW_WEB_ROOT names another build of the page to measure.
 import { startBrowser, openPage } from '../../tests/e2e/browser.mjs';
-import { importIvar, median, timingHelpers } from './page_helpers.mjs';
+import { importIvar, median, pageTiming } from './page_helpers.mjs';
 
 const runs = Number(process.argv[2] || 21);
 const quantile = (xs, q) => [...xs].sort((a, b) => a - b)[Math.min(xs.length - 1, Math.floor(q * xs.length))];
@@ -22,7 +22,7 @@ const browser = await startBrowser({
 });
 const { page } = await openPage(browser);
 await importIvar(page);
-await page.evaluate(timingHelpers);
+await page.evaluate(pageTiming);
 const people = await page.textContent('#status');
 
 // In the page: the timing helpers and the two parts of the measurement.

@@ -21,7 +21,7 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import { startBuilds, openBuild, alternate, summary } from './page_builds.mjs';
-import { ivarBase64, median, timingHelpers } from './page_helpers.mjs';
+import { ivarBase64, median, pageTiming } from './page_helpers.mjs';
 
 const gedName = process.env.RW_BENCH_GED ? path.basename(process.env.RW_BENCH_GED) : 'IvarKingOfDublin.ged';
 const docName = gedName.replace(/\.ged$/i, '');
@@ -57,7 +57,7 @@ const { browser, builds, close } = await startBuilds();
 // Imports, each in a fresh page of a fresh context.
 const importOf = async (build, kind) => {
   const { context, page } = await openBuild(browser, build);
-  await page.evaluate(timingHelpers);
+  await page.evaluate(pageTiming);
   if (kind === 'idle') await page.waitForTimeout(1500);
   const t = await importOnce(page);
   await context.close();
@@ -70,7 +70,7 @@ const coldImports = await alternate(builds, importRuns, 1, (build) => importOf(b
 const editors = [];
 for (const build of builds) {
   const { page, errors } = await openBuild(browser, build);
-  await page.evaluate(timingHelpers);
+  await page.evaluate(pageTiming);
   await importOnce(page);
   await page.waitForFunction((name) => document.getElementById('docName').value === name, docName);
   editors.push({ page, errors, people: await page.textContent('#status') });

@@ -1,20 +1,15 @@
-// The editor on a canvas of the given size, its window a host that shows nothing, so that what a
-// benchmark times is the app's own work (QuietEditor), and the same with IvarKingOfDublin.ged
-// (1,288 people, imported and arranged) open (IvarEditor). No recovery copy or case library is
-// written to the machine.
+// The editor with IvarKingOfDublin.ged (1,288 people, imported and arranged) open on a canvas of
+// the given size, its window a host that shows nothing, so that what a benchmark times is the
+// app's own work. No recovery copy or case library is written to the machine.
 #pragma once
 
 #include <fstream>
 #include <iterator>
-#include <memory>
 #include <stdexcept>
 #include <string>
 
 #include "edit/gedcom_import.h"
-#include "platform/native/native_services.h"
-#include "platform/services.h"
-#include "ui/app.h"
-#include "ui/quiet_host.h"
+#include "quiet_editor.h"
 
 namespace rw::bench {
 
@@ -25,28 +20,9 @@ inline std::string readIvar() {
   return text;
 }
 
-struct QuietEditor {
-  rw::ui::QuietHost host;
-  std::unique_ptr<rw::ui::App> app;
-
-  QuietEditor(double canvasWidth, double canvasHeight) {
-    rw::platform::installNativeServices();
-    rw::platform::Services services = rw::platform::services();
-    services.store = nullptr;
-    services.library = nullptr;
-    rw::platform::installServices(services);
-    app = std::make_unique<rw::ui::App>(host);
-    rw::ui::StartFacts facts;
-    facts.canvas.width = canvasWidth;
-    facts.canvas.height = canvasHeight;
-    app->boot(facts);
-  }
-};
-
 struct IvarEditor : QuietEditor {
-  IvarEditor(double canvasWidth, double canvasHeight) : QuietEditor(canvasWidth, canvasHeight) {
-    app->openDocument(rw::readGedcom(readIvar()), "IvarKingOfDublin.gno");
-  }
+  IvarEditor(double canvasWidth, double canvasHeight)
+      : QuietEditor(rw::readGedcom(readIvar()), "IvarKingOfDublin.gno", canvasWidth, canvasHeight) {}
 };
 
 }  // namespace rw::bench

@@ -16,67 +16,16 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { startBuilds, openBuild, alternate, summary } from './page_builds.mjs';
-import { median } from './page_helpers.mjs';
+import { familyTreeXml } from './family-tree.mjs';
+import { median, pageTiming } from './page_helpers.mjs';
 
 const runs = Number(process.argv[2] || 21);
 const peopleCount = Number(process.argv[3] || 5000);
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
 const arpad = fs.readFileSync(path.join(root, 'tests', 'fixtures', 'genopro', 'arpad.gno')).toString('base64');
 
-// Generations of couples, each family with four children, the first two of whom marry newcomers
-// and found the next generation's families (as tools/bench/family_tree.h builds it natively).
-function familyTreeXml(people) {
-  const individuals = [], families = [], links = [];
-  let count = 0, familyCount = 0;
-  const addPerson = (x, y, male) => {
-    const i = ++count;
-    individuals.push(`<Individual ID="ind${i}"><Name><First>Firstname${i}</First><Last>Lastname${Math.floor(i / 3)}</Last></Name>` +
-      `<Gender>${male ? 'M' : 'F'}</Gender><Birth><Date>${1 + i % 28} Mar ${1800 + i % 200}</Date></Birth>` +
-      (i % 3 === 0 ? `<Death><Date>${1950 + i % 60}</Date></Death>` : '') + `<Position>${x},${y}</Position></Individual>`);
-    return i;
-  };
-  const founders = [{ parent: addPerson(0, 0, true), x: 0, y: 0 }];
-  for (let next = 0; count < people && next < founders.length; next++) {
-    const { parent, x, y } = founders[next];
-    const spouse = addPerson(x + 80, y, parent % 2 === 0);
-    const family = `fam${++familyCount}`;
-    families.push(`<Family ID="${family}"><Relation>Marriage</Relation><Position>${x + 40},${y}<Top><Left>${x},${y}</Left>` +
-      `<Right>${x + 80},${y}</Right></Top></Position></Family>`);
-    for (const id of [parent, spouse]) links.push(`<PedigreeLink PedigreeLink="Parent" Family="${family}" Individual="ind${id}"/>`);
-    for (let k = 0; k < 4 && count < people; k++) {
-      const childX = x - 60 + k * 60;
-      const child = addPerson(childX, y - 150, k % 2 === 0);
-      links.push(`<PedigreeLink PedigreeLink="Biological" Family="${family}" Individual="ind${child}"/>`);
-      if (k < 2) founders.push({ parent: child, x: childX * 2 + 200 * (founders.length % 7), y: y - 150 });
-    }
-  }
-  return '<GenoPro><Global><Display><Tag>YoB_YoD</Tag></Display></Global><GenoMaps><GenoMap Name="GenoMap1"/></GenoMaps>' +
-    `<Individuals>${individuals.join('')}</Individuals><Families>${families.join('')}</Families>` +
-    `<PedigreeLinks>${links.join('')}</PedigreeLinks></GenoPro>`;
-}
-
-// In the page: runs step() and times it to its return, to a forced layout and to the next frame;
-// hands a file to the app as the file picker does; closes the dialog; types into the filter;
-// scrolls the grid; commits a birth date.
-const pageHelpers = () => {
-  window.benchTime = async (step) => {
-    const t0 = performance.now();
-    step();
-    const t1 = performance.now();
-    document.body.getBoundingClientRect();
-    const modal = document.querySelector('.modal');
-    if (modal) modal.getBoundingClientRect();
-    const t2 = performance.now();
-    await new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
-    return { app: t1 - t0, layout: t2 - t0, frame: performance.now() - t0 };
-  };
-  window.benchOpen = (name, bytes) => {
-    const rw = window.rootweaver;
-    const ptr = rw.module._malloc(bytes.length);
-    rw.module.HEAPU8.set(bytes, ptr);
-    rw.ccall('rw_file', null, ['string', 'number', 'number', 'string', 'number', 'number'], ['file', 0, 1, name, ptr, bytes.length]);
-    rw.module._free(ptr);
-  };
+// In the page, besides the timing (page_helpers.mjs): closing the dialog, typing into the filter.
+const dialogHelpers = () => {
   window.benchClose = () => window.rootweaver.ccall('rw_dialog', null, ['string', 'string'], ['', '{}']);
   window.benchType = (value) => {
     const filter = document.querySelector('.modal input.filter');
@@ -89,7 +38,8 @@ const { browser, builds, close } = await startBuilds();
 const pages = [];
 for (const build of builds) {
   const { page, errors } = await openBuild(browser, build);
-  await page.evaluate(pageHelpers);
+  await page.evaluate(pageTiming, ['.modal']);
+  await page.evaluate(dialogHelpers);
   pages.push({ page, errors });
 }
 // The small document first: its dialog is the baseline of opening.

@@ -33,9 +33,19 @@ EM_JS(void, rwh_set_value, (const char* id, const char* value),
 EM_JS(void, rwh_focus, (const char* id), { Module.host.focus(UTF8ToString(id)); });
 EM_JS(void, rwh_focus_first, (const char* id, const char* selector),
       { Module.host.focusFirst(UTF8ToString(id), UTF8ToString(selector)); });
+EM_JS(void, rwh_select_text, (const char* id), { Module.host.selectText(UTF8ToString(id)); });
 EM_JS(void, rwh_click, (const char* id), { Module.host.click(UTF8ToString(id)); });
 EM_JS(void, rwh_scroll_to_top, (const char* id), { Module.host.scrollToTop(UTF8ToString(id)); });
 EM_JS(int, rwh_open_window, (const char* url), { return Module.host.openWindow(UTF8ToString(url)) ? 1 : 0; });
+EM_JS(int, rwh_measure, (const char* id, double* box), {
+  const r = Module.host.measure(UTF8ToString(id));
+  if (!r) return 0;
+  HEAPF64[box >> 3] = r.left;
+  HEAPF64[(box >> 3) + 1] = r.top;
+  HEAPF64[(box >> 3) + 2] = r.width;
+  HEAPF64[(box >> 3) + 3] = r.height;
+  return 1;
+});
 EM_JS(void, rwh_next_frame, (const char* name), { Module.host.nextFrame(UTF8ToString(name)); });
 EM_JS(void, rwh_after_paint, (const char* name), { Module.host.afterPaint(UTF8ToString(name)); });
 EM_JS(void, rwh_download, (const char* name, const unsigned char* data, int length, const char* mime),
@@ -76,9 +86,15 @@ class WebHost final : public rw::ui::Host {
   void focusFirst(std::string_view id, std::string_view selector) override {
     rwh_focus_first(z(id).c_str(), z(selector).c_str());
   }
+  void selectText(std::string_view id) override { rwh_select_text(z(id).c_str()); }
   void click(std::string_view id) override { rwh_click(z(id).c_str()); }
   void scrollToTop(std::string_view id) override { rwh_scroll_to_top(z(id).c_str()); }
   bool openWindow(std::string_view url) override { return rwh_open_window(z(url).c_str()) != 0; }
+  std::optional<rw::ui::WindowBox> measure(std::string_view id) override {
+    double box[4] = {0, 0, 0, 0};
+    if (!rwh_measure(z(id).c_str(), box)) return std::nullopt;
+    return rw::ui::WindowBox{box[0], box[1], box[2], box[3]};
+  }
   void nextFrame(rw::ui::Timer timer) override { rwh_next_frame(z(rw::ui::timerName(timer)).c_str()); }
   void afterPaint(rw::ui::Timer timer) override { rwh_after_paint(z(rw::ui::timerName(timer)).c_str()); }
   void download(std::string_view name, const std::vector<std::uint8_t>& bytes, std::string_view mime) override {
@@ -194,6 +210,21 @@ EMSCRIPTEN_KEEPALIVE const char* rw_context_request() {
   return text.c_str();
 }
 
+// The pointer on a widget of the window (data-ui): phase, target, window point.
+EMSCRIPTEN_KEEPALIVE void rw_ui(const char* phaseName, const char* target, double x, double y) {
+  std::optional<rw::ui::WidgetPhase> phase = rw::ui::widgetPhaseNamed(phaseName);
+  if (!phase) return;
+  rw::ui::WidgetInput input;
+  input.phase = *phase;
+  input.target = target;
+  input.x = x;
+  input.y = y;
+  app().onWidget(input);
+}
+
+// A context-menu request on a control carrying data-context-cmd (a GenoMap tab) at a window point.
+EMSCRIPTEN_KEEPALIVE void rw_context_command(const char* id, double x, double y) { app().runContextCommand(id, x, y); }
+
 // The current document's XML text (automation and tests); valid until the next call.
 EMSCRIPTEN_KEEPALIVE const char* rw_document_xml() {
   static std::string xml;
@@ -226,12 +257,41 @@ EMSCRIPTEN_KEEPALIVE double rw_time_render(int runs) {
   return times.empty() ? 0 : times[times.size() / 2];
 }
 
+// Builds the menu bar and the toolbars again, with the glyph cache emptied first when asked
+// (benchmarks: the first build of every glyph).
+EMSCRIPTEN_KEEPALIVE void rw_rebuild_toolbars(int clearGlyphs) {
+  if (clearGlyphs) app().glyphs().clear();
+  app().rebuildMenusAndToolbars();
+}
+
+// Median time in milliseconds of one toolbar refresh after the selection changed between the
+// document's first person and nothing, `runs` times (benchmarks); the selection is left empty.
+EMSCRIPTEN_KEEPALIVE double rw_time_toolbar_refresh(int runs) {
+  std::vector<double> times;
+  const auto people = app().document().individuals();
+  const std::string person = people.empty() ? std::string() : std::string(people.front()->attr("ID"));
+  for (int i = 0; i < runs; ++i) {
+    if (i % 2 == 0 && !person.empty()) app().selection().replace({person});
+    else app().selection().clear();
+    const double t0 = emscripten_get_now();
+    app().refreshToolbars();
+    times.push_back(emscripten_get_now() - t0);
+  }
+  app().selection().clear();
+  app().refreshToolbars();
+  std::sort(times.begin(), times.end());
+  return times.empty() ? 0 : times[times.size() / 2];
+}
+
 // The page is being hidden or left: what is pending is written now.
 EMSCRIPTEN_KEEPALIVE void rw_page_hidden() { app().flushRecoveryCopy(); }
 
 EMSCRIPTEN_KEEPALIVE void rw_wheel(double deltaY, double x, double y) { app().onWheel(deltaY, x, y); }
 
 EMSCRIPTEN_KEEPALIVE void rw_field(const char* id, const char* value) { app().onField(id, value); }
+
+// A field's value at a keystroke (the value is in the app's heap: a pasted text may be long).
+EMSCRIPTEN_KEEPALIVE void rw_input(const char* id, const char* value) { app().onInput(id, value); }
 
 // A field of the details panel, committed for the objects the panel showed (`scope`).
 EMSCRIPTEN_KEEPALIVE void rw_panel_field(const char* scope, const char* id, const char* value) {

@@ -1,0 +1,53 @@
+#include "ui/patched_region.h"
+
+#include <optional>
+
+namespace rw::ui {
+
+bool PatchedRegion::show(std::string markup, Host& host, std::size_t fixedSteps) {
+  auto kept = std::make_unique<const std::string>(std::move(markup));
+  std::optional<std::vector<MarkupItem>> items = topLevelElements(*kept);
+  std::optional<std::vector<HtmlPatch>> patch;
+  if (items && markup_) patch = patchBetween(items_, *items, fixedSteps + items->size() / 8);
+  bool replaced = false;
+  if (patch) {
+    if (!patch->empty()) host.patchHtml(id_, *patch);
+  } else if (!markup_ || !replaced_.empty() || *markup_ != *kept) {
+    host.setHtml(id_, *kept);
+    replaced = true;
+  }
+  items_ = items ? std::move(*items) : std::vector<MarkupItem>{};
+  markup_ = items ? std::move(kept) : nullptr;
+  replaced_.clear();  // after items_ no longer points into it
+  return replaced;
+}
+
+bool PatchedRegion::replaceElement(std::string_view key, std::string markup, Host& host) {
+  for (std::size_t i = 0; i < items_.size(); ++i) {
+    if (items_[i].key != key) continue;
+    replaceElements({{i, std::move(markup)}}, host);
+    return true;
+  }
+  return false;
+}
+
+void PatchedRegion::replaceElements(std::vector<std::pair<std::size_t, std::string>> byIndex, Host& host) {
+  std::vector<HtmlPatch> patch;
+  patch.reserve(byIndex.size());
+  for (auto& [index, markup] : byIndex) {
+    // The key keeps viewing the markup the element was shown with, which lives until the next show.
+    items_[index].markup = replaced_.emplace_back(std::move(markup));
+    patch.push_back(HtmlPatch{HtmlPatch::Kind::replace, index, items_[index].markup});
+  }
+  if (!patch.empty()) host.patchHtml(id_, patch);
+}
+
+std::string PatchedRegion::held() const {
+  if (!markup_) return {};
+  if (replaced_.empty()) return *markup_;
+  std::string shown;
+  for (const MarkupItem& item : items_) shown += item.markup;
+  return shown;
+}
+
+}  // namespace rw::ui
