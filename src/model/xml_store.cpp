@@ -457,6 +457,14 @@ XmlKids::Block* XmlStore::kidsList(XmlElement& e) {
   return &kidsWithRoom(e, 0);
 }
 
+void XmlStore::insertKid(XmlElement& parent, std::size_t index, std::uint64_t bits) {
+  XmlKids::Block& b = kidsWithRoom(parent, 1);
+  index = std::min<std::size_t>(index, b.size);
+  std::memmove(static_cast<void*>(b.items() + index + 1), b.items() + index, (b.size - index) * sizeof(XmlNode));
+  b.items()[index].text.bits_ = bits;
+  ++b.size;
+}
+
 XmlKids::Block& XmlStore::kidsWithRoom(XmlElement& e, std::size_t extra) {
   XmlKids::Block* old = e.kids.list();
   const std::uint64_t one = old ? 0 : e.kids.one_.text.bits_;  // the single entry kept in place
@@ -567,11 +575,7 @@ XmlElement& XmlStore::insertChild(XmlElement& parent, std::size_t index, std::un
   XmlElement* c = child.release();
   --of(parent).owners_;  // the tree holds it now
   touch(parent);
-  XmlKids::Block& b = kidsWithRoom(parent, 1);
-  index = std::min<std::size_t>(index, b.size);
-  std::memmove(static_cast<void*>(b.items() + index + 1), b.items() + index, (b.size - index) * sizeof(XmlNode));
-  b.items()[index].text.bits_ = reinterpret_cast<std::uintptr_t>(c);
-  ++b.size;
+  insertKid(parent, index, reinterpret_cast<std::uintptr_t>(c));
   return *c;
 }
 
@@ -597,11 +601,7 @@ XmlElement& XmlStore::insertElement(XmlElement& parent, std::size_t index, std::
       added.value.bits_ = value;
     }
   }
-  XmlKids::Block& b = kidsWithRoom(parent, 1);
-  index = std::min<std::size_t>(index, b.size);
-  std::memmove(static_cast<void*>(b.items() + index + 1), b.items() + index, (b.size - index) * sizeof(XmlNode));
-  b.items()[index].text.bits_ = reinterpret_cast<std::uintptr_t>(c);
-  ++b.size;
+  insertKid(parent, index, reinterpret_cast<std::uintptr_t>(c));
   return *c;
 }
 
@@ -609,11 +609,7 @@ void XmlStore::insertText(XmlElement& parent, std::size_t index, std::string_vie
   touch(parent);
   // The empty text is an entry of its own too (no record: its bits are 0).
   const std::uint64_t bits = text.empty() ? 0 : of(parent).record(text);
-  XmlKids::Block& b = kidsWithRoom(parent, 1);
-  index = std::min<std::size_t>(index, b.size);
-  std::memmove(static_cast<void*>(b.items() + index + 1), b.items() + index, (b.size - index) * sizeof(XmlNode));
-  b.items()[index].text.bits_ = bits;
-  ++b.size;
+  insertKid(parent, index, bits);
 }
 
 void XmlStore::setKidText(XmlElement& e, std::size_t index, std::string_view text) {

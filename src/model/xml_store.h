@@ -94,6 +94,9 @@ class XmlStore {
   // Room for `extra` more entries; the lists as the element's methods change them.
   static XmlAttrs::Block& attrsWithRoom(XmlElement& e, std::size_t extra);
   static XmlKids::Block& kidsWithRoom(XmlElement& e, std::size_t extra);
+  // Puts an entry (an element's address or a text's bits) before the entry at `index` (at the end
+  // when there is none).
+  static void insertKid(XmlElement& parent, std::size_t index, std::uint64_t bits);
   // The element's content as a list of the store, made from a single entry kept in place;
   // null for no content.
   static XmlKids::Block* kidsList(XmlElement& e);

@@ -10,11 +10,7 @@
 namespace rw {
 namespace {
 
-std::string markup(const XmlElement& e) {
-  std::string s;
-  appendXml(s, e);
-  return s;
-}
+std::string markup(const XmlElement& e) { return test::markupOf(&e); }
 
 std::string at(const GenogramDocument& doc, const XmlElement* e) { return formatPoint(doc.pos(e)); }
 

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "../common/markup_of.h"
 #include "model/document.h"
 
 namespace rw::test {
@@ -23,13 +24,6 @@ inline std::string geom(const GenogramDocument& doc, const XmlElement* family) {
   FamGeom g = doc.famGeom(family);
   std::string s = formatPoint(g.c) + " | " + formatPoint(g.tl) + ".." + formatPoint(g.tr);
   if (g.bl && g.br) s += " | " + formatPoint(*g.bl) + ".." + formatPoint(*g.br);
-  return s;
-}
-
-// The markup of one element.
-inline std::string markupOf(const XmlElement* e) {
-  std::string s;
-  if (e) appendXml(s, *e);
   return s;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "../common/markup_of.h"
 #include "model/document.h"
 #include "model/xml.h"
 #include "model/xml_journal.h"
@@ -16,11 +17,7 @@ namespace {
 
 constexpr std::string_view kDecl = "<?xml version='1.0' encoding='UTF-8'?>\n";
 
-std::string markup(const XmlElement& e) {
-  std::string s;
-  appendXml(s, e);
-  return s;
-}
+std::string markup(const XmlElement& e) { return test::markupOf(&e); }
 
 // A NUL byte cannot end a text that holds one: such texts and values are kept whole.
 TEST(XmlReadInPlace, KeepsTextsHoldingNulBytes) {

@@ -1,3 +1,4 @@
+#include "../common/markup_of.h"
 #include "model/xml.h"
 
 #include <gtest/gtest.h>
@@ -16,11 +17,7 @@ namespace {
 
 constexpr std::string_view kDecl = "<?xml version='1.0' encoding='UTF-8'?>\n";
 
-std::string markup(const XmlElement& e) {
-  std::string s;
-  appendXml(s, e);
-  return s;
-}
+std::string markup(const XmlElement& e) { return test::markupOf(&e); }
 
 // Reading then writing, without the declaration line.
 std::string roundTrip(std::string_view xml) {
