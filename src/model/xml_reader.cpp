@@ -272,8 +272,9 @@ class Reader {
         if (!last) return false;
         if (last < q) *last = '\0';  // (a "<" at q is ended when the scan reaches it)
       }
-      // A text holding a NUL byte cannot end in one: it gets a counted copy.
-      if ((seen & kRunNul) && std::memchr(p, '\0', static_cast<std::size_t>(last - p)))
+      // A text holding a NUL byte (as read, or made by a reference) cannot end in one: it gets a
+      // counted copy.
+      if ((seen & (kRunNul | kRunReference)) && std::memchr(p, '\0', static_cast<std::size_t>(last - p)))
         pending_.push_back(store_.record(std::string_view(p, static_cast<std::size_t>(last - p))));
       else
         pending_.push_back(XmlStore::inRead(p));

@@ -30,6 +30,18 @@ TEST(XmlReadInPlace, KeepsTextsHoldingNulBytes) {
   EXPECT_EQ(markup(*root), std::string("<a v=\"x\0y\">t\0u<b/>&amp;\0</a>", 28));
 }
 
+// The same for a NUL that a character reference makes: the text does not end there.
+TEST(XmlReadInPlace, KeepsTextsWhoseReferencesMakeNulBytes) {
+  const auto root = parseXml(std::string("<a v='x&#0;y'>t&#0;u<b/>&#x00;</a>"));
+  EXPECT_EQ(root->attr("v"), std::string_view("x\0y", 3));
+  ASSERT_EQ(root->kids.size(), 3u);
+  EXPECT_EQ(root->kids[0].text.view(), std::string_view("t\0u", 3));
+  EXPECT_EQ(root->kids[2].text.view(), std::string_view("\0", 1));
+  const std::string written = markup(*root);
+  EXPECT_EQ(written, std::string("<a v=\"x\0y\">t\0u<b/>\0</a>", 23));
+  EXPECT_EQ(markup(*parseXml(std::string(written))), written) << "written texts read back whole";
+}
+
 // A text handed over is read where it lies, and a text given as a view is copied first: the
 // caller's text is left as it was.
 TEST(XmlReadInPlace, LeavesAViewedTextAlone) {
