@@ -306,20 +306,22 @@ ObjectKeys::ObjectKeys(const GenogramDocument& doc) {
     std::size_t index = 0;
     for (const XmlNode& k : c.element->kids) {
       if (!k.element) continue;
-      if (k.element->attr("ID").empty()) keys_.emplace_back(k.element.get(), indexKey(c.element->tag, index));
+      if (k.element->attr("ID").empty())
+        unnamed_.push_back({k.element.get(), c.element->tag, index});
       ++index;
     }
   }
-  std::sort(keys_.begin(), keys_.end(), [](const auto& a, const auto& b) { return std::less<>()(a.first, b.first); });
+  std::sort(unnamed_.begin(), unnamed_.end(),
+            [](const Unnamed& a, const Unnamed& b) { return std::less<>()(a.object, b.object); });
 }
 
 std::string ObjectKeys::key(const XmlElement* object) const {
   if (!object) return {};
   std::string_view id = object->attr("ID");
   if (!id.empty()) return std::string(id);
-  auto it = std::lower_bound(keys_.begin(), keys_.end(), object,
-                             [](const auto& entry, const XmlElement* o) { return std::less<>()(entry.first, o); });
-  return it != keys_.end() && it->first == object ? it->second : std::string();
+  auto it = std::lower_bound(unnamed_.begin(), unnamed_.end(), object,
+                             [](const Unnamed& entry, const XmlElement* o) { return std::less<>()(entry.object, o); });
+  return it != unnamed_.end() && it->object == object ? indexKey(it->collection, it->index) : std::string();
 }
 
 namespace {

@@ -147,7 +147,14 @@ class ObjectKeys {
   std::string key(const XmlElement* object) const;
 
  private:
-  std::vector<std::pair<const XmlElement*, std::string>> keys_;  // sorted by element address
+  // An object without ID: its collection's tag and its index there, from which its key is made
+  // when asked (most are never asked for).
+  struct Unnamed {
+    const XmlElement* object;
+    std::string_view collection;
+    std::size_t index;
+  };
+  std::vector<Unnamed> unnamed_;  // sorted by element address
 };
 
 // The document's objects by ID (the root's grandchildren; the first of a repeated ID wins), built
