@@ -50,6 +50,13 @@ export async function openPage(browser, query = '', context = browser.context, b
   return { page, errors };
 }
 
+// Hands a file to the page's file picker (a path, or { name, mimeType, buffer }) and waits until
+// the document it opens is the page's document, named `name`.
+export async function openFile(page, file, name) {
+  await page.setInputFiles('#file', file);
+  await page.waitForFunction((n) => document.getElementById('docName').value === n, name);
+}
+
 // Calls an exported function of the compiled app that reports through
 // Module.results[request](ok, value). Arguments: numbers, texts, or { bytes: [...] } (passed as
 // pointer and length). Resolves to { ok, value }, bytes as an array.

@@ -6,7 +6,7 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { startBrowser, openPage } from './browser.mjs';
+import { startBrowser, openPage, openFile } from './browser.mjs';
 
 // tests/ui/data/canvas.xml: Adam (1) and Eve (2) with their son Cain (3), whose child line
 // (PedigreeLinks#2) bends at (80, -90); Abel (4) alone; a household around the couple; a red and a
@@ -21,8 +21,7 @@ after(async () => { await browser.close(); });
 const openCanvas = async (contextOptions = {}) => {
   const context = await browser.newContext({ viewport: { width: 1280, height: 960 }, ...contextOptions });
   const { page, errors } = await openPage(browser, '', context);
-  await page.setInputFiles('#file', CANVAS);
-  await page.waitForFunction(() => document.getElementById('docName').value === 'canvas');
+  await openFile(page, CANVAS, 'canvas');
   // The view is fitted at the next frame; the fit frames the people, and one step out brings the
   // ink above them well inside the canvas too.
   await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0))));

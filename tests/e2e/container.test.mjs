@@ -7,7 +7,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { startBrowser, openPage } from './browser.mjs';
+import { startBrowser, openPage, openFile } from './browser.mjs';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
 const fixtures = path.resolve(root, 'tests', 'fixtures', 'genopro');
@@ -58,8 +58,7 @@ for (const name of ['arpad.gno', 'premysl.gno']) {
     const extracted = execFileSync('unzip', ['-p', file, 'Data.xml']).toString('utf8').replace(/^\uFEFF/, '');
     assert.equal(result.value, extracted, 'the container text as Info-ZIP extracts it');
     // Opened as a document, the page's element tree writes the same XML as the native CLI.
-    await page.setInputFiles('#file', file);
-    await page.waitForFunction((n) => document.getElementById('docName').value === n, name.replace(/\.gno$/, ''));
+    await openFile(page, file, name.replace(/\.gno$/, ''));
     assert.equal(await page.evaluate(() => window.rootweaver.xml()), nativeXml(file));
   });
 

@@ -6,7 +6,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { startBrowser, openPage } from './browser.mjs';
+import { startBrowser, openPage, openFile } from './browser.mjs';
 
 // tests/ui/data/household.xml: Adam (1) and Eve (2) with their son Cain (3) in fam00001, Adam
 // and Lilith (5) in fam00002, Abel (4) alone, Seth (6) the only parent of fam00003.
@@ -29,8 +29,7 @@ after(async () => {
 const openHome = async () => {
   const context = await browser.newContext({ viewport: { width: 1280, height: 820 } });
   const { page, errors } = await openPage(browser, '', context);
-  await page.setInputFiles('#file', home);
-  await page.waitForFunction(() => document.getElementById('docName').value === 'home');
+  await openFile(page, home, 'home');
   return { page, errors, context };
 };
 const xml = (page) => page.evaluate(() => window.rootweaver.xml());

@@ -8,7 +8,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { startBrowser, openPage } from './browser.mjs';
+import { startBrowser, openPage, openFile } from './browser.mjs';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
 const fixtures = path.resolve(root, 'tests', 'fixtures');
@@ -37,8 +37,7 @@ const nativeInfo = (file) => Object.fromEntries(execFileSync(cli, ['info', file]
 
 test('open a real .gno through the file picker, then by dropping it', async () => {
   const { page, errors, context } = await freshPage();
-  await page.setInputFiles('#file', arpad);
-  await page.waitForFunction(() => document.getElementById('docName').value === 'arpad');
+  await openFile(page, arpad, 'arpad');
   assert.equal(await peopleInDocument(page), nativeInfo(arpad).people);
   assert.ok(await page.locator('#world .obj.ind').count() > 0, 'people are drawn');
   assert.equal(await page.isVisible('#empty'), false);
@@ -73,8 +72,7 @@ test('a long import shows what it is doing in a frame of its own before it runs'
     };
     requestAnimationFrame(look);
   });
-  await page.setInputFiles('#file', { name: 'royal.ged', mimeType: 'text/plain', buffer: Buffer.from(ged) });
-  await page.waitForFunction(() => document.getElementById('docName').value === 'royal');
+  await openFile(page, { name: 'royal.ged', mimeType: 'text/plain', buffer: Buffer.from(ged) }, 'royal');
   await page.waitForFunction(() => document.getElementById('progress').hidden);
   const frames = await page.evaluate(() => window.framesSeen);
   const shown = frames.findIndex((f) => f.progress === 'Importing royal.ged\u2026');
@@ -131,8 +129,7 @@ test('a man with M, his son with S, dragged, undone and redone, saved and reopen
   execFileSync('unzip', ['-tq', saved]);
   await page.evaluate(() => window.rootweaver.command('new'));
   await page.click('.modal button.primary');
-  await page.setInputFiles('#file', saved);
-  await page.waitForFunction(() => document.getElementById('docName').value === 'saved');
+  await openFile(page, saved, 'saved');
   assert.equal(await page.evaluate(() => window.rootweaver.xml()), moved, 'the saved file reopens to the same XML');
   assert.deepEqual(errors, []);
   await context.close();
@@ -215,8 +212,7 @@ test('a damaged document opens repaired or with its checksum failing, and says s
     '<Individual ID="ind3"><Name>C</Name><Position>200,0</Position></Individual>\n</Individuals>\n' +
     '<Families><Family ID="fam1"><Position>50,0</Position></Family></Families>\n' +
     '<PedigreeLinks><PedigreeLink PedigreeLink="Parent" Family="fam1" Individual="ind1"/></PedigreeLinks>\n</GenoPro>');
-  await page.setInputFiles('#file', report);
-  await page.waitForFunction(() => document.getElementById('docName').value === 'Report');
+  await openFile(page, report, 'Report');
   assert.equal(await page.textContent('#toast'), 'Report.xml was damaged and has been repaired. Check it before saving.');
   assert.equal(await peopleInDocument(page), 2);
   assert.match(await page.evaluate(() => window.rootweaver.xml()), /<PedigreeLink PedigreeLink="Parent" Family="fam1" Individual="ind1"\/>/);
@@ -226,8 +222,7 @@ test('a damaged document opens repaired or with its checksum failing, and says s
   flipped[138] ^= 0x02;
   const file = path.join(tmp, 'Flipped.gno');
   fs.writeFileSync(file, flipped);
-  await page.setInputFiles('#file', file);
-  await page.waitForFunction(() => document.getElementById('docName').value === 'Flipped');
+  await openFile(page, file, 'Flipped');
   assert.equal(await page.textContent('#toast'),
     'Flipped.gno is damaged: its contents do not match their checksum. Check it before saving.');
   assert.deepEqual(errors, []);
@@ -239,8 +234,7 @@ test('document texts reach the page escaped', async () => {
   const evil = path.join(tmp, 'evil.xml');
   fs.writeFileSync(evil, '<GenoPro><GenoMaps><GenoMap Name="&lt;img src=x onerror=alert(1)&gt;"/></GenoMaps>' +
     '<Individuals><Individual ID="ind00001"><Name>&lt;b&gt;Bold&lt;/b&gt; &amp; &quot;co&quot;</Name><Position>0,0</Position></Individual></Individuals></GenoPro>');
-  await page.setInputFiles('#file', evil);
-  await page.waitForFunction(() => document.getElementById('docName').value === 'evil');
+  await openFile(page, evil, 'evil');
   assert.equal(await page.locator('#world img, #world b, body img').count(), 0);
   assert.match(await page.textContent('#status'), /<img src=x onerror=alert\(1\)>/);
   assert.deepEqual(errors, []);
@@ -249,8 +243,7 @@ test('document texts reach the page escaped', async () => {
 
 test('a large tree is drawn around the view, and edits, drags, undo and panning update the drawing in place', async () => {
   const { page, errors, context } = await freshPage();
-  await page.setInputFiles('#file', path.join(fixtures, 'gedcom', 'IvarKingOfDublin.ged'));
-  await page.waitForFunction(() => document.getElementById('docName').value === 'IvarKingOfDublin');
+  await openFile(page, path.join(fixtures, 'gedcom', 'IvarKingOfDublin.ged'), 'IvarKingOfDublin');
   // The page's world group must hold exactly what the app drew, however it was updated.
   const drawnAsTheAppDrewIt = () => page.evaluate(() => {
     const reference = document.createElementNS('http://www.w3.org/2000/svg', 'g');
@@ -318,8 +311,7 @@ test('a key is suppressed only when its command ran', async () => {
 
 test('hit areas paint nothing yet take the pointer; a selected line or couple shows its frame', async () => {
   const { page, errors, context } = await freshPage();
-  await page.setInputFiles('#file', arpad);
-  await page.waitForFunction(() => document.getElementById('docName').value === 'arpad');
+  await openFile(page, arpad, 'arpad');
   await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
   // A press in a person's hit area beside the symbol (its padding) selects that person.
   const person = await page.evaluate(() => {

@@ -9,7 +9,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { startBrowser, openPage } from './browser.mjs';
+import { startBrowser, openPage, openFile } from './browser.mjs';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
 const arpad = path.join(root, 'tests', 'fixtures', 'genopro', 'arpad.gno');
@@ -228,8 +228,7 @@ test('Ctrl+P prints the sheet: one page on Letter landscape, more across on A4 p
   for (const c of cases) {
     const label = JSON.stringify(c.layout);
     const { page, errors, context } = await freshPage(c.layout);
-    await page.setInputFiles('#file', arpad);
-    await page.waitForFunction(() => document.getElementById('docName').value === 'arpad');
+    await openFile(page, arpad, 'arpad');
     const map = (await page.textContent('#status')).match(/on \u201c(.*)\u201d/)[1];
     await page.click('#canvas');
     await page.keyboard.press('Control+p');

@@ -6,7 +6,7 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { startBrowser, openPage } from './browser.mjs';
+import { startBrowser, openPage, openFile } from './browser.mjs';
 
 // tests/ui/data/kinds.xml: Adam (ind00001) and Eve (ind00002) with their twins (3, 4), Adam and
 // Lilith (ind00005), a hostile relationship, a social entity, an ink drawing, two GenoMaps.
@@ -19,8 +19,7 @@ after(async () => { await browser.close(); });
 const openKinds = async (viewport = { width: 1280, height: 820 }) => {
   const context = await browser.newContext({ viewport });
   const { page, errors } = await openPage(browser, '', context);
-  await page.setInputFiles('#file', KINDS);
-  await page.waitForFunction(() => document.getElementById('docName').value === 'kinds');
+  await openFile(page, KINDS, 'kinds');
   return { page, errors, context };
 };
 const xml = (page) => page.evaluate(() => window.rootweaver.xml());

@@ -7,7 +7,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { startBrowser, openPage } from './browser.mjs';
+import { startBrowser, openPage, openFile } from './browser.mjs';
 
 // tests/ui/data/sheets.xml: the GenoMaps Home (active), Work and Attic. Anna Berg (1, born in
 // Oslo), carl Berg (2) and their unnamed son (3, born in Oslo) on Home; "Dora <Lind>" (4, born in
@@ -31,8 +31,7 @@ after(async () => {
 const openSheets = async () => {
   const context = await browser.newContext({ viewport: { width: 1280, height: 820 } });
   const { page, errors } = await openPage(browser, '', context);
-  await page.setInputFiles('#file', sheets);
-  await page.waitForFunction(() => document.getElementById('docName').value === 'sheets');
+  await openFile(page, sheets, 'sheets');
   return { page, errors, context };
 };
 const rowNames = (page) => page.locator('#people .person .name').allTextContents();

@@ -11,7 +11,7 @@ import os from 'node:os';
 import path from 'node:path';
 import vm from 'node:vm';
 import { fileURLToPath } from 'node:url';
-import { startBrowser, openPage } from './browser.mjs';
+import { startBrowser, openPage, openFile } from './browser.mjs';
 import { DEFAULT_ROOT } from '../../tools/serve.mjs';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
@@ -67,8 +67,7 @@ test('after one visit the page reloads, opens a document and draws it with its s
     assert.ok(response.fromServiceWorker(), 'the page came from the offline copy');
     assert.match(response.headers()['content-security-policy'], /script-src 'self' 'wasm-unsafe-eval'/,
       'the kept page keeps its content-security policy');
-    await page.setInputFiles('#file', arpad);
-    await page.waitForFunction(() => document.getElementById('docName').value === 'arpad');
+    await openFile(page, arpad, 'arpad');
     assert.equal(await peopleInDocument(page), 7);
     assert.ok(await page.locator('#world .obj.ind').count() > 0, 'people are drawn');
     assert.deepEqual(errors, []);

@@ -11,7 +11,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
-import { launchChromium } from './browser.mjs';
+import { launchChromium, openFile } from './browser.mjs';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
 const cli = process.env.ROOTWEAVER_CLI || path.join(root, 'build', 'native', 'bin', 'rootweaver-cli');
@@ -157,8 +157,7 @@ test('in the editor, a legend is drawn and the report is downloaded', async () =
     const context = await served.newContext({ acceptDownloads: true, viewport: { width: 1280, height: 820 } });
     const { page, errors } = await openPage(served, '', context);
     const arpad = path.join(root, 'tests', 'fixtures', 'genopro', 'arpad.gno');
-    await page.setInputFiles('#file', arpad);
-    await page.waitForFunction(() => document.getElementById('docName').value === 'arpad');
+    await openFile(page, arpad, 'arpad');
     const people = peopleOf(arpad);
 
     await page.evaluate(() => window.rootweaver.command('legend:common'));

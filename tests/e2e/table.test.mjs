@@ -5,7 +5,7 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { startBrowser, openPage } from './browser.mjs';
+import { startBrowser, openPage, openFile } from './browser.mjs';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
 const arpad = path.join(root, 'tests', 'fixtures', 'genopro', 'arpad.gno');
@@ -30,8 +30,7 @@ const firstNames = (page) => columnValues(page, 3);
 
 test('edit a birth date in the table, see the drawing change, undo it, filter and sort', async () => {
   const { page, errors, context } = await freshPage();
-  await page.setInputFiles('#file', arpad);
-  await page.waitForFunction(() => document.getElementById('docName').value === 'arpad');
+  await openFile(page, arpad, 'arpad');
   const drawnBefore = await world(page);
   const xmlBefore = await xml(page);
   assert.match(drawnBefore, /1180/, "Konstancia's year of birth is drawn");

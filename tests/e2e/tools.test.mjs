@@ -6,7 +6,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { startBrowser, openPage } from './browser.mjs';
+import { startBrowser, openPage, openFile } from './browser.mjs';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
 const arpad = path.join(root, 'tests', 'fixtures', 'genopro', 'arpad.gno');
@@ -27,8 +27,7 @@ const xml = (page) => page.evaluate(() => window.rootweaver.xml());
 async function openArpad() {
   const context = await browser.newContext({ viewport: { width: 1280, height: 820 } });
   const { page, errors } = await openPage(browser, '', context);
-  await page.setInputFiles('#file', arpad);
-  await page.waitForFunction(() => document.getElementById('docName').value === 'arpad');
+  await openFile(page, arpad, 'arpad');
   return { page, errors, context };
 }
 
