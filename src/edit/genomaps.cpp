@@ -83,18 +83,20 @@ XmlElement& appendMap(GenogramDocument& doc, std::string_view name) {
 }
 
 std::vector<int> peoplePerMap(const GenogramDocument& doc, const std::vector<std::string>& names) {
-  std::unordered_map<std::string, int> counts;
-  const std::string first = doc.firstMapName();
+  // Counted by the name as written (views into the tree); people without one lie on the first map.
+  std::unordered_map<std::string_view, int> counts;
   for (const XmlElement* person : doc.people()) {
     const XmlElement* position = firstChild(person, "Position");
-    const std::string_view map = position ? position->attr("GenoMap") : std::string_view();
-    ++counts[map.empty() ? first : std::string(map)];
+    ++counts[position ? position->attr("GenoMap") : std::string_view()];
   }
-  std::vector<int> out;
-  for (const std::string& name : names) {
+  const std::string first = doc.firstMapName();
+  auto countOf = [&](std::string_view name) {
     auto it = counts.find(name);
-    out.push_back(it == counts.end() ? 0 : it->second);
-  }
+    return it == counts.end() ? 0 : it->second;
+  };
+  std::vector<int> out;
+  out.reserve(names.size());
+  for (const std::string& name : names) out.push_back(countOf(name) + (name == first ? countOf({}) : 0));
   return out;
 }
 

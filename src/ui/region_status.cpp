@@ -1,3 +1,4 @@
+#include "edit/genomaps.h"
 #include "model/pictures.h"
 #include "ui/app.h"
 #include "ui/regions.h"
@@ -19,10 +20,8 @@ std::string peopleStatus(int onMap, std::string_view mapName, int inDocument, in
 MapCounts countPeople(const GenogramDocument& doc) {
   MapCounts counts;
   counts.map = doc.activeMap();
-  const auto people = doc.people();
-  counts.inDocument = static_cast<int>(people.size());
-  for (const XmlElement* person : people)
-    if (doc.mapOf(person) == counts.map) ++counts.onMap;
+  counts.inDocument = static_cast<int>(doc.people().size());
+  counts.onMap = peoplePerMap(doc, {counts.map}).front();
   counts.families = static_cast<int>(doc.familyCount());
   return counts;
 }
