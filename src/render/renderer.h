@@ -56,6 +56,23 @@ struct RenderOptions {
   // editor draws only around what its window shows; a person's texts are allowed
   // cullMargin around its symbol).
   std::optional<DrawingRect> cullTo;
+  // Texts with a smaller font size (drawing units) are left out: the editor's canvas leaves out
+  // what its zoom makes too small to read, which is most of a large tree seen whole. 0 draws
+  // every text (exports, printing).
+  double smallestText = 0;
+};
+
+// The font sizes a drawing held and left out, so that a view drawn with one smallest text size
+// knows whether another would draw different texts.
+struct TextSizes {
+  double smallestDrawn = 0;  // 0: no text was drawn
+  double largestLeftOut = 0;  // 0: no text was left out
+
+  // Whether drawing with `smallestText` would add a text left out or leave out one drawn.
+  bool differ(double smallestText) const {
+    return (largestLeftOut > 0 && largestLeftOut >= smallestText) ||
+           (smallestDrawn > 0 && smallestDrawn < smallestText);
+  }
 };
 
 // How far a person's or family's drawing may reach beyond its symbols and lines (names and
@@ -138,7 +155,8 @@ class SvgRenderer {
   // The resolver's reference for a picture id; nothing for an empty id or without a resolver.
   std::optional<std::string> picUrl(std::string_view pictureId) const;
 
-  // Appends text {x, y, font-size, fill, stroke="none", text-anchor} holding the escaped content.
+  // Appends text {x, y, font-size, fill, stroke="none", text-anchor} holding the escaped content,
+  // unless the size is under the options' smallest text.
   void text(double x, double y, std::string_view content, double size, std::string_view fill,
             std::string_view anchor);
   // Ascent of a font size: the table value for the eight keys, round(size x 0.9) otherwise.
@@ -148,6 +166,8 @@ class SvgRenderer {
   const GenogramDocument& doc() const { return doc_; }
   const RenderOptions& options() const { return opts_; }
   const std::string& mapName() const { return map_; }
+  // The font sizes drawn and left out so far.
+  const TextSizes& textSizes() const { return textSizes_; }
 
   // People on the map by id (drawing centre, half-size, size number, kind).
   std::unordered_map<std::string_view, IndRecord> ind;
@@ -186,6 +206,7 @@ class SvgRenderer {
   // that pair's relationships. Built on the first pairOffset.
   std::unordered_map<const XmlElement*, std::pair<int, int>> pairSlots_;
   bool pairsBuilt_ = false;
+  TextSizes textSizes_;
 };
 
 }  // namespace rw

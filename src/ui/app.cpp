@@ -300,6 +300,12 @@ RenderOptions App::renderOptions() const {
   return o;
 }
 
+RenderOptions App::canvasRenderOptions() const {
+  RenderOptions options = renderOptions();
+  options.smallestText = viewport_.smallestLegibleText();
+  return options;
+}
+
 std::string App::translateLabel(std::string_view label) const {
   labelsSeen_.emplace(label);
   auto it = prefs_.translations.find(std::string(label));
@@ -332,7 +338,7 @@ void App::applyView() {
   // A move or bend preview keeps its own drawing until the gesture ends.
   const std::optional<Gesture>& gesture = pointers_.gesture;
   if (gesture && (gesture->kind == GestureKind::move || gesture->kind == GestureKind::bend)) return;
-  if (drawing_.needsDrawing(viewport_.visibleRect())) drawWorld(document(), true);
+  if (drawing_.needsDrawing(viewport_.visibleRect(), viewport_.smallestLegibleText())) drawWorld(document(), true);
 }
 
 bool App::fitViewToMap() { return viewport_.fitTo(mapExtent(document(), document().activeMap())); }

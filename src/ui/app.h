@@ -154,6 +154,8 @@ class App {
   std::string statusText() const;
   // The options handed to the renderer and the exports.
   RenderOptions renderOptions() const;
+  // The renderer's options for the canvas: those, leaving out texts too small to read at the zoom.
+  RenderOptions canvasRenderOptions() const;
   // The label as the user's translations show it; every label asked for is remembered among the
   // labels seen, which Translate Menus offers.
   std::string translateLabel(std::string_view label) const;

@@ -147,7 +147,7 @@ void App::previewMove(Gesture& gesture, const PointerInput& input) {
   GenogramDocument& doc = session_.document();
   if (!doc.root) return;
   const std::vector<std::string> keys = selection_.keys();
-  drawing_.startSteps(doc, keys, renderOptions(), viewport_.visibleRect());
+  drawing_.startSteps(doc, keys, canvasRenderOptions(), viewport_.visibleRect());
   XmlJournal moved(*doc.root);
   struct TakenBack {
     XmlJournal& moved;

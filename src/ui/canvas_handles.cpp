@@ -16,7 +16,8 @@ void App::drawWorld(const GenogramDocument& doc, bool withHandles) {
       return handlesMarkup(drawing, key, radius);
     };
   }
-  drawing_.draw(doc, selection_.keys(), renderOptions(), viewport_.visibleRect(), host_, std::move(pages), handles);
+  drawing_.draw(doc, selection_.keys(), canvasRenderOptions(), viewport_.visibleRect(), host_, std::move(pages),
+                handles);
 }
 
 void App::previewBend(Gesture& gesture, const PointerInput& input) {

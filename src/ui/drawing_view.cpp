@@ -154,7 +154,9 @@ void DrawingView::draw(const GenogramDocument& doc, const std::vector<std::strin
   steps_.reset();
   if (visible) options.cullTo = drawnAround(*visible);
   std::unordered_set<std::string> selected(selection.begin(), selection.end());
-  std::string drawing = SvgRenderer(doc, doc.activeMap(), std::move(selected), options).render();
+  SvgRenderer renderer(doc, doc.activeMap(), std::move(selected), options);
+  std::string drawing = renderer.render();
+  texts_ = renderer.textSizes();
   overlaid_ = !under.empty();
   std::string markup = under.empty() ? std::move(drawing) : std::move(under) + drawing;
   if (over) {
@@ -166,7 +168,8 @@ void DrawingView::draw(const GenogramDocument& doc, const std::vector<std::strin
   cull_ = options.cullTo;
 }
 
-bool DrawingView::needsDrawing(std::optional<DrawingRect> visible) const {
+bool DrawingView::needsDrawing(std::optional<DrawingRect> visible, double smallestText) const {
+  if (texts_.differ(smallestText)) return true;
   if (!visible) return cull_.has_value();  // drawn culled, now the view is unknown: draw it whole
   if (!cull_) return false;                // drawn whole
   const DrawingRect& drawnPart = *cull_;

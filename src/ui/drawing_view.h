@@ -34,9 +34,9 @@ class DrawingView {
   // what the page holds.
   void draw(const GenogramDocument& doc, const std::vector<std::string>& selection, RenderOptions options,
             std::optional<DrawingRect> visible, Host& host, std::string under = {}, const Overlay& over = {});
-  // Whether a view showing `visible` lies outside the drawn part, or zooming in has made the
-  // drawn part far larger than needed.
-  bool needsDrawing(std::optional<DrawingRect> visible) const;
+  // Whether a view showing `visible` lies outside the drawn part, zooming in has made the drawn
+  // part far larger than needed, or the view's smallest legible text would add or leave out texts.
+  bool needsDrawing(std::optional<DrawingRect> visible, double smallestText) const;
   // The markup the page holds, when it was kept.
   std::string drawn() const { return world_.held(); }
 
@@ -70,6 +70,7 @@ class DrawingView {
 
   PatchedRegion world_{"world"};
   std::optional<DrawingRect> cull_;
+  TextSizes texts_;  // of the drawing the page holds
   bool liveStroke_ = false;
   bool overlaid_ = false;  // the drawing holds the canvas's own markup (under or over it)
   std::unique_ptr<Steps> steps_;

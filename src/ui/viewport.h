@@ -50,6 +50,10 @@ class Viewport {
   bool fitTo(const MapExtent& extent);
   // The part of the drawing the canvas shows; nothing while the canvas size is unknown.
   std::optional<DrawingRect> visibleRect() const;
+  // The font size (drawing units) under which a text shows smaller than legibleTextPixels: the
+  // canvas leaves such texts out, as they would show as smudges and cost the most to paint.
+  static constexpr double legibleTextPixels = 4;
+  double smallestLegibleText() const { return legibleTextPixels / view.s; }
 
   // The world group's transform attribute, and the zoom button's text ("150%").
   std::string worldTransform() const;

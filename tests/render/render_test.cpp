@@ -94,6 +94,70 @@ TEST(Render, CullingKeepsWhatMayShowInTheRectangle) {
       << "without a rectangle everything is drawn";
 }
 
+// The markup without its text elements.
+std::string withoutTexts(std::string markup) {
+  for (std::size_t at = markup.find("<text"); at != std::string::npos; at = markup.find("<text", at)) {
+    const std::string closing = "</text>";
+    markup.erase(at, markup.find(closing, at) + closing.size() - at);
+  }
+  return markup;
+}
+
+TEST(Render, TextsUnderTheSmallestSizeAreLeftOutAndEverythingElseStays) {
+  // Ages (size 8) inside the symbols, years and names (size 11).
+  GenogramDocument doc = makeDoc(
+      "<Individuals>"
+      "<Individual ID=\"a\"><Name><First>Ann</First></Name><Gender>F</Gender><Birth><Date>1950</Date></Birth>"
+      "<Death><Date>2000</Date></Death><Position>0,0</Position></Individual>"
+      "<Individual ID=\"b\"><Name><First>Bo</First></Name><Gender>M</Gender><Position>100,0</Position></Individual>"
+      "</Individuals>");
+  RenderOptions everything = in(Notation::mcgoldrick);
+  const std::string whole = SvgRenderer(doc, "GenoMap1", {}, everything).render();
+  ASSERT_TRUE(has(whole, "font-size=\"8\"") && has(whole, "font-size=\"11\"")) << whole;
+  struct Case {
+    double smallest;
+    bool eights, elevens;
+    TextSizes sizes;
+  } cases[] = {
+      {0, true, true, {8, 0}},
+      {8, true, true, {8, 0}},  // a text of exactly the smallest size is drawn
+      {9, false, true, {11, 8}},
+      {40, false, false, {0, 11}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.smallest);
+    RenderOptions options = everything;
+    options.smallestText = c.smallest;
+    SvgRenderer renderer(doc, "GenoMap1", {}, options);
+    const std::string out = renderer.render();
+    EXPECT_EQ(has(out, "font-size=\"8\""), c.eights);
+    EXPECT_EQ(has(out, "font-size=\"11\""), c.elevens);
+    EXPECT_EQ(withoutTexts(out), withoutTexts(whole)) << "symbols, name backgrounds and hit areas all stay";
+    EXPECT_EQ(renderer.textSizes().smallestDrawn, c.sizes.smallestDrawn);
+    EXPECT_EQ(renderer.textSizes().largestLeftOut, c.sizes.largestLeftOut);
+  }
+}
+
+TEST(TextSizes, DifferWhenAnotherSmallestSizeWouldAddOrLeaveOutTexts) {
+  struct Case {
+    TextSizes drawn;
+    double smallest;
+    bool differ;
+  } cases[] = {
+      {{8, 0}, 4, false},   // everything drawn, still legible
+      {{8, 0}, 9, true},    // the 8s became too small
+      {{11, 8}, 9, false},  // the same texts again
+      {{11, 8}, 8, true},   // the 8s became legible
+      {{11, 8}, 12, true},  // the 11s became too small
+      {{0, 11}, 40, false}, // nothing drawn, nothing comes back
+      {{0, 11}, 10, true},
+      {{0, 0}, 100, false}, // a drawing without texts
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(c.drawn.differ(c.smallest), c.differ) << c.drawn.smallestDrawn << "/" << c.drawn.largestLeftOut << " at "
+                                                     << c.smallest;
+}
+
 TEST(Render, AnotherGenoMap) {
   GenogramDocument doc = makeDoc(kTwoGenerations);
   SvgRenderer r(doc, "Other", {}, in(Notation::mcgoldrick));

@@ -140,7 +140,7 @@ TEST_F(AppTest, MovePreviewStepsDrawWhatAWholeDrawingWould) {
       moveObjects(moved, c.selection, offset[0].x, -offset[0].y);
       testing::RecordingHost whole;
       DrawingView view;
-      view.draw(moved, c.selection, a.renderOptions(), a.viewport().visibleRect(), whole);
+      view.draw(moved, c.selection, a.canvasRenderOptions(), a.viewport().visibleRect(), whole);
       EXPECT_EQ(host.html["world"], whole.html["world"]) << "step " << step;
       EXPECT_EQ(a.drawnWorld(), host.html["world"]) << "what the app says the page holds, step " << step;
       EXPECT_EQ(xml(), before) << "step " << step;
@@ -271,6 +271,24 @@ TEST_F(AppTest, OnlyWhatIsNearTheViewIsDrawn) {
   boot(unknown);  // a new app on the recovered document
   EXPECT_NE(host.html["world"].find("data-id=\"" + p.man + "\""), std::string::npos);
   EXPECT_NE(host.html["world"].find("data-id=\"" + p.woman + "\""), std::string::npos);
+}
+
+TEST_F(AppTest, TextsTooSmallToReadAtTheZoomAreLeftOutUntilZoomedIn) {
+  App& a = boot();
+  Pair p = twoPeople(a);
+  a.change([&a, &p] { setPathText(*findObject(a.editableDocument(), p.man).object, "Name/First", "Adam"); });
+  const std::string& world = host.html["world"];
+  struct Case {
+    const char* zoom;
+    bool nameShown;  // a name is 11 units high: legible from 4 pixels
+  } cases[] = {{"zoom:100", true}, {"zoom:25", false}, {"zoom:40", true}, {"zoom:35", false}, {"zoom:200", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.zoom);
+    a.runCommand(c.zoom);
+    EXPECT_EQ(world.find(">Adam</text>") != std::string::npos, c.nameShown);
+    EXPECT_NE(world.find("data-id=\"" + p.man + "\""), std::string::npos) << "the person is drawn at every zoom";
+    EXPECT_EQ(world, freshDrawing(a, facts()));
+  }
 }
 
 }  // namespace
