@@ -52,6 +52,12 @@ void XmlJournal::swap() {
   }
 }
 
+std::optional<std::string_view> XmlJournal::keptAttr(const XmlElement& element, std::string_view name) const {
+  auto it = index_.find(&element);
+  if (it == index_.end()) return std::nullopt;
+  return XmlStore::attrsView(kept_[it->second].attrs).get(name);
+}
+
 std::vector<const XmlElement*> XmlJournal::touched() const {
   std::vector<const XmlElement*> out;
   out.reserve(kept_.size());

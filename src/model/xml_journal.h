@@ -15,6 +15,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -43,6 +45,9 @@ class XmlJournal {
   std::vector<const XmlElement*> touched() const;
   // Bytes of the lists kept.
   std::size_t bytes() const;
+  // The value an attribute of a touched element has in the kept lists (the tree as it was when
+  // recording began, or before the last swap); nothing for an element the journal did not touch.
+  std::optional<std::string_view> keptAttr(const XmlElement& element, std::string_view name) const;
 
   // A root element the recorded changes replaced (a document swapped for another inside one
   // change): its state before them is restored and it is handed back with an owner of its own.

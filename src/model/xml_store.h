@@ -162,6 +162,12 @@ class XmlStore {
   void freeKids(std::uint64_t kids);
   // An element's lists as they are held (the attribute list, the content's bits), and back.
   static XmlAttrs::Block*& attrsHeld(XmlElement& e) { return e.attrs.block_; }
+  // An attribute list read through a block the store keeps (a journal's kept list).
+  static XmlAttrs attrsView(XmlAttrs::Block* block) {
+    XmlAttrs attrs;
+    attrs.block_ = block;
+    return attrs;
+  }
   static std::uint64_t& kidsHeld(XmlElement& e) { return e.kids.one_.text.bits_; }
   static std::size_t heldBytes(const XmlAttrs::Block* attrs, std::uint64_t kids);
 

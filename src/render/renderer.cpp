@@ -109,6 +109,12 @@ std::string ageText(std::string_view birth, std::string_view death, bool dead, s
   return std::to_string(age);
 }
 
+bool drawSame(const RenderOptions& a, const RenderOptions& b) {
+  return !a.pictures && !b.pictures && a.notation == b.notation && a.pictureMode == b.pictureMode &&
+         a.hideEmotional == b.hideEmotional && a.medical == b.medical && a.kinship == b.kinship &&
+         a.smooth == b.smooth && a.cullTo == b.cullTo && a.smallestText == b.smallestText;
+}
+
 // ---- Construction and indexes ----
 
 SvgRenderer::SvgRenderer(const GenogramDocument& doc, std::string map, std::unordered_set<std::string> sel,
@@ -190,9 +196,12 @@ void SvgRenderer::text(double x, double y, std::string_view content, double size
 
 // ---- The drawing order ----
 
-std::string SvgRenderer::render() {
-  out.clear();
-  out.reserve(people_.size() * 1400 + doc_.families().size() * 700 + 256);
+std::vector<DrawnObject> SvgRenderer::drawOrder() const {
+  std::vector<DrawnObject> order;
+  order.reserve(people_.size() + doc_.families().size() + 16);
+  auto addAll = [&order](const std::vector<const XmlElement*>& objects, DrawnKind kind) {
+    for (const XmlElement* e : objects) order.push_back({e, kind});
+  };
   auto onThisMap = [this](std::vector<XmlElement*> all) {
     std::vector<const XmlElement*> kept;
     kept.reserve(all.size());
@@ -202,35 +211,30 @@ std::string SvgRenderer::render() {
   };
   auto isInk = [](const XmlElement* e) { return e->attr("Ink") == "Y"; };
 
-  for (const XmlElement* e : onThisMap(doc_.households())) household(*e);
+  addAll(onThisMap(doc_.households()), DrawnKind::household);
 
   std::vector<const XmlElement*> shapes = onThisMap(doc_.shapes());
   std::vector<const XmlElement*> plain, ink;
   for (const XmlElement* e : shapes) (isInk(e) ? ink : plain).push_back(e);
   sortByZ(plain);
-  for (const XmlElement* e : plain) shape(*e);
+  addAll(plain, DrawnKind::shape);
 
   std::vector<const XmlElement*> entities = onThisMap(doc_.socialEntities());
   sortByZ(entities);
-  for (const XmlElement* e : entities) box(*e, "entity");
+  addAll(entities, DrawnKind::entity);
 
   std::vector<const XmlElement*> labels = onThisMap(doc_.labels());
   sortByZ(labels);
-  for (const XmlElement* e : labels) box(*e, "label");
+  addAll(labels, DrawnKind::label);
 
   std::vector<const XmlElement*> families = onThisMap(doc_.families());
   if (opts_.cullTo) std::erase_if(families, [this](const XmlElement* e) { return !mayShow(*e); });
   sortByZ(families);
-  for (const XmlElement* e : families) family(*e);
+  addAll(families, DrawnKind::family);
 
-  for (const XmlElement* e : doc_.socialRel()) socialRel(*e);
-
-  if (!opts_.hideEmotional) {
-    for (const XmlElement* e : doc_.emotional()) {
-      std::string_view link = e->attr("EmotionalLink");
-      emotional(*e, link.empty() ? std::string_view("Plain") : link);
-    }
-  }
+  for (const XmlElement* e : doc_.socialRel()) order.push_back({e, DrawnKind::socialRelationship});
+  if (!opts_.hideEmotional)
+    for (const XmlElement* e : doc_.emotional()) order.push_back({e, DrawnKind::emotionalRelationship});
 
   std::vector<const XmlElement*> people = people_;
   if (opts_.cullTo)
@@ -239,14 +243,38 @@ std::string SvgRenderer::render() {
       return it != ind.end() && it->second.element == e && !mayShow(it->second);
     });
   sortByZ(people);
-  for (const XmlElement* e : people) individual(*e);
+  addAll(people, DrawnKind::individual);
 
-  for (const XmlElement* e : onThisMap(doc_.specialSymbols())) symbol(*e);
-  for (const XmlElement* e : onThisMap(doc_.secrets())) symbol(*e);
+  addAll(onThisMap(doc_.specialSymbols()), DrawnKind::symbol);
+  addAll(onThisMap(doc_.secrets()), DrawnKind::symbol);
 
   sortByZ(ink);
-  for (const XmlElement* e : ink) shape(*e);
+  addAll(ink, DrawnKind::shape);
+  return order;
+}
 
+void SvgRenderer::draw(const DrawnObject& object) {
+  const XmlElement& e = *object.element;
+  switch (object.kind) {
+    case DrawnKind::household: return household(e);
+    case DrawnKind::shape: return shape(e);
+    case DrawnKind::entity: return box(e, "entity");
+    case DrawnKind::label: return box(e, "label");
+    case DrawnKind::family: return family(e);
+    case DrawnKind::socialRelationship: return socialRel(e);
+    case DrawnKind::emotionalRelationship: {
+      const std::string_view link = e.attr("EmotionalLink");
+      return emotional(e, link.empty() ? std::string_view("Plain") : link);
+    }
+    case DrawnKind::individual: return individual(e);
+    case DrawnKind::symbol: return symbol(e);
+  }
+}
+
+std::string SvgRenderer::render() {
+  out.clear();
+  out.reserve(people_.size() * 1400 + doc_.families().size() * 700 + 256);
+  for (const DrawnObject& object : drawOrder()) draw(object);
   return std::move(out);
 }
 
@@ -254,33 +282,34 @@ std::string SvgRenderer::objectMarkup(const XmlElement& e) {
   out.clear();
   const std::string_view tag = e.tag;
   const bool here = onMap(&e);
+  std::optional<DrawnKind> kind;
   if (tag == "Individual") {
     auto it = ind.find(e.attr("ID"));
     if (it == ind.end() || it->second.element != &e) return {};  // not on this map, or a repeated ID
     if (opts_.cullTo && !mayShow(it->second)) return {};
-    individual(e);
+    kind = DrawnKind::individual;
   } else if (tag == "Family") {
     if (!here || (opts_.cullTo && !mayShow(e))) return {};
-    family(e);
+    kind = DrawnKind::family;
   } else if (tag == "EmotionalRelationship") {
     if (opts_.hideEmotional) return {};
-    const std::string_view link = e.attr("EmotionalLink");
-    emotional(e, link.empty() ? std::string_view("Plain") : link);
+    kind = DrawnKind::emotionalRelationship;
   } else if (tag == "SocialRelationship") {
-    socialRel(e);
+    kind = DrawnKind::socialRelationship;
   } else if (!here) {
     return {};
   } else if (tag == "Household") {
-    household(e);
+    kind = DrawnKind::household;
   } else if (tag == "Shape") {
-    shape(e);
+    kind = DrawnKind::shape;
   } else if (tag == "SocialEntity") {
-    box(e, "entity");
+    kind = DrawnKind::entity;
   } else if (tag == "Label") {
-    box(e, "label");
+    kind = DrawnKind::label;
   } else if (tag == "SpecialSymbol" || tag == "Secret") {
-    symbol(e);
+    kind = DrawnKind::symbol;
   }
+  if (kind) draw({&e, *kind});
   return std::move(out);
 }
 

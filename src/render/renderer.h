@@ -29,6 +29,7 @@ struct MedicalFlags {
   bool diagonal = false;  // one diagonal line for the deceased
   bool diamond = false;   // a diamond for an unknown gender
   bool brackets = false;  // adopted children in brackets
+  bool operator==(const MedicalFlags&) const = default;
 };
 
 // From a picture id to a displayable image reference; nothing when there is none.
@@ -61,6 +62,10 @@ struct RenderOptions {
   // every text (exports, printing).
   double smallestText = 0;
 };
+
+// Whether two sets of options draw the same markup of the same document. Options that resolve
+// pictures never count as the same: a resolver may answer differently the next time.
+bool drawSame(const RenderOptions& a, const RenderOptions& b);
 
 // The font sizes a drawing held and left out, so that a view drawn with one smallest text size
 // knows whether another would draw different texts.
@@ -101,6 +106,15 @@ std::string todayKey();
 std::string ageText(std::string_view birth, std::string_view death, bool dead);
 std::string ageText(std::string_view birth, std::string_view death, bool dead, std::string_view today);
 
+// What an object of the drawing is drawn as.
+enum class DrawnKind { household, shape, entity, label, family, socialRelationship, emotionalRelationship, individual, symbol };
+
+// One object of the drawing, in the order render() draws them.
+struct DrawnObject {
+  const XmlElement* element = nullptr;
+  DrawnKind kind = DrawnKind::individual;
+};
+
 class SvgRenderer {
  public:
   SvgRenderer(const GenogramDocument& doc, std::string map, std::unordered_set<std::string> sel = {},
@@ -108,6 +122,10 @@ class SvgRenderer {
 
   // The markup of the whole GenoMap. Call once per renderer.
   std::string render();
+  // The objects render() draws, in its order (some of them draw nothing: a relationship on
+  // another map), and the drawing of one of them appended to `out`: render() is the two together.
+  std::vector<DrawnObject> drawOrder() const;
+  void draw(const DrawnObject& object);
   // The markup one object's group gets in render() (empty when render() leaves it out: another
   // map, culled, hidden), for a renderer kept to draw a few objects again.
   std::string objectMarkup(const XmlElement& object);

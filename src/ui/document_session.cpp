@@ -30,6 +30,7 @@ void DocumentSession::rememberBeforeEdit() {
   undo_.push(std::move(step), undoLimit);
   redo_.clear();
   recordInto(undo_.top());
+  latest_ = undo_.top().changes.get();
   ++revision_;
 }
 
@@ -41,6 +42,7 @@ void DocumentSession::finishEdit() {
   stopRecording();
   step.replaced = GenogramDocument(step.changes->reclaim(const_cast<XmlElement*>(editRoot_)));
   step.changes.reset();
+  latest_ = nullptr;
   editRoot_ = doc_.root.get();
 }
 
@@ -52,6 +54,7 @@ void DocumentSession::replace(GenogramDocument doc, std::string name) {
   name_ = std::move(name);
   undo_.push(std::move(step), undoLimit);
   redo_.clear();
+  latest_ = nullptr;
   ++revision_;
 }
 
@@ -67,6 +70,7 @@ bool DocumentSession::step(UndoStack& from, UndoStack& to) {
   else std::swap(doc_, *step.replaced);
   to.push(std::move(step), 0);
   recordInto(to.top());
+  latest_ = to.top().changes.get();
   ++revision_;
   return true;
 }
@@ -85,6 +89,7 @@ bool DocumentSession::restore(std::string_view text) {
     stopRecording();
     undo_.clear();
     redo_.clear();
+    latest_ = nullptr;
     doc_ = std::move(doc);
     ++revision_;
     if (record["name"].isString()) name_ = record["name"].asString();

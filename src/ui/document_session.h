@@ -45,6 +45,11 @@ class DocumentSession {
   // and restore, so a view that holds the document's elements can tell that it must look again.
   std::uint64_t revision() const { return revision_; }
 
+  // The journal of the step the document last went through (the edit begun last, or the step
+  // an undo or redo just took): what it touched is what that step changed. Nothing after the
+  // document was replaced.
+  const XmlJournal* latestChanges() const { return latest_; }
+
   const UndoStack& undoStack() const { return undo_; }
   const UndoStack& redoStack() const { return redo_; }
 
@@ -66,6 +71,7 @@ class DocumentSession {
   std::string name_{untitledName};
   UndoStack undo_, redo_;
   XmlJournal* recording_ = nullptr;
+  const XmlJournal* latest_ = nullptr;
   const XmlElement* editRoot_ = nullptr;  // the root an edit began with
   std::uint64_t revision_ = 0;
 };

@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "render/markup.h"
+#include "render/redrawn_objects.h"
 
 namespace rw::ui {
 
@@ -146,26 +147,124 @@ bool DrawingView::patchStep(const XmlJournal& changes, Host& host) {
     if (markup != drawnGroups[at->second].markup) redrawn.emplace_back(at->second, std::move(markup));
   }
   world_.replaceElements(std::move(redrawn), host);
+  drawn_.reset();  // the page now holds a step's drawing
   return true;
 }
 
+namespace {
+
+// Where the key of the element that begins at `begin` lies: its opening tag's data-id value.
+std::optional<std::pair<std::size_t, std::size_t>> keyOf(std::string_view markup, std::size_t begin) {
+  constexpr std::string_view attribute = "data-id=\"";
+  const std::size_t tagEnd = markup.find('>', begin);
+  const std::size_t at = markup.find(attribute, begin);
+  if (at == std::string_view::npos || at > tagEnd) return std::nullopt;
+  const std::size_t keyBegin = at + attribute.size();
+  const std::size_t keyEnd = markup.find('"', keyBegin);
+  if (keyEnd == std::string_view::npos) return std::nullopt;
+  return std::pair{keyBegin, keyEnd};
+}
+
+// Adds the top-level elements of markup written at `offset` (the canvas's own markup) to the spans.
+bool addSpans(std::string_view markup, std::size_t offset, std::vector<PatchedRegion::Span>& spans) {
+  const std::optional<std::vector<MarkupItem>> items = topLevelElements(markup);
+  if (!items) return false;
+  for (const MarkupItem& item : *items) {
+    const std::size_t begin = offset + static_cast<std::size_t>(item.markup.data() - markup.data());
+    const std::size_t keyBegin = offset + static_cast<std::size_t>(item.key.data() - markup.data());
+    spans.push_back({begin, begin + item.markup.size(), keyBegin, keyBegin + item.key.size()});
+  }
+  return true;
+}
+
+}  // namespace
+
+std::optional<std::unordered_set<const XmlElement*>> DrawingView::reusable(
+    const GenogramDocument& doc, const std::unordered_set<std::string>& selected, RenderOptions& options,
+    std::optional<DrawingRect> visible, const std::string& under, const DocumentChange* change) const {
+  if (!drawn_ || !doc.root || drawn_->root != doc.root.get() || drawn_->under != under) return std::nullopt;
+  // The drawn part stays while it covers the view.
+  if (visible.has_value() != cull_.has_value()) return std::nullopt;
+  if (visible && cull_ && !needsDrawing(visible, options.smallestText)) options.cullTo = cull_;
+  if (!drawSame(drawn_->options, options) || drawn_->map != doc.activeMap() || drawn_->today != todayKey())
+    return std::nullopt;
+  const std::uint64_t stamp = treeChanges(*doc.root);
+  std::span<const XmlElement* const> touched;
+  const XmlJournal* changes = nullptr;
+  if (stamp != drawn_->stamp) {
+    if (!change || change->from != drawn_->stamp || change->to != stamp) return std::nullopt;
+    touched = change->touched;
+    changes = change->changes;
+  }
+  // Objects selected before or now and not both look different.
+  std::vector<const XmlElement*> reselected;
+  for (const auto* keys : {&drawn_->selection, &selected})
+    for (const std::string& key : *keys)
+      if (!(keys == &selected ? drawn_->selection : selected).count(key))
+        reselected.push_back(findObject(doc, key).object);
+  return objectsToRedraw(doc, touched, changes, reselected);
+}
+
 void DrawingView::draw(const GenogramDocument& doc, const std::vector<std::string>& selection, RenderOptions options,
-                       std::optional<DrawingRect> visible, Host& host, std::string under, const Overlay& over) {
+                       std::optional<DrawingRect> visible, Host& host, std::string under, const Overlay& over,
+                       const DocumentChange* change) {
   steps_.reset();
   if (visible) options.cullTo = drawnAround(*visible);
   std::unordered_set<std::string> selected(selection.begin(), selection.end());
-  SvgRenderer renderer(doc, doc.activeMap(), std::move(selected), options);
-  std::string drawing = renderer.render();
-  texts_ = renderer.textSizes();
+  const std::optional<std::unordered_set<const XmlElement*>> redrawn =
+      reusable(doc, selected, options, visible, under, change);
+  SvgRenderer renderer(doc, doc.activeMap(), selected, options);
+
+  // The markup is written into the renderer's buffer: the canvas's markup under the drawing, each
+  // object drawn again or as the page holds it, then the markup over the drawing.
+  std::vector<PatchedRegion::Span> spans;
+  std::unordered_map<const XmlElement*, std::size_t> items;
+  std::string& markup = renderer.out;
+  markup = under;
+  bool spansKnown = addSpans(under, 0, spans);
+  const std::size_t drawingBegin = markup.size();
+  TextSizes texts = redrawn ? texts_ : TextSizes{};
+  const std::vector<MarkupItem>& held = world_.elements();
+  for (const DrawnObject& object : renderer.drawOrder()) {
+    const std::size_t begin = markup.size();
+    const auto heldItem = redrawn ? drawn_->items.find(object.element) : decltype(drawn_->items)::iterator{};
+    if (redrawn && heldItem != drawn_->items.end() && !redrawn->count(object.element))
+      markup += held[heldItem->second].markup;
+    else
+      renderer.draw(object);
+    if (markup.size() == begin || !spansKnown) continue;
+    const std::optional<std::pair<std::size_t, std::size_t>> key = keyOf(markup, begin);
+    if (!key) {
+      spansKnown = false;
+      continue;
+    }
+    items.emplace(object.element, spans.size());
+    spans.push_back({begin, markup.size(), key->first, key->second});
+  }
+  const TextSizes drawnTexts = renderer.textSizes();
+  if (drawnTexts.smallestDrawn > 0 && (texts.smallestDrawn == 0 || drawnTexts.smallestDrawn < texts.smallestDrawn))
+    texts.smallestDrawn = drawnTexts.smallestDrawn;
+  texts.largestLeftOut = std::max(texts.largestLeftOut, drawnTexts.largestLeftOut);
   overlaid_ = !under.empty();
-  std::string markup = under.empty() ? std::move(drawing) : std::move(under) + drawing;
   if (over) {
-    const std::string added = over(markup);
+    const std::string added = over(std::string_view(markup).substr(drawingBegin));
     overlaid_ = overlaid_ || !added.empty();
+    spansKnown = spansKnown && addSpans(added, markup.size(), spans);
     markup += added;
   }
-  if (world_.show(std::move(markup), host)) liveStroke_ = false;
+
+  std::string shown = std::move(markup);
+  const bool replaced = spansKnown ? world_.show(std::move(shown), spans, host) : world_.show(std::move(shown), host);
+  if (replaced) liveStroke_ = false;
   cull_ = options.cullTo;
+  texts_ = texts;
+  if (!spansKnown || !doc.root) {
+    drawn_.reset();
+    return;
+  }
+  options.pictures = nullptr;
+  drawn_ = Drawn{doc.root.get(), treeChanges(*doc.root), doc.activeMap(), renderer.today(), std::move(under),
+                 std::move(selected), std::move(options), std::move(items)};
 }
 
 bool DrawingView::needsDrawing(std::optional<DrawingRect> visible, double smallestText) const {
@@ -190,6 +289,7 @@ void DrawingView::fade(std::string_view key, Host& host) {
     faded += " opacity=\"0.15\"";
     faded += group.substr(openingEnd);
     world_.replaceElement(key, std::move(faded), host);
+    drawn_.reset();  // the faded group is not the object's drawing
     return;
   }
 }

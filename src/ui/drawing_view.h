@@ -7,10 +7,13 @@
 // handles over it, and while a stroke is drawn the live stroke after everything.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "model/document.h"
@@ -20,6 +23,14 @@
 #include "ui/patched_region.h"
 
 namespace rw::ui {
+
+// How the document changed since a state of its tree: from the tree's stamp `from` (treeChanges)
+// to `to`, touching only `touched`, as `changes` recorded them (it tells what attributes were).
+struct DocumentChange {
+  std::uint64_t from = 0, to = 0;
+  std::vector<const XmlElement*> touched;
+  const XmlJournal* changes = nullptr;
+};
 
 class DrawingView {
  public:
@@ -31,9 +42,12 @@ class DrawingView {
 
   // Draws `under`, the document's active GenoMap with the selection and options around the
   // visible part (all of it when that is unknown) and what `over` adds, replacing or patching
-  // what the page holds.
+  // what the page holds. When the page holds a drawing of the same document that is still right
+  // but for `change` and the selection, only the objects these may have altered are drawn again
+  // (the drawn part is kept while it covers the view).
   void draw(const GenogramDocument& doc, const std::vector<std::string>& selection, RenderOptions options,
-            std::optional<DrawingRect> visible, Host& host, std::string under = {}, const Overlay& over = {});
+            std::optional<DrawingRect> visible, Host& host, std::string under = {}, const Overlay& over = {},
+            const DocumentChange* change = nullptr);
   // Whether a view showing `visible` lies outside the drawn part, zooming in has made the drawn
   // part far larger than needed, or the view's smallest legible text would add or leave out texts.
   bool needsDrawing(std::optional<DrawingRect> visible, double smallestText) const;
@@ -68,7 +82,26 @@ class DrawingView {
   // Draws the step's objects again into a patch; false when the step needs a whole drawing.
   bool patchStep(const XmlJournal& changes, Host& host);
 
+  // What the drawing the page holds was made from, while it is right for it: each object's
+  // element with its place among the world's elements.
+  struct Drawn {
+    const XmlElement* root = nullptr;
+    std::uint64_t stamp = 0;
+    std::string map, today, under;
+    std::unordered_set<std::string> selection;
+    RenderOptions options;
+    std::unordered_map<const XmlElement*, std::size_t> items;
+  };
+  // The objects to draw again when the held drawing can be kept for the rest (it then sets the
+  // options' drawn part to the one held); nothing when everything must be drawn.
+  std::optional<std::unordered_set<const XmlElement*>> reusable(const GenogramDocument& doc,
+                                                                const std::unordered_set<std::string>& selected,
+                                                                RenderOptions& options,
+                                                                std::optional<DrawingRect> visible,
+                                                                const std::string& under, const DocumentChange* change) const;
+
   PatchedRegion world_{"world"};
+  std::optional<Drawn> drawn_;
   std::optional<DrawingRect> cull_;
   TextSizes texts_;  // of the drawing the page holds
   bool liveStroke_ = false;

@@ -7,6 +7,21 @@ namespace rw::ui {
 bool PatchedRegion::show(std::string markup, Host& host, std::size_t fixedSteps) {
   auto kept = std::make_unique<const std::string>(std::move(markup));
   std::optional<std::vector<MarkupItem>> items = topLevelElements(*kept);
+  return showItems(std::move(kept), std::move(items), host, fixedSteps);
+}
+
+bool PatchedRegion::show(std::string markup, const std::vector<Span>& elements, Host& host, std::size_t fixedSteps) {
+  auto kept = std::make_unique<const std::string>(std::move(markup));
+  const std::string_view all = *kept;
+  std::vector<MarkupItem> items;
+  items.reserve(elements.size());
+  for (const Span& span : elements)
+    items.push_back({all.substr(span.keyBegin, span.keyEnd - span.keyBegin), all.substr(span.begin, span.end - span.begin)});
+  return showItems(std::move(kept), std::move(items), host, fixedSteps);
+}
+
+bool PatchedRegion::showItems(std::unique_ptr<const std::string> kept, std::optional<std::vector<MarkupItem>> items,
+                              Host& host, std::size_t fixedSteps) {
   std::optional<std::vector<HtmlPatch>> patch;
   if (items && markup_) patch = patchBetween(items_, *items, fixedSteps + items->size() / 8);
   bool replaced = false;

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -26,6 +27,12 @@ class PatchedRegion {
   // next update replaces the region whole. True when the region was replaced whole, so that
   // whatever else the page had put into it is gone.
   bool show(std::string markup, Host& host, std::size_t fixedSteps = 32);
+  // The same for markup whose elements the caller knows: where each begins and ends, and where
+  // its key (the data-id value) lies in it, as offsets into the markup.
+  struct Span {
+    std::size_t begin, end, keyBegin, keyEnd;
+  };
+  bool show(std::string markup, const std::vector<Span>& elements, Host& host, std::size_t fixedSteps = 32);
   // Shows other markup for the element of that key until the next show, which compares against
   // it and so puts the element back. False when the region holds no element of that key.
   bool replaceElement(std::string_view key, std::string markup, Host& host);
@@ -38,6 +45,10 @@ class PatchedRegion {
   const std::string& id() const { return id_; }
 
  private:
+  // Shows the markup and its elements (views of it), or, without elements, replaces the region.
+  bool showItems(std::unique_ptr<const std::string> markup, std::optional<std::vector<MarkupItem>> items, Host& host,
+                 std::size_t fixedSteps);
+
   std::string id_;
   std::unique_ptr<const std::string> markup_;
   std::vector<MarkupItem> items_;      // the markup's top-level elements (views of it or of replaced_)

@@ -206,18 +206,7 @@ TEST_F(AppTest, CancelDropsThePreview) {
 namespace rw::ui {
 namespace {
 
-// What a freshly started app draws for the same document, selection and view: the reference for
-// the drawing the page holds after it was updated in place.
-std::string freshDrawing(const App& a, const StartFacts& facts) {
-  testing::RecordingHost other;
-  App b(other);
-  b.boot(facts);
-  b.change([&] { b.editableDocument() = a.document().clone(); });
-  b.selection().replace(a.selection().keys());
-  b.viewport().view = a.viewport().view;
-  b.redraw();
-  return other.html["world"];
-}
+using testing::freshDrawing;
 
 TEST_F(AppTest, DrawingUpdatedInPlaceEqualsAFreshDrawing) {
   App& a = boot();

@@ -62,4 +62,17 @@ class AppTest : public ::testing::Test {
   std::unique_ptr<App> app;
 };
 
+// What a freshly started app draws for the same document, selection and view: the reference for
+// the drawing the page holds after it was updated in place.
+inline std::string freshDrawing(const App& a, const StartFacts& facts) {
+  RecordingHost other;
+  App b(other);
+  b.boot(facts);
+  b.change([&] { b.editableDocument() = a.document().clone(); });
+  b.selection().replace(a.selection().keys());
+  b.viewport().view = a.viewport().view;
+  b.redraw();
+  return other.html["world"];
+}
+
 }  // namespace rw::ui::testing

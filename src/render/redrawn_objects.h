@@ -1,0 +1,28 @@
+// Which objects of the drawing a change of the document may have altered, from the elements the
+// change touched: an object's drawing follows its own elements and those of the objects it is
+// drawn from (a family from its people and links, a person from its links and the person it is
+// a hyperlink of, a relationship from the objects it joins and the other relationships between
+// them). So a change can be drawn by drawing those objects again and keeping the rest.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <unordered_set>
+
+#include "model/document.h"
+#include "model/xml_journal.h"
+
+namespace rw {
+
+// The objects to draw again after a change that touched `touched` (as `changes` recorded them:
+// it tells identifiers an object had before), together with those drawn from the `also` objects
+// (objects whose look changed otherwise, such as by a selection). Nothing when the change reached
+// beyond objects (the document's settings, its GenoMaps, an element no collection holds): the
+// drawing must then be made whole. Objects added by the change are not listed: they are new to
+// the drawing anyway.
+std::optional<std::unordered_set<const XmlElement*>> objectsToRedraw(const GenogramDocument& doc,
+                                                                     std::span<const XmlElement* const> touched,
+                                                                     const XmlJournal* changes,
+                                                                     std::span<const XmlElement* const> also = {});
+
+}  // namespace rw
