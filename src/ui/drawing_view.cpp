@@ -37,8 +37,9 @@ struct DrawingView::Steps {
 
 namespace {
 
-// The objects a move of the selected objects may change: themselves, the families of the moving
-// people (and the links between them), the relationships that end at any of these, and the
+// The objects a change of the selected objects may change: themselves, the families of the
+// moving people and of the selected child lines and twin links, which their family's group
+// draws (and the links of these families), the relationships that end at any of these, and the
 // households of the moving people.
 std::vector<const XmlElement*> movingObjects(const GenogramDocument& doc, const std::vector<FoundObject>& selected,
                                              std::vector<const XmlElement*>& people) {
@@ -50,11 +51,12 @@ std::vector<const XmlElement*> movingObjects(const GenogramDocument& doc, const 
     objects.push_back(e);
     if (!e->attr("ID").empty()) ids.insert(e->attr("ID"));
   };
+  std::unordered_set<std::string_view> families;
   for (const FoundObject& f : selected) {
     add(f.object);
     if (f.object->tag == "Individual") people.push_back(f.object);
+    if (f.object->tag == "PedigreeLink" || f.object->tag == "Twin") families.insert(f.object->attr("Family"));
   }
-  std::unordered_set<std::string_view> families;
   for (const XmlElement* link : doc.links())
     if (ids.count(link->attr("Individual")) || ids.count(link->attr("Family"))) families.insert(link->attr("Family"));
   for (const XmlElement* family : doc.families())
@@ -74,6 +76,14 @@ std::vector<const XmlElement*> movingObjects(const GenogramDocument& doc, const 
   return objects;
 }
 
+// How many elements a run of markup holds; nothing when it is not a run of elements.
+std::optional<std::size_t> elementCount(std::string_view markup) {
+  if (markup.empty()) return 0;
+  const std::optional<std::vector<MarkupItem>> items = topLevelElements(markup);
+  if (!items) return std::nullopt;
+  return items->size();
+}
+
 void addSubtree(const XmlElement* e, std::unordered_set<const XmlElement*>& into) {
   into.insert(e);
   for (const XmlNode& k : e->kids)
@@ -86,12 +96,13 @@ DrawingView::DrawingView() = default;
 DrawingView::~DrawingView() = default;
 
 void DrawingView::startSteps(const GenogramDocument& doc, const std::vector<std::string>& selection,
-                             RenderOptions options, std::optional<DrawingRect> visible) {
+                             RenderOptions options, std::optional<DrawingRect> visible, Under under) {
   if (visible) options.cullTo = drawnAround(*visible);
   if (stepsGaveUp_) return;
   if (steps_ && steps_->root == doc.root.get() && steps_->selection == selection && steps_->cull == cull_) return;
   steps_.reset();
-  if (!doc.root || world_.elements().empty() || overlaid_ || liveStroke_ || options.cullTo != cull_ || !cull_) return;
+  if (!doc.root || world_.elements().empty() || liveStroke_ || options.cullTo != cull_ || !cull_) return;
+  if (!underCount_ || !overCount_ || (*underCount_ > 0 && under == Under::follows)) return;
   auto steps = std::make_unique<Steps>();
   steps->root = doc.root.get();
   steps->selection = selection;
@@ -100,8 +111,9 @@ void DrawingView::startSteps(const GenogramDocument& doc, const std::vector<std:
   steps->renderer = std::make_unique<SvgRenderer>(doc, doc.activeMap(), std::move(selected), options);
   steps->objects = movingObjects(doc, findObjects(doc, selection), steps->people);
   for (const XmlElement* e : steps->objects) addSubtree(e, steps->inside);
+  // The object groups lie between the canvas's markup under and over the drawing.
   const std::vector<MarkupItem>& drawnGroups = world_.elements();
-  for (std::size_t i = 0; i < drawnGroups.size(); ++i) steps->item.emplace(drawnGroups[i].key, i);
+  for (std::size_t i = *underCount_; i + *overCount_ < drawnGroups.size(); ++i) steps->item.emplace(drawnGroups[i].key, i);
   steps_ = std::move(steps);
 }
 
@@ -145,6 +157,9 @@ bool DrawingView::patchStep(const XmlJournal& changes, Host& host) {
     if (!groups || groups->size() != 1 || (*groups)[0].key != drawnGroups[at->second].key) return false;
     if (markup != drawnGroups[at->second].markup) redrawn.emplace_back(at->second, std::move(markup));
   }
+  // The handles go at the first step; the object groups before them keep their places.
+  world_.removeLast(*overCount_, host);
+  overCount_ = 0;
   world_.replaceElements(std::move(redrawn), host);
   return true;
 }
@@ -155,13 +170,11 @@ void DrawingView::draw(const GenogramDocument& doc, const std::vector<std::strin
   if (visible) options.cullTo = drawnAround(*visible);
   std::unordered_set<std::string> selected(selection.begin(), selection.end());
   std::string drawing = SvgRenderer(doc, doc.activeMap(), std::move(selected), options).render();
-  overlaid_ = !under.empty();
+  underCount_ = elementCount(under);
   std::string markup = under.empty() ? std::move(drawing) : std::move(under) + drawing;
-  if (over) {
-    const std::string added = over(markup);
-    overlaid_ = overlaid_ || !added.empty();
-    markup += added;
-  }
+  const std::string added = over ? over(markup) : std::string();
+  overCount_ = elementCount(added);
+  markup += added;
   if (world_.show(std::move(markup), host)) liveStroke_ = false;
   cull_ = options.cullTo;
 }

@@ -32,6 +32,9 @@ class PatchedRegion {
   // The same for several elements by their place in elements(), in one patch; each new markup is
   // one element of the same key.
   void replaceElements(std::vector<std::pair<std::size_t, std::string>> byIndex, Host& host);
+  // Takes the last `count` elements away until the next show (which puts them back when its
+  // markup has them).
+  void removeLast(std::size_t count, Host& host);
   // The markup the page holds, when it was kept, replaced elements as they are shown.
   std::string held() const;
   const std::vector<MarkupItem>& elements() const { return items_; }
@@ -42,6 +45,7 @@ class PatchedRegion {
   std::unique_ptr<const std::string> markup_;
   std::vector<MarkupItem> items_;      // the markup's top-level elements (views of it or of replaced_)
   std::deque<std::string> replaced_;   // markup shown for replaced elements since the last show
+  bool edited_ = false;                // elements were replaced or removed since the last show
 };
 
 }  // namespace rw::ui
