@@ -190,18 +190,10 @@ bool DrawingView::needsDrawing(std::optional<DrawingRect> visible) const {
 }
 
 void DrawingView::fade(std::string_view key, Host& host) {
-  for (const MarkupItem& item : world_.elements()) {
-    if (item.key != key) continue;
-    const std::string_view group = item.markup;
-    const std::size_t openingEnd = group.find('>');
-    if (openingEnd == std::string_view::npos) return;
-    // The opening tag of a group is never self-closing: the attribute goes before its '>'.
-    std::string faded(group.substr(0, openingEnd));
-    faded += " opacity=\"0.15\"";
-    faded += group.substr(openingEnd);
-    world_.replaceElement(key, std::move(faded), host);
-    return;
-  }
+  // The paths inherit fill and stroke opacities from the group. An opacity of the group itself
+  // would make it a compositing effect of its own in the page, which made the frames of an
+  // erasing drag miss their time about three times as often in Chromium.
+  for (std::string_view name : {"fill-opacity", "stroke-opacity"}) world_.setElementAttribute(key, name, "0.15", host);
 }
 
 void DrawingView::showLiveStroke(std::string_view pathData, std::string_view colour, Host& host) {

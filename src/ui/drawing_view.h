@@ -60,7 +60,8 @@ class DrawingView {
                 Host& host);
   void endSteps();
 
-  // Shows the object's group faded (an eraser passed over it) until the next drawing.
+  // Shows the object's group faded (an eraser passed over it) until the next drawing: its fill
+  // and stroke at 0.15 opacity, set on the page's group.
   void fade(std::string_view key, Host& host);
 
   // The live ink stroke, the path `inkLive` after the drawing: its path data and fill colour.

@@ -24,15 +24,6 @@ bool PatchedRegion::show(std::string markup, Host& host, std::size_t fixedSteps)
   return replaced;
 }
 
-bool PatchedRegion::replaceElement(std::string_view key, std::string markup, Host& host) {
-  for (std::size_t i = 0; i < items_.size(); ++i) {
-    if (items_[i].key != key) continue;
-    replaceElements({{i, std::move(markup)}}, host);
-    return true;
-  }
-  return false;
-}
-
 void PatchedRegion::replaceElements(std::vector<std::pair<std::size_t, std::string>> byIndex, Host& host) {
   std::vector<HtmlPatch> patch;
   patch.reserve(byIndex.size());
@@ -44,6 +35,18 @@ void PatchedRegion::replaceElements(std::vector<std::pair<std::size_t, std::stri
   if (patch.empty()) return;
   edited_ = true;
   host.patchHtml(id_, patch);
+}
+
+bool PatchedRegion::setElementAttribute(std::string_view key, std::string_view name, std::string_view value,
+                                        Host& host) {
+  for (std::size_t i = 0; i < items_.size(); ++i) {
+    if (items_[i].key != key) continue;
+    items_[i].markup = replaced_.emplace_back(withAttribute(items_[i].markup, name, value));
+    edited_ = true;
+    host.patchHtml(id_, {HtmlPatch{HtmlPatch::Kind::attribute, i, value, name}});
+    return true;
+  }
+  return false;
 }
 
 void PatchedRegion::removeLast(std::size_t count, Host& host) {

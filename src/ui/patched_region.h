@@ -26,12 +26,14 @@ class PatchedRegion {
   // next update replaces the region whole. True when the region was replaced whole, so that
   // whatever else the page had put into it is gone.
   bool show(std::string markup, Host& host, std::size_t fixedSteps = 32);
-  // Shows other markup for the element of that key until the next show, which compares against
-  // it and so puts the element back. False when the region holds no element of that key.
-  bool replaceElement(std::string_view key, std::string markup, Host& host);
-  // The same for several elements by their place in elements(), in one patch; each new markup is
-  // one element of the same key.
+  // Shows other markup for elements by their place in elements(), in one patch, until the next
+  // show, which compares against it and so puts the elements back; each new markup is one
+  // element of the same key.
   void replaceElements(std::vector<std::pair<std::size_t, std::string>> byIndex, Host& host);
+  // Sets an attribute of the element of that key on the page (no markup for the page to parse),
+  // until the next show, which compares against the element with it and so puts it back. False
+  // when the region holds no element of that key.
+  bool setElementAttribute(std::string_view key, std::string_view name, std::string_view value, Host& host);
   // Takes the last `count` elements away until the next show (which puts them back when its
   // markup has them).
   void removeLast(std::size_t count, Host& host);

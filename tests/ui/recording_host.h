@@ -146,11 +146,13 @@ class RecordingHost : public Host {
     }
   }
 
-  // A patch step as "remove INDEX", "insert INDEX KEY" or "replace INDEX KEY" (the key of the
-  // element inserted or put in its place).
+  // A patch step as "remove INDEX", "insert INDEX KEY", "replace INDEX KEY" (the key of the
+  // element inserted or put in its place) or "attribute INDEX NAME=VALUE".
   static std::string stepText(const HtmlPatch& step) {
     const std::string index = std::to_string(step.index);
     if (step.kind == HtmlPatch::Kind::remove) return "remove " + index;
+    if (step.kind == HtmlPatch::Kind::attribute)
+      return "attribute " + index + " " + std::string(step.name) + "=" + std::string(step.markup);
     const auto items = topLevelElements(step.markup);
     const std::string key = items && items->size() == 1 ? std::string((*items)[0].key) : "(not one element)";
     return (step.kind == HtmlPatch::Kind::insert ? "insert " : "replace ") + index + " " + key;
