@@ -67,13 +67,14 @@ async function boot() {
       if (caret) try { again.setSelectionRange(caret[0], caret[1]); } catch (error) { /* a field without a caret */ }
     },
     // One step of an update in place: 0 removes the child at index, 1 inserts markup before it
-    // (at the end when there is none), 2 replaces it.
-    patchHtml(id, kind, index, markup) {
+    // (at the end when there is none), 2 replaces it, 3 sets its attribute `name` to the text.
+    patchHtml(id, kind, index, markup, name) {
       const el = byId(id);
       if (!el) return;
       const child = el.children[index];
       if (kind === 0) { if (child) child.remove(); }
       else if (kind === 1) { if (child) child.insertAdjacentHTML('beforebegin', markup); else el.insertAdjacentHTML('beforeend', markup); }
+      else if (kind === 3) { if (child) child.setAttribute(name, markup); }
       else if (child) child.outerHTML = markup;
     },
     // Texts and attributes that already hold the value are left alone: the app sets them on

@@ -327,6 +327,10 @@ class App {
   void pointerUp(const PointerInput& input);
   void pointerCancel(const PointerInput& input);
   void previewMove(Gesture& gesture, const PointerInput& input);
+  // A preview step of the selection: `edit` changes the document, the step is drawn (the changed
+  // objects only, when the drawing's steps allow) and the edit is taken back, so the document is
+  // as it was.
+  void drawPreviewStep(DrawingView::Under under, const std::function<void(GenogramDocument&)>& edit);
   void showMarquee(const Gesture& gesture, const PointerInput& input);
   void finishBox(const Gesture& gesture, const PointerInput& input);
   void dropGesture();
@@ -347,7 +351,7 @@ class App {
   // markup.
   void previewBend(Gesture& gesture, const PointerInput& input);
   void finishBend(const Gesture& gesture, const PointerInput& input);
-  // Draws the document (the real one, or a preview's scratch copy) into the world with the page
+  // Draws the document (as it is, or during a preview step) into the world with the page
   // outlines, and with the editing handles when asked.
   void drawWorld(const GenogramDocument& doc, bool withHandles);
   // The document tree's change stamp (0 without a document), and the change from `before` to now

@@ -1,5 +1,5 @@
 // Pointer gestures on the canvas: selecting, toggling, box selection, panning and moving the
-// selection with a live preview drawn from a scratch copy of the document. The pointer's
+// selection with a live preview drawn from the document as each step changes it. The pointer's
 // dispatch lives here; touch gestures, handles and ink have files of their own (canvas_*.cpp).
 #include <algorithm>
 #include <cmath>
@@ -83,6 +83,7 @@ void App::pointerDown(const PointerInput& input) {
   gesture.type = input.type;
   gesture.obj = obj;
   gesture.pressed = handle;
+  drawing_.endSteps();  // a new gesture: a preview's steps are prepared afresh
   if (handle) {
     gesture.kind = GestureKind::bend;
     gesture.handle = *handle;
@@ -101,7 +102,6 @@ void App::pointerDown(const PointerInput& input) {
     }
     gesture.kind = GestureKind::move;
     pointers_.gesture = std::move(gesture);
-    drawing_.endSteps();  // a new move: its steps are prepared afresh
     return;
   }
   const bool box = input.shift || display_.multiSelect;
@@ -142,24 +142,29 @@ void App::previewMove(Gesture& gesture, const PointerInput& input) {
   std::string offset = attributeNumber(ox) + "," + attributeNumber(oy);
   if (offset == gesture.last) return;
   gesture.last = std::move(offset);
-  // The document does not change during the gesture: each step moves the objects, draws them and
-  // takes the move back, which costs what the move touched.
+  const std::vector<std::string> keys = selection_.keys();
+  drawPreviewStep(DrawingView::Under::follows, [&](GenogramDocument& doc) { moveObjects(doc, keys, ox, -oy); });
+}
+
+void App::drawPreviewStep(DrawingView::Under under, const std::function<void(GenogramDocument&)>& edit) {
+  // The document does not change during the gesture: each step edits it, draws the result and
+  // takes the edit back, which costs what the edit touched.
   GenogramDocument& doc = session_.document();
   if (!doc.root) return;
   const std::vector<std::string> keys = selection_.keys();
-  drawing_.startSteps(doc, keys, canvasRenderOptions(), viewport_.visibleRect());
-  XmlJournal moved(*doc.root);
+  drawing_.startSteps(doc, keys, canvasRenderOptions(), viewport_.visibleRect(), under);
+  XmlJournal changes(*doc.root);
   struct TakenBack {
-    XmlJournal& moved;
+    XmlJournal& changes;
     ~TakenBack() {
-      moved.stop();
-      moved.swap();
+      changes.stop();
+      changes.swap();
     }
-  } takenBack{moved};
-  moved.record();
-  moveObjects(doc, keys, ox, -oy);
-  moved.stop();
-  if (!drawing_.drawStep(doc, moved, keys, host_)) drawWorld(doc, false);
+  } takenBack{changes};
+  changes.record();
+  edit(doc);
+  changes.stop();
+  if (!drawing_.drawStep(doc, changes, keys, host_)) drawWorld(doc, false);
 }
 
 void App::showMarquee(const Gesture& gesture, const PointerInput& input) {

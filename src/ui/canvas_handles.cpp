@@ -1,6 +1,6 @@
 // The editing handles of the one selected polygon or connector: drawn over the drawing, dragged
-// with a preview from a scratch copy of the document (one change on release), and removed by a
-// double-click or double tap. Also the world's drawing with the canvas's own markup.
+// with a preview of the edited object (one change on release), and removed by a double-click or
+// double tap. Also the world's drawing with the canvas's own markup.
 #include "edit/handles.h"
 #include "ui/app.h"
 #include "ui/handle_markup.h"
@@ -27,18 +27,11 @@ void App::previewBend(Gesture& gesture, const PointerInput& input) {
   std::string point = attributeNumber(snapToGrid(at.x)) + "," + attributeNumber(snapToGrid(at.y));
   if (point == gesture.last) return;
   gesture.last = std::move(point);
-  // One copy serves the whole drag (copying a large document costs more than drawing it): each
-  // step puts the object's points back as they were and edits them again.
-  const std::string& key = selection_.keys()[0];
-  if (!gesture.scratch || gesture.scratchRevision != session_.revision()) {
-    gesture.scratch = std::make_shared<GenogramDocument>(document().clone());
-    gesture.scratchPoints = pathText(findObject(document(), key).object, "Position/Points");
-    gesture.scratchRevision = session_.revision();
-  }
-  GenogramDocument& scratch = *gesture.scratch;
-  if (XmlElement* object = findObject(scratch, key).object) setPathText(*object, "Position/Points", gesture.scratchPoints);
-  editHandle(scratch, key, gesture.handle, at.x, at.y);
-  drawWorld(scratch, false);
+  // A handle moves points of a polygon or a connector, which the page cutting does not read: the
+  // page outlines stay.
+  const std::string key = selection_.keys()[0];
+  drawPreviewStep(DrawingView::Under::stays,
+                  [&](GenogramDocument& doc) { editHandle(doc, key, gesture.handle, at.x, at.y); });
 }
 
 void App::finishBend(const Gesture& gesture, const PointerInput& input) {

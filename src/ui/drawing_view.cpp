@@ -38,8 +38,9 @@ struct DrawingView::Steps {
 
 namespace {
 
-// The objects a move of the selected objects may change: themselves, the families of the moving
-// people (and the links between them), the relationships that end at any of these, and the
+// The objects a change of the selected objects may change: themselves, the families of the
+// moving people and of the selected child lines and twin links, which their family's group
+// draws (and the links of these families), the relationships that end at any of these, and the
 // households of the moving people.
 std::vector<const XmlElement*> movingObjects(const GenogramDocument& doc, const std::vector<FoundObject>& selected,
                                              std::vector<const XmlElement*>& people) {
@@ -51,11 +52,12 @@ std::vector<const XmlElement*> movingObjects(const GenogramDocument& doc, const 
     objects.push_back(e);
     if (!e->attr("ID").empty()) ids.insert(e->attr("ID"));
   };
+  std::unordered_set<std::string_view> families;
   for (const FoundObject& f : selected) {
     add(f.object);
     if (f.object->tag == "Individual") people.push_back(f.object);
+    if (f.object->tag == "PedigreeLink" || f.object->tag == "Twin") families.insert(f.object->attr("Family"));
   }
-  std::unordered_set<std::string_view> families;
   for (const XmlElement* link : doc.links())
     if (ids.count(link->attr("Individual")) || ids.count(link->attr("Family"))) families.insert(link->attr("Family"));
   for (const XmlElement* family : doc.families())
@@ -87,12 +89,13 @@ DrawingView::DrawingView() = default;
 DrawingView::~DrawingView() = default;
 
 void DrawingView::startSteps(const GenogramDocument& doc, const std::vector<std::string>& selection,
-                             RenderOptions options, std::optional<DrawingRect> visible) {
+                             RenderOptions options, std::optional<DrawingRect> visible, Under under) {
   if (visible) options.cullTo = drawnAround(*visible);
   if (stepsGaveUp_) return;
   if (steps_ && steps_->root == doc.root.get() && steps_->selection == selection && steps_->cull == cull_) return;
   steps_.reset();
-  if (!doc.root || world_.elements().empty() || overlaid_ || liveStroke_ || options.cullTo != cull_ || !cull_) return;
+  if (!doc.root || world_.elements().empty() || liveStroke_ || options.cullTo != cull_ || !cull_) return;
+  if (!underCount_ || !overCount_ || (*underCount_ > 0 && under == Under::follows)) return;
   auto steps = std::make_unique<Steps>();
   steps->root = doc.root.get();
   steps->selection = selection;
@@ -101,8 +104,9 @@ void DrawingView::startSteps(const GenogramDocument& doc, const std::vector<std:
   steps->renderer = std::make_unique<SvgRenderer>(doc, doc.activeMap(), std::move(selected), options);
   steps->objects = movingObjects(doc, findObjects(doc, selection), steps->people);
   for (const XmlElement* e : steps->objects) addSubtree(e, steps->inside);
+  // The object groups lie between the canvas's markup under and over the drawing.
   const std::vector<MarkupItem>& drawnGroups = world_.elements();
-  for (std::size_t i = 0; i < drawnGroups.size(); ++i) steps->item.emplace(drawnGroups[i].key, i);
+  for (std::size_t i = *underCount_; i + *overCount_ < drawnGroups.size(); ++i) steps->item.emplace(drawnGroups[i].key, i);
   steps_ = std::move(steps);
 }
 
@@ -146,6 +150,9 @@ bool DrawingView::patchStep(const XmlJournal& changes, Host& host) {
     if (!groups || groups->size() != 1 || (*groups)[0].key != drawnGroups[at->second].key) return false;
     if (markup != drawnGroups[at->second].markup) redrawn.emplace_back(at->second, std::move(markup));
   }
+  // The handles go at the first step; the object groups before them keep their places.
+  world_.removeLast(*overCount_, host);
+  overCount_ = 0;
   world_.replaceElements(std::move(redrawn), host);
   drawn_.reset();  // the page now holds a step's drawing
   return true;
@@ -165,16 +172,18 @@ std::optional<std::pair<std::size_t, std::size_t>> keyOf(std::string_view markup
   return std::pair{keyBegin, keyEnd};
 }
 
-// Adds the top-level elements of markup written at `offset` (the canvas's own markup) to the spans.
-bool addSpans(std::string_view markup, std::size_t offset, std::vector<PatchedRegion::Span>& spans) {
+// Adds the top-level elements of markup written at `offset` (the canvas's own markup) to the
+// spans, and tells how many there are; nothing when the markup is not a run of elements.
+std::optional<std::size_t> addSpans(std::string_view markup, std::size_t offset, std::vector<PatchedRegion::Span>& spans) {
+  if (markup.empty()) return 0;
   const std::optional<std::vector<MarkupItem>> items = topLevelElements(markup);
-  if (!items) return false;
+  if (!items) return std::nullopt;
   for (const MarkupItem& item : *items) {
     const std::size_t begin = offset + static_cast<std::size_t>(item.markup.data() - markup.data());
     const std::size_t keyBegin = offset + static_cast<std::size_t>(item.key.data() - markup.data());
     spans.push_back({begin, begin + item.markup.size(), keyBegin, keyBegin + item.key.size()});
   }
-  return true;
+  return items->size();
 }
 
 }  // namespace
@@ -221,7 +230,8 @@ void DrawingView::draw(const GenogramDocument& doc, const std::vector<std::strin
   std::unordered_map<const XmlElement*, std::size_t> items;
   std::string& markup = renderer.out;
   markup = under;
-  bool spansKnown = addSpans(under, 0, spans);
+  underCount_ = addSpans(under, 0, spans);
+  bool spansKnown = underCount_.has_value();
   const std::size_t drawingBegin = markup.size();
   TextSizes texts = redrawn ? texts_ : TextSizes{};
   const std::vector<MarkupItem>& held = world_.elements();
@@ -245,13 +255,10 @@ void DrawingView::draw(const GenogramDocument& doc, const std::vector<std::strin
   if (drawnTexts.smallestDrawn > 0 && (texts.smallestDrawn == 0 || drawnTexts.smallestDrawn < texts.smallestDrawn))
     texts.smallestDrawn = drawnTexts.smallestDrawn;
   texts.largestLeftOut = std::max(texts.largestLeftOut, drawnTexts.largestLeftOut);
-  overlaid_ = !under.empty();
-  if (over) {
-    const std::string added = over(std::string_view(markup).substr(drawingBegin));
-    overlaid_ = overlaid_ || !added.empty();
-    spansKnown = spansKnown && addSpans(added, markup.size(), spans);
-    markup += added;
-  }
+  const std::string added = over ? over(std::string_view(markup).substr(drawingBegin)) : std::string();
+  overCount_ = addSpans(added, markup.size(), spans);
+  spansKnown = spansKnown && overCount_.has_value();
+  markup += added;
 
   std::string shown = std::move(markup);
   const bool replaced = spansKnown ? world_.show(std::move(shown), spans, host) : world_.show(std::move(shown), host);
@@ -279,19 +286,11 @@ bool DrawingView::needsDrawing(std::optional<DrawingRect> visible, double smalle
 }
 
 void DrawingView::fade(std::string_view key, Host& host) {
-  for (const MarkupItem& item : world_.elements()) {
-    if (item.key != key) continue;
-    const std::string_view group = item.markup;
-    const std::size_t openingEnd = group.find('>');
-    if (openingEnd == std::string_view::npos) return;
-    // The opening tag of a group is never self-closing: the attribute goes before its '>'.
-    std::string faded(group.substr(0, openingEnd));
-    faded += " opacity=\"0.15\"";
-    faded += group.substr(openingEnd);
-    world_.replaceElement(key, std::move(faded), host);
-    drawn_.reset();  // the faded group is not the object's drawing
-    return;
-  }
+  // The paths inherit fill and stroke opacities from the group. An opacity of the group itself
+  // would make it a compositing effect of its own in the page, which made the frames of an
+  // erasing drag miss their time about three times as often in Chromium.
+  for (std::string_view name : {"fill-opacity", "stroke-opacity"}) world_.setElementAttribute(key, name, "0.15", host);
+  drawn_.reset();  // the faded group is not the object's drawing
 }
 
 void DrawingView::showLiveStroke(std::string_view pathData, std::string_view colour, Host& host) {

@@ -54,21 +54,28 @@ class DrawingView {
   // The markup the page holds, when it was kept.
   std::string drawn() const { return world_.held(); }
 
-  // The steps of a gesture that changes the same objects again and again (a move preview): call
-  // startSteps with the document as it is, then, for each step, drawStep with the step's changes
-  // (recorded while they were made). A step draws again only the objects that may have changed:
-  // the moving ones and those drawn from them (their families, relationships and households).
-  // drawStep is false, and draws nothing, when the step must be drawn whole: the changes reached
-  // further, an object came into or left the drawn part, or the drawing has markup of the canvas
-  // (page outlines, handles), which the caller then draws too; the rest of the gesture is then
-  // drawn whole. endSteps starts afresh (at the next gesture).
+  // Whether the steps of a gesture may change the canvas's markup under the drawing (the page
+  // outlines, which follow the extent of the people, families and boxes).
+  enum class Under { follows, stays };
+
+  // The steps of a gesture that changes the same objects again and again (a move preview, a
+  // handle's drag): call startSteps with the document as it is, then, for each step, drawStep
+  // with the step's changes (recorded while they were made). A step draws again only the objects
+  // that may have changed: the changed ones and those drawn from them (their families,
+  // relationships and households). The first step takes the handles away (steps are drawn
+  // without them); the page outlines stay where they are when `under` says they do. drawStep is
+  // false, and draws nothing, when the step must be drawn whole: the changes reached further, an
+  // object came into or left the drawn part, the page outlines may follow the change, or the
+  // drawing is not culled or holds the live stroke; the caller then draws it, and the rest of
+  // the gesture is drawn whole. endSteps starts afresh (at the next gesture).
   void startSteps(const GenogramDocument& doc, const std::vector<std::string>& selection, RenderOptions options,
-                  std::optional<DrawingRect> visible);
+                  std::optional<DrawingRect> visible, Under under = Under::follows);
   bool drawStep(const GenogramDocument& doc, const XmlJournal& changes, const std::vector<std::string>& selection,
                 Host& host);
   void endSteps();
 
-  // Shows the object's group faded (an eraser passed over it) until the next drawing.
+  // Shows the object's group faded (an eraser passed over it) until the next drawing: its fill
+  // and stroke at 0.15 opacity, set on the page's group.
   void fade(std::string_view key, Host& host);
 
   // The live ink stroke, the path `inkLive` after the drawing: its path data and fill colour.
@@ -105,7 +112,9 @@ class DrawingView {
   std::optional<DrawingRect> cull_;
   TextSizes texts_;  // of the drawing the page holds
   bool liveStroke_ = false;
-  bool overlaid_ = false;  // the drawing holds the canvas's own markup (under or over it)
+  // How many elements of the canvas's own markup the drawing holds under and over it (page
+  // outlines, handles); nothing when that markup is not a run of elements.
+  std::optional<std::size_t> underCount_ = 0, overCount_ = 0;
   std::unique_ptr<Steps> steps_;
   bool stepsGaveUp_ = false;  // this gesture's steps are drawn whole
 };

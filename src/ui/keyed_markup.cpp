@@ -4,6 +4,8 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "render/markup.h"
+
 namespace rw::ui {
 
 namespace {
@@ -96,6 +98,32 @@ std::optional<std::vector<HtmlPatch>> patchBetween(const std::vector<MarkupItem>
   return patch;
 }
 
+std::string withAttribute(std::string_view element, std::string_view name, std::string_view value) {
+  // The opening tag ends at the first '>' (the markup escapes every '>' in values), before a
+  // closing '/' of an empty element.
+  std::size_t tagEnd = element.find('>');
+  if (tagEnd == std::string_view::npos) return std::string(element);
+  if (tagEnd > 0 && element[tagEnd - 1] == '/') --tagEnd;
+  const std::string_view tag = element.substr(0, tagEnd);
+  const std::string marker = " " + std::string(name) + "=\"";
+  std::string out;
+  out.reserve(element.size() + marker.size() + value.size() + 1);
+  if (const std::size_t at = tag.find(marker); at != std::string_view::npos) {
+    const std::size_t valueStart = at + marker.size(), valueEnd = tag.find('"', valueStart);
+    if (valueEnd == std::string_view::npos) return std::string(element);
+    out.append(element.substr(0, valueStart));
+    appendEscaped(out, value);
+    out.append(element.substr(valueEnd));
+    return out;
+  }
+  out.append(tag);
+  out += marker;
+  appendEscaped(out, value);
+  out += '"';
+  out.append(element.substr(tagEnd));
+  return out;
+}
+
 bool applyPatch(std::vector<std::string>& children, const std::vector<HtmlPatch>& patch) {
   for (const HtmlPatch& step : patch) {
     switch (step.kind) {
@@ -110,6 +138,10 @@ bool applyPatch(std::vector<std::string>& children, const std::vector<HtmlPatch>
       case HtmlPatch::Kind::replace:
         if (step.index >= children.size()) return false;
         children[step.index] = std::string(step.markup);
+        break;
+      case HtmlPatch::Kind::attribute:
+        if (step.index >= children.size()) return false;
+        children[step.index] = withAttribute(children[step.index], step.name, step.markup);
         break;
     }
   }

@@ -24,14 +24,21 @@ struct MarkupItem {
 std::optional<std::vector<MarkupItem>> topLevelElements(std::string_view markup);
 
 // One step of a patch on the children of a region: remove the child at `index`, insert `markup`
-// before the child at `index` (at the end when there is none) or replace the child at `index` by
-// `markup`. Steps apply in order; indices count the children as they are at that step.
+// before the child at `index` (at the end when there is none), replace the child at `index` by
+// `markup`, or set the attribute `name` of the child at `index` to the text `markup` (the page
+// then changes that attribute of the element it has, parsing no markup). Steps apply in order;
+// indices count the children as they are at that step.
 struct HtmlPatch {
-  enum class Kind { remove, insert, replace };
+  enum class Kind { remove, insert, replace, attribute };
   Kind kind = Kind::replace;
   std::size_t index = 0;
   std::string_view markup;
+  std::string_view name;  // attribute: the attribute set
 };
+
+// The element's markup with the attribute `name` set to the text `value` in its opening tag (its
+// value replaced, or the attribute added at the tag's end).
+std::string withAttribute(std::string_view element, std::string_view name, std::string_view value);
 
 // The steps that turn children drawn as `before` into `after`: removals first (from the last
 // index down), then, in the new order, insertions of new keys and replacements of kept keys whose

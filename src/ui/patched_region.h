@@ -33,12 +33,17 @@ class PatchedRegion {
     std::size_t begin, end, keyBegin, keyEnd;
   };
   bool show(std::string markup, const std::vector<Span>& elements, Host& host, std::size_t fixedSteps = 32);
-  // Shows other markup for the element of that key until the next show, which compares against
-  // it and so puts the element back. False when the region holds no element of that key.
-  bool replaceElement(std::string_view key, std::string markup, Host& host);
-  // The same for several elements by their place in elements(), in one patch; each new markup is
-  // one element of the same key.
+  // Shows other markup for elements by their place in elements(), in one patch, until the next
+  // show, which compares against it and so puts the elements back; each new markup is one
+  // element of the same key.
   void replaceElements(std::vector<std::pair<std::size_t, std::string>> byIndex, Host& host);
+  // Sets an attribute of the element of that key on the page (no markup for the page to parse),
+  // until the next show, which compares against the element with it and so puts it back. False
+  // when the region holds no element of that key.
+  bool setElementAttribute(std::string_view key, std::string_view name, std::string_view value, Host& host);
+  // Takes the last `count` elements away until the next show (which puts them back when its
+  // markup has them).
+  void removeLast(std::size_t count, Host& host);
   // The markup the page holds, when it was kept, replaced elements as they are shown.
   std::string held() const;
   const std::vector<MarkupItem>& elements() const { return items_; }
@@ -53,6 +58,7 @@ class PatchedRegion {
   std::unique_ptr<const std::string> markup_;
   std::vector<MarkupItem> items_;      // the markup's top-level elements (views of it or of replaced_)
   std::deque<std::string> replaced_;   // markup shown for replaced elements since the last show
+  bool edited_ = false;                // elements were replaced or removed since the last show
 };
 
 }  // namespace rw::ui

@@ -2,9 +2,7 @@
 // become these enums where the input enters the app.
 #pragma once
 
-#include <cstdint>
 #include <map>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -74,11 +72,6 @@ struct Gesture {
   PointerType type = PointerType::mouse;
   std::string obj;                   // the object pressed, if any
   std::optional<HandleRef> pressed;  // the handle pressed, if any
-  // bend: the copy of the document its previews are drawn from, made at the first step, with the
-  // edited object's points as they were and the document revision it was copied at.
-  std::shared_ptr<GenogramDocument> scratch;
-  std::string scratchPoints;
-  std::uint64_t scratchRevision = 0;
 };
 
 // Two pointers down: their distance (never 0) and midpoint.

@@ -110,7 +110,7 @@ test('one drag of the eraser removes both strokes it crosses, and undo brings th
   await page.mouse.move(top.x, top.y);
   await page.mouse.down();
   await page.mouse.move(bottom.x, bottom.y, { steps: 8 });
-  assert.equal(await page.locator('#world .obj.ink[opacity="0.15"]').count(), 2, 'both fade while the eraser passes');
+  assert.equal(await page.locator('#world .obj.ink[fill-opacity="0.15"][stroke-opacity="0.15"]').count(), 2, 'both fade while the eraser passes');
   await page.mouse.up();
   const erased = await xml(page);
   assert.equal(count(erased, /Ink="Y"/g), 1, 'only the stroke on the other map is left');

@@ -2,13 +2,46 @@
 // preview and one change on release, removing a vertex or bend with a double-click or double tap,
 // and the page outlines drawn under the drawing.
 #include "canvas_fixture.h"
+#include "edit/handles.h"
+#include "edit/move.h"
 #include "render/page_layout.h"
+#include "ui/drawing_view.h"
+#include "ui/handle_markup.h"
+#include "ui/page_outlines.h"
 
 namespace rw::ui {
 namespace {
 
 using testing::CanvasTest;
 using P = PointerPhase;
+
+// The world as a whole drawing of the document shows it: the page outlines when shown, the
+// drawing and, when asked, the handles of the one selected object.
+std::string wholeWorld(const App& a, const GenogramDocument& doc, bool withHandles) {
+  testing::RecordingHost whole;
+  DrawingView view;
+  const std::vector<std::string> keys = a.selection().keys();
+  DrawingView::Overlay handles;
+  if (withHandles)
+    handles = [&](std::string_view drawing) { return handlesMarkup(drawing, keys[0], handleRadius(false, a.viewport().view.s)); };
+  view.draw(doc, keys, a.renderOptions(), a.viewport().visibleRect(), whole,
+            a.display().showPages ? pageOutlinesMarkup(doc, a.preferences().layout) : std::string(), handles);
+  return whole.html["world"];
+}
+
+// The patch steps that replaced elements, by the key put in place.
+std::vector<std::string> replacedKeys(const std::vector<std::string>& steps) {
+  std::vector<std::string> keys;
+  for (const std::string& step : steps)
+    if (step.rfind("replace ", 0) == 0) keys.push_back(step.substr(step.rfind(' ') + 1));
+  return keys;
+}
+
+std::size_t removals(const std::vector<std::string>& steps) {
+  return static_cast<std::size_t>(std::count_if(steps.begin(), steps.end(), [](const std::string& step) {
+    return step.rfind("remove ", 0) == 0;
+  }));
+}
 
 TEST_F(CanvasTest, HandlesOfTheOneSelectedPolygonOrConnector) {
   struct Case {
@@ -80,6 +113,102 @@ TEST_F(CanvasTest, DraggingABendPreviewsAndCommitsOneChange) {
   a.onPointer(at(P::up, -60, 0));
   EXPECT_EQ(points("Households#0"), "-40,40, 140,40, 140,-40, -40,-40, -60,0, -40,40");
   EXPECT_EQ(undoDepth(), 1u);
+}
+
+// Each step of a handle's drag (or of a move of the object with handles) patches the one group that
+// draws the edited object (a child line is drawn by its family's group) and, at the first step,
+// takes the handles away; the page outlines stay. What the page holds is at every step the whole
+// drawing of the edited document, and after the release the whole drawing of the changed
+// document with its handles.
+TEST_F(CanvasTest, BendPreviewStepsPatchOnlyTheBentObjectsGroup) {
+  struct Case {
+    const char* name;
+    std::string key;
+    std::optional<HandleRef> handle;  // none: the object itself is dragged (a move)
+    double x, y;          // the pressed drawing point
+    std::string group;    // the group patched at each step
+    std::size_t handles;  // drawn over the selected object at rest
+    bool pages;
+  } cases[] = {
+      {"a child line's bend", "PedigreeLinks#2", HandleRef{HandleKind::bend, 0}, 80, 90, "fam00001", 3, false},
+      {"a child line's new bend, pages shown", "PedigreeLinks#2", HandleRef{HandleKind::seg, 1}, 65, 105, "fam00001", 3, true},
+      {"a household's corner", "Households#0", HandleRef{HandleKind::vert, 1}, 140, 40, "Households#0", 8, false},
+      {"a child line moved", "PedigreeLinks#2", std::nullopt, 80, 100, "fam00001", 3, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    App& a = open();
+    if (c.pages) a.runCommand("showPages");
+    a.selection().replace({c.key});
+    a.redraw();
+    ASSERT_EQ(count(world(), "class=\"handle"), c.handles);
+    const std::string pages = c.pages ? pageOutlinesMarkup(a.document(), a.preferences().layout) : std::string();
+    const std::string before = xml();
+    const int wholeBefore = host.htmlSets["world"];
+    PointerInput press = c.handle ? at(P::down, c.x, c.y) : on(P::down, c.x, c.y, c.key);
+    press.handle = c.handle;
+    a.onPointer(press);
+    for (int step = 1; step <= 4; ++step) {
+      host.patchSteps["world"].clear();
+      const double x = c.x + 10 * step, y = c.y + 5 * step;
+      a.onPointer(at(P::move, x, y));
+      EXPECT_EQ(replacedKeys(host.patchSteps["world"]), std::vector<std::string>{c.group}) << "step " << step;
+      EXPECT_EQ(removals(host.patchSteps["world"]), step == 1 ? c.handles : 0u) << "step " << step;
+      GenogramDocument edited = a.document().clone();
+      if (c.handle) editHandle(edited, c.key, *c.handle, x, y);
+      else moveObjects(edited, {c.key}, x - c.x, -(y - c.y));
+      EXPECT_EQ(world(), wholeWorld(a, edited, false)) << "step " << step;
+      EXPECT_EQ(a.drawnWorld(), world()) << "what the app says the page holds, step " << step;
+      EXPECT_EQ(world().rfind(pages, 0), 0u) << "the page outlines stay under the drawing, step " << step;
+      EXPECT_EQ(xml(), before) << "step " << step;
+    }
+    EXPECT_EQ(host.htmlSets["world"], wholeBefore) << "no step replaced the drawing whole";
+    a.onPointer(at(P::up, c.x + 40, c.y + 20));
+    EXPECT_EQ(undoDepth(), 1u);
+    EXPECT_EQ(world(), wholeWorld(a, a.document(), true)) << "after the release";
+    EXPECT_EQ(a.drawnWorld(), world());
+  }
+}
+
+// Steps that cannot be patched are drawn whole and still show the edited document: a drawing
+// made without knowing the view (not culled), or a move under page outlines, which follow the
+// people's extent.
+TEST_F(CanvasTest, PreviewStepsThatCannotBePatchedAreDrawnWhole) {
+  struct Case {
+    const char* name;
+    bool viewUnknown, pages;
+    std::string key;
+    double x, y;  // the pressed drawing point: a bend handle of a child line, or a person
+    double step;  // drawing units per step, across and down
+  } cases[] = {
+      {"a bend, the view unknown", true, false, "PedigreeLinks#2", 80, 90, 10},
+      {"the leftmost person moved further out, pages shown", false, true, "ind00001", 0, 0, -10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    App& a = open();
+    if (c.viewUnknown) a.viewport().canvas.width = 0;
+    if (c.pages) a.runCommand("showPages");
+    const bool bend = c.key.rfind("PedigreeLinks", 0) == 0;
+    a.selection().replace({c.key});
+    a.redraw();
+    const std::string pagesAtRest = pageOutlinesMarkup(a.document(), a.preferences().layout);
+    PointerInput press = bend ? at(P::down, c.x, c.y) : on(P::down, c.x, c.y, c.key);
+    if (bend) press.handle = HandleRef{HandleKind::bend, 0};
+    a.onPointer(press);
+    for (int step = 1; step <= 3; ++step) {
+      const double d = c.step * step;
+      a.onPointer(at(P::move, c.x + d, c.y + d));
+      GenogramDocument edited = a.document().clone();
+      if (bend) editHandle(edited, c.key, HandleRef{HandleKind::bend, 0}, c.x + d, c.y + d);
+      else moveObjects(edited, {c.key}, d, -d);
+      EXPECT_EQ(world(), wholeWorld(a, edited, false)) << "step " << step;
+      if (c.pages)
+        EXPECT_NE(pageOutlinesMarkup(edited, a.preferences().layout), pagesAtRest) << "the pages follow, step " << step;
+    }
+    a.onPointer(at(P::cancel, 0, 0));
+    EXPECT_EQ(world(), wholeWorld(a, a.document(), true)) << "the preview is dropped";
+  }
 }
 
 TEST_F(CanvasTest, ABendThatDidNotMoveOrLostItsObjectChangesNothing) {

@@ -141,7 +141,9 @@ TEST_F(InkTest, TheEraserRemovesEveryStrokeItCrossesInOneChange) {
   PointerInput across = at(P::move, 220, -100);
   for (double y = -160; y <= -100; y += 10) across.samples.push_back({across.x, at(P::move, 220, y).y, -1});
   a.onPointer(across);
-  EXPECT_EQ(count(world(), R"(data-id="Shapes#[01]" opacity="0.15")"), 2u) << "both fade while dragging";
+  EXPECT_EQ(count(world(), R"(data-id="Shapes#[01]" fill-opacity="0.15" stroke-opacity="0.15")"), 2u)
+      << "both fade while dragging";
+  EXPECT_EQ(a.drawnWorld(), world()) << "what the app says the page holds";
   EXPECT_EQ(xml(), before);
   a.onPointer(at(P::up, 220, -100));
   EXPECT_EQ(inkOnMain(), 0u);
@@ -174,8 +176,16 @@ TEST_F(InkTest, CancelDropsTheStrokeAndTheErasing) {
   EXPECT_FALSE(a.pointers().liveStroke);
   EXPECT_EQ(count(world(), "inkLive"), 0u);
   a.runCommand("inkTool:erase");
+  host.patchSteps["world"].clear();
   a.onPointer(at(P::down, 220, -145));
-  EXPECT_EQ(count(world(), "opacity=\"0.15\""), 1u);
+  EXPECT_EQ(count(world(), "fill-opacity=\"0.15\" stroke-opacity=\"0.15\""), 1u);
+  const auto groups = topLevelElements(world());
+  ASSERT_TRUE(groups);
+  const auto red = std::find_if(groups->begin(), groups->end(), [](const MarkupItem& g) { return g.key == "Shapes#0"; });
+  const std::string index = std::to_string(red - groups->begin());
+  EXPECT_EQ(host.patchSteps["world"],
+            (std::vector<std::string>{"attribute " + index + " fill-opacity=0.15", "attribute " + index + " stroke-opacity=0.15"}))
+      << "the page sets the attributes of its group, it parses no markup";
   a.onPointer(at(P::cancel, 220, -145));
   EXPECT_EQ(count(world(), "opacity=\"0.15\""), 0u) << "the faded stroke shows again";
   a.onPointer(at(P::up, 220, -145));

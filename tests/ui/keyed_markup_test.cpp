@@ -93,6 +93,30 @@ TEST(KeyedMarkup, StepsOutOfRangeAreReported) {
   EXPECT_FALSE(applyPatch(children, {{HtmlPatch::Kind::insert, 2, "<g/>"}}));
   EXPECT_TRUE(applyPatch(children, {{HtmlPatch::Kind::insert, 1, "<a/>"}}));
   EXPECT_EQ(children, (std::vector<std::string>{"<g/>", "<a/>"}));
+  EXPECT_FALSE(applyPatch(children, {{HtmlPatch::Kind::attribute, 2, "1", "opacity"}}));
+}
+
+// An attribute step changes the opening tag of one child, as the page's setAttribute does.
+TEST(KeyedMarkup, AttributeStepsSetTheValueInTheOpeningTag) {
+  struct Case {
+    const char* element;
+    const char* name;
+    const char* value;
+    const char* expected;
+  } cases[] = {
+      {R"(<g class="obj" data-id="a"><path d="M0,0"/></g>)", "opacity", "0.15",
+       R"(<g class="obj" data-id="a" opacity="0.15"><path d="M0,0"/></g>)"},  // added at the tag's end
+      {R"(<g opacity="0.15" data-id="a"><path opacity="1"/></g>)", "opacity", "1",
+       R"(<g opacity="1" data-id="a"><path opacity="1"/></g>)"},  // replaced, the child's left alone
+      {R"(<rect data-id="b"/>)", "fill", "red", R"(<rect data-id="b" fill="red"/>)"},  // an empty element
+      {R"(<g data-id="c"></g>)", "title", R"(a "b" <c>)", R"(<g data-id="c" title="a &quot;b&quot; &lt;c&gt;"></g>)"},
+      {R"(<g data-opacity="2"></g>)", "opacity", "1", R"(<g data-opacity="2" opacity="1"></g>)"},  // not another name's end
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> children{"<a/>", c.element};
+    ASSERT_TRUE(applyPatch(children, {{HtmlPatch::Kind::attribute, 1, c.value, c.name}})) << c.element;
+    EXPECT_EQ(children, (std::vector<std::string>{"<a/>", c.expected})) << c.element;
+  }
 }
 
 }  // namespace

@@ -28,6 +28,7 @@ class RecordingHost : public Host {
   // Also records, as the page then holds them, the contents of the elements with an id inside.
   void setHtml(std::string_view id, std::string_view markup) override {
     ++writes[std::string(id)];
+    ++htmlSets[std::string(id)];
     html[std::string(id)] = markup;
     recordNested(markup);
   }
@@ -40,6 +41,7 @@ class RecordingHost : public Host {
     std::vector<std::string> children;
     for (const MarkupItem& item : *items) children.emplace_back(item.markup);
     ASSERT_TRUE(applyPatch(children, patch)) << "every step's index is in range";
+    for (const HtmlPatch& step : patch) patchSteps[std::string(id)].push_back(stepText(step));
     markup.clear();
     for (const std::string& child : children) markup += child;
     ++patches;
@@ -144,7 +146,22 @@ class RecordingHost : public Host {
     }
   }
 
+  // A patch step as "remove INDEX", "insert INDEX KEY", "replace INDEX KEY" (the key of the
+  // element inserted or put in its place) or "attribute INDEX NAME=VALUE".
+  static std::string stepText(const HtmlPatch& step) {
+    const std::string index = std::to_string(step.index);
+    if (step.kind == HtmlPatch::Kind::remove) return "remove " + index;
+    if (step.kind == HtmlPatch::Kind::attribute)
+      return "attribute " + index + " " + std::string(step.name) + "=" + std::string(step.markup);
+    const auto items = topLevelElements(step.markup);
+    const std::string key = items && items->size() == 1 ? std::string((*items)[0].key) : "(not one element)";
+    return (step.kind == HtmlPatch::Kind::insert ? "insert " : "replace ") + index + " " + key;
+  }
+
   std::map<std::string, std::string> html, text, values;
+  // Every patch step each element received, and how often its markup was replaced whole.
+  std::map<std::string, std::vector<std::string>> patchSteps;
+  std::map<std::string, int> htmlSets;
   std::map<std::string, std::map<std::string, std::string>> attrs;
   std::map<std::string, std::set<std::string>> classes;
   std::map<std::string, int> timers;

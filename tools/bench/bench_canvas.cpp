@@ -1,7 +1,8 @@
 // The canvas's pointer work, natively, on IvarKingOfDublin.ged (1,288 people, imported and
 // arranged) at 100% on a 1000 x 700 canvas, the window a host that shows nothing (the app's own
 // work; the page benchmark tools/bench/canvas-page.mjs measures the same steps in the browser):
-//   - "clone": the copy of the document a preview step starts from,
+//   - "clone": a copy of the whole document, for scale (preview steps edit the document and take
+//     the edit back instead),
 //   - "bendStep": one step of dragging a child line's insertion handle (preview drawn),
 //   - "moveStep": one step of dragging a person (the move preview, for comparison),
 //   - "strokeMove/N": one pen move of a live stroke that has N samples,

@@ -72,7 +72,7 @@ await page.evaluate(() => {
         const samples = [8, 6, 4, 2, 0].map((back) => [x, y - back, 0.5]);
         moves.push(await time(() => send('move', x, y, { samples })));
       }
-      const faded = document.querySelectorAll('#world .obj.ink[opacity="0.15"]').length;
+      const faded = document.querySelectorAll('#world .obj.ink[fill-opacity="0.15"]').length;
       send('cancel', x, top + 600);
       return { moves, faded };
     };

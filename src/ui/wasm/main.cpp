@@ -20,8 +20,8 @@ namespace {
 
 EM_JS(void, rwh_set_html, (const char* id, const char* markup),
       { Module.host.setHtml(UTF8ToString(id), UTF8ToString(markup)); });
-EM_JS(void, rwh_patch_html, (const char* id, int kind, int index, const char* markup, int length),
-      { Module.host.patchHtml(UTF8ToString(id), kind, index, UTF8ToString(markup, length)); });
+EM_JS(void, rwh_patch_html, (const char* id, int kind, int index, const char* markup, int length, const char* name),
+      { Module.host.patchHtml(UTF8ToString(id), kind, index, UTF8ToString(markup, length), UTF8ToString(name)); });
 EM_JS(void, rwh_set_text, (const char* id, const char* text),
       { Module.host.setText(UTF8ToString(id), UTF8ToString(text)); });
 EM_JS(void, rwh_set_attr, (const char* id, const char* name, const char* value),
@@ -69,7 +69,7 @@ class WebHost final : public rw::ui::Host {
     const std::string region(id);
     for (const rw::ui::HtmlPatch& step : patch)
       rwh_patch_html(region.c_str(), static_cast<int>(step.kind), static_cast<int>(step.index), step.markup.data(),
-                     static_cast<int>(step.markup.size()));
+                     static_cast<int>(step.markup.size()), z(step.name).c_str());
   }
   void setText(std::string_view id, std::string_view text) override { rwh_set_text(z(id).c_str(), z(text).c_str()); }
   void setAttr(std::string_view id, std::string_view name, std::string_view value) override {
