@@ -115,25 +115,32 @@ void KeptPeopleOrder::remakeEntries(const GenogramDocument& doc, const std::vect
 
 void KeptPeopleOrder::followCollection(const GenogramDocument& doc, const std::vector<const XmlElement*>& changed) {
   constexpr std::size_t kGone = SIZE_MAX;
+  // The kept entries in document order: the collection is walked alongside them, and only a
+  // person out of step with them (one removed or moved) has the entries looked up by person.
+  std::vector<PeopleOrder::Entry*> inDocumentOrder(order_.entries.size());
+  for (PeopleOrder::Entry& entry : order_.entries) inDocumentOrder[entry.position] = &entry;
+  for (PeopleOrder::Entry& entry : order_.entries) entry.position = kGone;
   std::unordered_map<const XmlElement*, PeopleOrder::Entry*> held;
-  held.reserve(order_.entries.size());
-  for (PeopleOrder::Entry& entry : order_.entries) {
-    entry.position = kGone;
-    held.emplace(entry.person, &entry);
-  }
+  auto heldEntry = [&](const XmlElement* person) -> PeopleOrder::Entry* {
+    if (held.empty())
+      for (PeopleOrder::Entry& entry : order_.entries) held.emplace(entry.person, &entry);
+    auto it = held.find(person);
+    return it == held.end() ? nullptr : it->second;
+  };
   // The people in the collection's order: the kept entries learn their place, the others are made.
   std::vector<PeopleOrder::Entry> made;
-  std::size_t position = 0;
+  std::size_t position = 0, next = 0;
   for (XmlElement* individual : doc.individuals()) {
-    const bool remade = std::binary_search(changed.begin(), changed.end(), individual) ||
-                        individualOf_.count(individual) == 0;
+    const bool isChanged = std::binary_search(changed.begin(), changed.end(), individual);
     if (!isPerson(doc, *individual)) {
-      if (remade) learnSubtree(*individual);
+      if (isChanged || individualOf_.count(individual) == 0) learnSubtree(*individual);
       continue;
     }
-    auto it = held.find(individual);
-    if (it == held.end() || remade) made.push_back(entryFor(doc, individual, position));
-    else it->second->position = position;
+    PeopleOrder::Entry* kept = nullptr;
+    if (next < inDocumentOrder.size() && inDocumentOrder[next]->person == individual) kept = inDocumentOrder[next++];
+    else if (individualOf_.count(individual) != 0) kept = heldEntry(individual);
+    if (!kept || isChanged) made.push_back(entryFor(doc, individual, position));
+    else kept->position = position;
     ++position;
   }
   // The kept entries stay in their order, which a change of places alone (people reordered in
