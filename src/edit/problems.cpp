@@ -83,16 +83,19 @@ struct DatedChild {
 // family 13 to 16, per pair of siblings 17 and 18, per twin group 19.
 class ProblemSpotter {
  public:
-  ProblemSpotter(const GenogramDocument& doc, int today) : doc_(doc), today_(today), index_(doc) {}
+  // A spotter that lists the problems, or one that only counts them (listing false).
+  ProblemSpotter(const GenogramDocument& doc, int today, bool listing)
+      : doc_(doc), today_(today), listing_(listing), index_(doc) {}
 
-  std::vector<Problem> run() {
+  void run() {
     const std::vector<XmlElement*> individuals = doc_.individuals();
     individualCount_ = individuals.size();
     for (const XmlElement* person : individuals) checkIndividual(*person);
     for (const XmlElement* family : doc_.families()) checkFamily(*family);
     for (const XmlElement* twin : doc_.twins()) checkTwinDates(*twin);
-    return std::move(problems_);
   }
+  std::vector<Problem> takeProblems() { return std::move(problems_); }
+  std::size_t count() const { return count_; }
 
  private:
   // ---- Names and keys ----
@@ -109,8 +112,11 @@ class ProblemSpotter {
   }
   std::string nameOf(int entry, std::string_view id) const { return nameOf(index_.element(entry), id); }
 
-  void report(ProblemCategory category, std::string id, std::string message) {
-    problems_.push_back({category, std::move(id), std::move(message)});
+  // Counts a problem; its message is made only when the problems are listed.
+  template <class Message>
+  void report(ProblemCategory category, std::string id, Message&& message) {
+    ++count_;
+    if (listing_) problems_.push_back({category, std::move(id), std::string(message())});
   }
 
   // ---- Per individual ----
@@ -137,21 +143,23 @@ class ProblemSpotter {
   void checkDateText(const XmlElement& person, const std::string& id, const std::string& text, bool readable,
                      std::string_view which) {
     if (text.empty() || readable || hasMonthWord(text)) return;
-    report(ProblemCategory::data, id,
-           "The date '" + text + "' is invalid for the " + std::string(which) + " of " + nameOf(&person, id));
+    report(ProblemCategory::data, id, [&] {
+      return "The date '" + text + "' is invalid for the " + std::string(which) + " of " + nameOf(&person, id);
+    });
   }
 
   // 2. Death before birth.
   void checkDiedBeforeBorn(const XmlElement& person, const std::string& id, const PersonFacts& facts) {
     if (!facts.birth || !facts.death || facts.death->day >= facts.birth->day) return;
-    report(ProblemCategory::data, id, nameOf(&person, id) + " died before being born");
+    report(ProblemCategory::data, id, [&] { return nameOf(&person, id) + " died before being born"; });
   }
 
   // 3. A living person more than 120 years old.
   void checkTooOldToBeAlive(const XmlElement& person, const std::string& id, const PersonFacts& facts) {
     if (!facts.birth || facts.dead || today_ - facts.birth->day <= kOldestLivingDays) return;
-    report(ProblemCategory::data, id,
-           nameOf(&person, id) + " is " + ageText(today_ - facts.birth->day) + " old and still alive");
+    report(ProblemCategory::data, id, [&] {
+      return nameOf(&person, id) + " is " + ageText(today_ - facts.birth->day) + " old and still alive";
+    });
   }
 
   int countOfType(std::span<const int> links, std::string_view type) const {
@@ -163,8 +171,9 @@ class ProblemSpotter {
   void checkBiologicalFamilies(const XmlElement& person, const std::string& id, std::span<const int> links) {
     const int biological = countOfType(links, "Biological");
     if (biological <= 1) return;
-    report(ProblemCategory::data, id,
-           nameOf(&person, id) + " is linked to " + std::to_string(biological) + " biological families");
+    report(ProblemCategory::data, id, [&] {
+      return nameOf(&person, id) + " is linked to " + std::to_string(biological) + " biological families";
+    });
   }
 
   // 5. Nobody else in the document is connected to the person in any way.
@@ -173,14 +182,18 @@ class ProblemSpotter {
     if (!links.empty() || doc_.isHyperlink(&person) || linkedOtherwise || isFlag(person.attr("IsLabel")) ||
         individualCount_ <= 1)
       return;
-    report(ProblemCategory::data, id, nameOf(&person, id) + " is not linked to anyone in the family tree");
+    report(ProblemCategory::data, id, [&] {
+      return nameOf(&person, id) + " is not linked to anyone in the family tree";
+    });
   }
 
   // 6. A pet born into a family.
   void checkPetAdoption(const XmlElement& person, const std::string& id, const PersonFacts& facts,
                         std::span<const int> links) {
     if (facts.gender != "P" || countOfType(links, "Biological") == 0) return;
-    report(ProblemCategory::data, id, "A pet is always 'adopted' by a family (" + nameOf(&person, id) + ")");
+    report(ProblemCategory::data, id, [&] {
+      return "A pet is always 'adopted' by a family (" + nameOf(&person, id) + ")";
+    });
   }
 
   // ---- Per family ----
@@ -226,20 +239,23 @@ class ProblemSpotter {
   // 7. More than two parents.
   void checkParentCount(const FamilyView& view) {
     if (view.parentLinks <= 2) return;
-    report(ProblemCategory::data, view.id, "The family has " + std::to_string(view.parentLinks) + " parents");
+    report(ProblemCategory::data, view.id, [&] {
+      return "The family has " + std::to_string(view.parentLinks) + " parents";
+    });
   }
 
   // 8. One child and no parents.
   void checkOneChildWithoutParents(const FamilyView& view) {
     if (view.parentLinks != 0 || view.childLinks.size() != 1) return;
-    report(ProblemCategory::data, view.id, "The family has one child however without parents");
+    report(ProblemCategory::data, view.id, [&] { return "The family has one child however without parents"; });
   }
 
   // 9. Several children and no parents.
   void checkChildrenWithoutParents(const FamilyView& view) {
     if (view.parentLinks != 0 || view.childLinks.size() < 2) return;
-    report(ProblemCategory::data, view.id,
-           "The family has " + std::to_string(view.childLinks.size()) + " children however without parents");
+    report(ProblemCategory::data, view.id, [&] {
+      return "The family has " + std::to_string(view.childLinks.size()) + " children however without parents";
+    });
   }
 
   // 10. Two parents of the same sex with biological children.
@@ -248,8 +264,10 @@ class ProblemSpotter {
     const std::string& first = index_.facts(view.parents[0]).gender;
     const int biological = countOfType(view.links, "Biological");
     if (first.empty() || first != index_.facts(view.parents[1]).gender || biological == 0) return;
-    report(ProblemCategory::data, view.id,
-           "Same sex parents with " + std::to_string(biological) + " biological child" + (biological > 1 ? "ren" : ""));
+    report(ProblemCategory::data, view.id, [&] {
+      return "Same sex parents with " + std::to_string(biological) + " biological child" +
+             (biological > 1 ? "ren" : "");
+    });
   }
 
   // 11. A parent drawn below the family line.
@@ -257,7 +275,9 @@ class ProblemSpotter {
     for (int parent : view.parents) {
       if (index_.facts(parent).y >= view.lineY) continue;
       const std::string id = keyOf(*index_.element(parent));
-      report(ProblemCategory::display, id, "The parent " + nameOf(parent, id) + " should appear above the family line");
+      report(ProblemCategory::display, id, [&] {
+        return "The parent " + nameOf(parent, id) + " should appear above the family line";
+      });
     }
   }
 
@@ -271,8 +291,9 @@ class ProblemSpotter {
         seen.push_back(individual);
         continue;
       }
-      report(ProblemCategory::data, std::string(individual),
-             "Two pedigree links are connecting the same individual with the family");
+      report(ProblemCategory::data, std::string(individual), [&] {
+        return "Two pedigree links are connecting the same individual with the family";
+      });
     }
   }
 
@@ -298,16 +319,19 @@ class ProblemSpotter {
   // 13. A child drawn above the family line.
   void checkChildBelowLine(const FamilyView& view, const std::string& id, int child) {
     if (index_.facts(child).y <= view.lineY) return;
-    report(ProblemCategory::display, id, "The child " + nameOf(child, id) + " should appear below the family line");
+    report(ProblemCategory::display, id, [&] {
+      return "The child " + nameOf(child, id) + " should appear below the family line";
+    });
   }
 
   // 14. A child born before the parent.
   void checkBornBeforeParent(const std::string& id, int child, int born, const ParentRole& parent,
                              const PersonFacts& parentFacts) {
     if (!parentFacts.birth || born - parentFacts.birth->day >= 0) return;
-    report(ProblemCategory::data, id,
-           nameOf(child, id) + " was born " + ageText(parentFacts.birth->day - born) + " before her/his " +
-               std::string(parent.role));
+    report(ProblemCategory::data, id, [&] {
+      return nameOf(child, id) + " was born " + ageText(parentFacts.birth->day - born) + " before her/his " +
+             std::string(parent.role);
+    });
   }
 
   // 15. A parent younger than 10 years or older than the parent's limit.
@@ -316,8 +340,9 @@ class ProblemSpotter {
     if (!parentFacts.birth) return;
     const int age = born - parentFacts.birth->day;
     if (age < 0 || (age >= kYoungestParentDays && age <= parent.ageLimitYears * 365)) return;
-    report(ProblemCategory::data, id,
-           nameOf(child, id) + " was born when the " + std::string(parent.role) + " was " + ageText(age) + " old");
+    report(ProblemCategory::data, id, [&] {
+      return nameOf(child, id) + " was born when the " + std::string(parent.role) + " was " + ageText(age) + " old";
+    });
   }
 
   // 16. A child born after the parent's death (the father's within 300 days allowed).
@@ -326,9 +351,10 @@ class ProblemSpotter {
     if (!parentFacts.death) return;
     const int afterDeath = born - parentFacts.death->day;
     if (afterDeath <= parent.daysAfterDeath) return;
-    report(ProblemCategory::data, id,
-           nameOf(child, id) + " was born " + std::to_string(afterDeath) + " days after her/his " +
-               std::string(parent.role) + " died");
+    report(ProblemCategory::data, id, [&] {
+      return nameOf(child, id) + " was born " + std::to_string(afterDeath) + " days after her/his " +
+             std::string(parent.role) + " died";
+    });
   }
 
   // ---- Siblings ----
@@ -376,8 +402,9 @@ class ProblemSpotter {
   // 17. Siblings born the same day who are not twins.
   void checkSameBirthDate(const DatedChild& earlier, const DatedChild& later) {
     if (later.birth.day != earlier.birth.day || areTwins(earlier.link->individual, later.link->individual)) return;
-    report(ProblemCategory::data, std::string(later.link->individualId),
-           "Children having the same date of birth should be twins");
+    report(ProblemCategory::data, std::string(later.link->individualId), [&] {
+      return "Children having the same date of birth should be twins";
+    });
   }
 
   // 18. Siblings born less than 240 days apart.
@@ -385,8 +412,9 @@ class ProblemSpotter {
     const int gap = later.birth.day - earlier.birth.day;
     if (gap <= 0 || gap >= kSiblingGapDays || areTwins(earlier.link->individual, later.link->individual)) return;
     const std::string id(later.link->individualId);
-    report(ProblemCategory::data, id,
-           nameOf(later.link->individual, id) + " was born " + std::to_string(gap) + " days after an older sibling");
+    report(ProblemCategory::data, id, [&] {
+      return nameOf(later.link->individual, id) + " was born " + std::to_string(gap) + " days after an older sibling";
+    });
   }
 
   // ---- Per twin group ----
@@ -403,11 +431,12 @@ class ProblemSpotter {
       if (!facts.birthText.empty()) keys.insert(facts.birthKey);
     }
     if (keys.size() <= 1) return;
-    report(ProblemCategory::data, keyOf(twin), "All twins should have the same date of birth");
+    report(ProblemCategory::data, keyOf(twin), [&] { return "All twins should have the same date of birth"; });
   }
 
   const GenogramDocument& doc_;
   const int today_;
+  const bool listing_;
   PedigreeIndex index_;
   std::size_t individualCount_ = 0;
   // Working lists of the family pass, reused from family to family.
@@ -416,6 +445,7 @@ class ProblemSpotter {
   std::vector<DatedChild> datedChildren_;
   std::vector<int> seenChildren_;
   std::vector<Problem> problems_;
+  std::size_t count_ = 0;
 };
 
 }  // namespace
@@ -426,7 +456,16 @@ std::string_view categoryName(ProblemCategory category) {
 
 std::vector<Problem> findProblems(const GenogramDocument& doc, int today) {
   if (!doc.root) return {};
-  return ProblemSpotter(doc, today).run();
+  ProblemSpotter spotter(doc, today, true);
+  spotter.run();
+  return spotter.takeProblems();
+}
+
+std::size_t countProblems(const GenogramDocument& doc, int today) {
+  if (!doc.root) return 0;
+  ProblemSpotter spotter(doc, today, false);
+  spotter.run();
+  return spotter.count();
 }
 
 std::vector<Problem> findProblems(const GenogramDocument& doc) { return findProblems(doc, localToday()); }

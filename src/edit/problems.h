@@ -3,6 +3,7 @@
 // line, children below it). It only reads the document.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +31,8 @@ struct Problem {
 std::vector<Problem> findProblems(const GenogramDocument& doc, int today);
 // The same, counted to the current local date.
 std::vector<Problem> findProblems(const GenogramDocument& doc);
+// How many problems findProblems gives, found by the same checks without making their messages.
+std::size_t countProblems(const GenogramDocument& doc, int today);
 
 // "CATEGORY<TAB>ID<TAB>MESSAGE", with control characters inside the id and the message (tabs,
 // line breaks, escapes) written as blanks, so that a problem is always one line of three fields

@@ -58,23 +58,24 @@ struct Reach {
   bool allFamilies = false;
   bool allRelationships = false;
 
-  // Adds the value an attribute has now and, when the change altered it, the one it had.
-  void addValue(std::unordered_set<std::string_view>& into, const XmlElement& e, std::string_view name,
-                const XmlJournal* changes) {
+  std::span<const XmlJournal* const> changes;
+
+  // Adds the value an attribute has now and those it had before the changes altered it.
+  void addValue(std::unordered_set<std::string_view>& into, const XmlElement& e, std::string_view name) {
     if (!e.attr(name).empty()) into.insert(e.attr(name));
-    if (!changes) return;
-    if (std::optional<std::string_view> before = changes->keptAttr(e, name); before && !before->empty())
-      into.insert(*before);
+    for (const XmlJournal* journal : changes)
+      if (std::optional<std::string_view> before = journal->keptAttr(e, name); before && !before->empty())
+        into.insert(*before);
   }
 
-  void add(const XmlElement& e, const XmlJournal* changes) {
+  void add(const XmlElement& e) {
     objects.insert(&e);
     const std::string_view tag = e.tag;
     if (tag == "Individual" || tag == "Family" || tag == "SocialEntity" || tag == "Label") {
-      addValue(ids, e, "ID", changes);
+      addValue(ids, e, "ID");
     } else if (tag == "PedigreeLink") {
-      addValue(familyIds, e, "Family", changes);
-      addValue(personIds, e, "Individual", changes);
+      addValue(familyIds, e, "Family");
+      addValue(personIds, e, "Individual");
     } else if (tag == "Twin") {
       allFamilies = true;
     } else if (tag == "EmotionalRelationship" || tag == "SocialRelationship") {
@@ -86,15 +87,16 @@ struct Reach {
 }  // namespace
 
 std::optional<std::unordered_set<const XmlElement*>> objectsToRedraw(const GenogramDocument& doc,
-                                                                     std::span<const XmlElement* const> touched,
-                                                                     const XmlJournal* changes,
+                                                                     std::span<const XmlJournal* const> changes,
                                                                      std::span<const XmlElement* const> also) {
   const XmlElement* root = doc.root.get();
   if (!root) return std::nullopt;
-  std::unordered_set<const XmlElement*> pending(touched.begin(), touched.end());
+  std::unordered_set<const XmlElement*> pending;
+  for (const XmlJournal* journal : changes)
+    for (const XmlElement* e : journal->touched()) pending.insert(e);
   if (pending.erase(root)) return std::nullopt;  // collections came or went
 
-  Reach reach;
+  Reach reach{.changes = changes};
   for (const XmlNode& node : root->kids) {
     if (!node.element) continue;
     const XmlElement& collection = *node.element;
@@ -109,7 +111,7 @@ std::optional<std::unordered_set<const XmlElement*>> objectsToRedraw(const Genog
         case Collection::relationships: reach.allRelationships = true; break;
         case Collection::drawn:
           for (const XmlNode& object : collection.kids)
-            if (object.element && object.element->attr("ID").empty()) reach.add(*object.element, changes);
+            if (object.element && object.element->attr("ID").empty()) reach.add(*object.element);
           break;
       }
     }
@@ -117,12 +119,12 @@ std::optional<std::unordered_set<const XmlElement*>> objectsToRedraw(const Genog
       if (pending.empty()) break;
       if (!object.element || !takeTouched(*object.element, pending)) continue;
       if (kind == Collection::other) return std::nullopt;
-      if (kind != Collection::notDrawn) reach.add(*object.element, changes);
+      if (kind != Collection::notDrawn) reach.add(*object.element);
     }
   }
   // Elements still pending left the tree with the objects that held them.
   for (const XmlElement* e : also)
-    if (e) reach.add(*e, changes);
+    if (e) reach.add(*e);
 
   // A hyperlink is drawn from the person it shows, and its families from it.
   for (const XmlElement* person : doc.individuals()) {

@@ -14,15 +14,14 @@
 
 namespace rw {
 
-// The objects to draw again after a change that touched `touched` (as `changes` recorded them:
-// it tells identifiers an object had before), together with those drawn from the `also` objects
-// (objects whose look changed otherwise, such as by a selection). Nothing when the change reached
-// beyond objects (the document's settings, its GenoMaps, an element no collection holds): the
-// drawing must then be made whole. Objects added by the change are not listed: they are new to
-// the drawing anyway.
+// The objects to draw again after changes that `changes` recorded (their touched elements; they
+// also tell identifiers an object had before), together with those drawn from the `also` objects
+// (objects whose look changed otherwise, such as by a selection). Nothing when the changes
+// reached beyond objects (the document's settings, its GenoMaps, the collections themselves):
+// the drawing must then be made whole. Objects added by the changes are not listed: they are new
+// to the drawing anyway.
 std::optional<std::unordered_set<const XmlElement*>> objectsToRedraw(const GenogramDocument& doc,
-                                                                     std::span<const XmlElement* const> touched,
-                                                                     const XmlJournal* changes,
+                                                                     std::span<const XmlJournal* const> changes,
                                                                      std::span<const XmlElement* const> also = {});
 
 }  // namespace rw

@@ -232,7 +232,6 @@ void App::change(const std::function<void()>& edit) {
     return;
   }
   session_.rememberBeforeEdit();
-  const std::uint64_t before = treeStamp();
   editing_ = true;
   try {
     edit();
@@ -240,38 +239,25 @@ void App::change(const std::function<void()>& edit) {
     // The step stays on the undo stack, so undo restores the state before the edit.
     editing_ = false;
     session_.finishEdit();
-    noteChange(before);
     saveRecoveryCopy();
     redraw();
     throw;
   }
   editing_ = false;
   session_.finishEdit();
-  noteChange(before);
   saveRecoveryCopy();
   redraw();
 }
 
-std::uint64_t App::treeStamp() const { return document().root ? treeChanges(*document().root) : 0; }
-
-void App::noteChange(std::uint64_t before) {
-  const XmlJournal* changes = session_.latestChanges();
-  lastChange_ = changes ? DocumentChange{before, treeStamp(), changes->touched(), changes} : DocumentChange{};
-}
-
 void App::undo() {
-  const std::uint64_t before = treeStamp();
   if (!session_.undo()) return;
-  noteChange(before);
   selection_.keepResolvable(document());
   saveRecoveryCopy();
   redraw();
 }
 
 void App::redo() {
-  const std::uint64_t before = treeStamp();
   if (!session_.redo()) return;
-  noteChange(before);
   selection_.keepResolvable(document());
   saveRecoveryCopy();
   redraw();

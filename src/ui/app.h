@@ -354,10 +354,6 @@ class App {
   // Draws the document (as it is, or during a preview step) into the world with the page
   // outlines, and with the editing handles when asked.
   void drawWorld(const GenogramDocument& doc, bool withHandles);
-  // The document tree's change stamp (0 without a document), and the change from `before` to now
-  // as the latest step recorded it.
-  std::uint64_t treeStamp() const;
-  void noteChange(std::uint64_t before);
   bool previewShowing() const;
   // Freehand ink (canvas_ink.cpp). inkPointerDown gives whether the ink tool took the press.
   bool inkPointerDown(const PointerInput& input);
@@ -374,8 +370,6 @@ class App {
   bool touchMode_ = false;
   bool iosStyle_ = false;
 
-  // How the last edit, undo or redo changed the document, for drawing only what it altered.
-  DocumentChange lastChange_;
   DocumentSession session_;
   Selection selection_;
   Viewport viewport_;

@@ -17,7 +17,7 @@ void App::drawWorld(const GenogramDocument& doc, bool withHandles) {
     };
   }
   drawing_.draw(doc, selection_.keys(), canvasRenderOptions(), viewport_.visibleRect(), host_, std::move(pages),
-                handles, &lastChange_);
+                handles, &session_);
 }
 
 void App::previewBend(Gesture& gesture, const PointerInput& input) {

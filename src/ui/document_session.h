@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "model/document.h"
 #include "ui/undo_stack.h"
@@ -45,10 +46,23 @@ class DocumentSession {
   // and restore, so a view that holds the document's elements can tell that it must look again.
   std::uint64_t revision() const { return revision_; }
 
-  // The journal of the step the document last went through (the edit begun last, or the step
-  // an undo or redo just took): what it touched is what that step changed. Nothing after the
-  // document was replaced.
-  const XmlJournal* latestChanges() const { return latest_; }
+  // A moment of the document, for a view that keeps something made from it: the revision, the
+  // root element and the tree's change stamp (treeChanges).
+  struct Moment {
+    std::uint64_t revision = 0;
+    const XmlElement* root = nullptr;
+    std::uint64_t stamp = 0;
+  };
+  Moment moment() const;
+  // The elements that changes of the document since `then` touched, as the undo records tell
+  // them (in no particular order, with repeats, and with elements no longer in the tree): for
+  // changes within the same revision, or across one edit, undo or redo of recorded changes. An
+  // empty list when the tree has not changed. Nothing when the records cannot tell: another
+  // document, changes while nothing recorded (after an open or a restore), more than one step.
+  std::optional<std::vector<const XmlElement*>> touchedSince(const Moment& then) const;
+  // The journals whose records make up touchedSince (none when the tree has not changed); each
+  // also tells what the attributes of its touched elements were before it.
+  std::optional<std::vector<const XmlJournal*>> journalsSince(const Moment& then) const;
 
   const UndoStack& undoStack() const { return undo_; }
   const UndoStack& redoStack() const { return redo_; }
@@ -66,12 +80,19 @@ class DocumentSession {
   // The step that records the document's changes from now on (none for a replaced document).
   void recordInto(UndoStep& step);
   void stopRecording();
+  // After a step from one revision to the next: the journal that recorded before it stays known
+  // while a stack keeps it, with the tree's stamp before the step and whether the step changed
+  // only what journals recorded.
+  void followFrom(const XmlJournal* before, std::uint64_t stampBefore, bool recordedStep);
+  std::uint64_t stamp() const;
 
   GenogramDocument doc_ = GenogramDocument::blank();
   std::string name_{untitledName};
   UndoStack undo_, redo_;
   XmlJournal* recording_ = nullptr;
-  const XmlJournal* latest_ = nullptr;
+  const XmlJournal* recordedBefore_ = nullptr;  // recorded the revision before this one (see followFrom)
+  bool recordedStep_ = false;                     // the step into this revision is in the records
+  std::uint64_t stampBeforeStep_ = 0;              // the tree's change stamp just before that step
   const XmlElement* editRoot_ = nullptr;  // the root an edit began with
   std::uint64_t revision_ = 0;
 };

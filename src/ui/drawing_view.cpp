@@ -190,38 +190,32 @@ std::optional<std::size_t> addSpans(std::string_view markup, std::size_t offset,
 
 std::optional<std::unordered_set<const XmlElement*>> DrawingView::reusable(
     const GenogramDocument& doc, const std::unordered_set<std::string>& selected, RenderOptions& options,
-    std::optional<DrawingRect> visible, const std::string& under, const DocumentChange* change) const {
-  if (!drawn_ || !doc.root || drawn_->root != doc.root.get() || drawn_->under != under) return std::nullopt;
+    std::optional<DrawingRect> visible, const std::string& under, const DocumentSession* session) const {
+  if (!drawn_ || !session || &doc != &session->document() || drawn_->under != under) return std::nullopt;
   // The drawn part stays while it covers the view.
   if (visible.has_value() != cull_.has_value()) return std::nullopt;
   if (visible && cull_ && !needsDrawing(visible, options.smallestText)) options.cullTo = cull_;
   if (!drawSame(drawn_->options, options) || drawn_->map != doc.activeMap() || drawn_->today != todayKey())
     return std::nullopt;
-  const std::uint64_t stamp = treeChanges(*doc.root);
-  std::span<const XmlElement* const> touched;
-  const XmlJournal* changes = nullptr;
-  if (stamp != drawn_->stamp) {
-    if (!change || change->from != drawn_->stamp || change->to != stamp) return std::nullopt;
-    touched = change->touched;
-    changes = change->changes;
-  }
+  const std::optional<std::vector<const XmlJournal*>> changes = session->journalsSince(drawn_->moment);
+  if (!changes) return std::nullopt;
   // Objects selected before or now and not both look different.
   std::vector<const XmlElement*> reselected;
   for (const auto* keys : {&drawn_->selection, &selected})
     for (const std::string& key : *keys)
       if (!(keys == &selected ? drawn_->selection : selected).count(key))
         reselected.push_back(findObject(doc, key).object);
-  return objectsToRedraw(doc, touched, changes, reselected);
+  return objectsToRedraw(doc, *changes, reselected);
 }
 
 void DrawingView::draw(const GenogramDocument& doc, const std::vector<std::string>& selection, RenderOptions options,
                        std::optional<DrawingRect> visible, Host& host, std::string under, const Overlay& over,
-                       const DocumentChange* change) {
+                       const DocumentSession* session) {
   steps_.reset();
   if (visible) options.cullTo = drawnAround(*visible);
   std::unordered_set<std::string> selected(selection.begin(), selection.end());
   const std::optional<std::unordered_set<const XmlElement*>> redrawn =
-      reusable(doc, selected, options, visible, under, change);
+      reusable(doc, selected, options, visible, under, session);
   SvgRenderer renderer(doc, doc.activeMap(), selected, options);
 
   // The markup is written into the renderer's buffer: the canvas's markup under the drawing, each
@@ -265,13 +259,13 @@ void DrawingView::draw(const GenogramDocument& doc, const std::vector<std::strin
   if (replaced) liveStroke_ = false;
   cull_ = options.cullTo;
   texts_ = texts;
-  if (!spansKnown || !doc.root) {
+  if (!spansKnown || !session || &doc != &session->document()) {
     drawn_.reset();
     return;
   }
   options.pictures = nullptr;
-  drawn_ = Drawn{doc.root.get(), treeChanges(*doc.root), doc.activeMap(), renderer.today(), std::move(under),
-                 std::move(selected), std::move(options), std::move(items)};
+  drawn_ = Drawn{session->moment(), doc.activeMap(), renderer.today(), std::move(under), std::move(selected),
+                 std::move(options), std::move(items)};
 }
 
 bool DrawingView::needsDrawing(std::optional<DrawingRect> visible, double smallestText) const {

@@ -19,18 +19,11 @@
 #include "model/document.h"
 #include "model/xml_journal.h"
 #include "render/renderer.h"
+#include "ui/document_session.h"
 #include "ui/host.h"
 #include "ui/patched_region.h"
 
 namespace rw::ui {
-
-// How the document changed since a state of its tree: from the tree's stamp `from` (treeChanges)
-// to `to`, touching only `touched`, as `changes` recorded them (it tells what attributes were).
-struct DocumentChange {
-  std::uint64_t from = 0, to = 0;
-  std::vector<const XmlElement*> touched;
-  const XmlJournal* changes = nullptr;
-};
 
 class DrawingView {
  public:
@@ -42,12 +35,13 @@ class DrawingView {
 
   // Draws `under`, the document's active GenoMap with the selection and options around the
   // visible part (all of it when that is unknown) and what `over` adds, replacing or patching
-  // what the page holds. When the page holds a drawing of the same document that is still right
-  // but for `change` and the selection, only the objects these may have altered are drawn again
-  // (the drawn part is kept while it covers the view).
+  // what the page holds. When the document is the session's and the page holds a drawing of it
+  // that is still right but for the changes the session recorded since and the selection, only
+  // the objects these may have altered are drawn again (the drawn part is kept while it covers
+  // the view).
   void draw(const GenogramDocument& doc, const std::vector<std::string>& selection, RenderOptions options,
             std::optional<DrawingRect> visible, Host& host, std::string under = {}, const Overlay& over = {},
-            const DocumentChange* change = nullptr);
+            const DocumentSession* session = nullptr);
   // Whether a view showing `visible` lies outside the drawn part, zooming in has made the drawn
   // part far larger than needed, or the view's smallest legible text would add or leave out texts.
   bool needsDrawing(std::optional<DrawingRect> visible, double smallestText) const;
@@ -92,8 +86,7 @@ class DrawingView {
   // What the drawing the page holds was made from, while it is right for it: each object's
   // element with its place among the world's elements.
   struct Drawn {
-    const XmlElement* root = nullptr;
-    std::uint64_t stamp = 0;
+    DocumentSession::Moment moment;
     std::string map, today, under;
     std::unordered_set<std::string> selection;
     RenderOptions options;
@@ -105,7 +98,8 @@ class DrawingView {
                                                                 const std::unordered_set<std::string>& selected,
                                                                 RenderOptions& options,
                                                                 std::optional<DrawingRect> visible,
-                                                                const std::string& under, const DocumentChange* change) const;
+                                                                const std::string& under,
+                                                                const DocumentSession* session) const;
 
   PatchedRegion world_{"world"};
   std::optional<Drawn> drawn_;

@@ -19,19 +19,28 @@ namespace rw::ui {
 
 class App;
 
+// The problem spotter's findings for one state of the document and one day: the count, and the
+// list when it was asked for.
+struct FoundProblems {
+  const XmlElement* root = nullptr;
+  std::uint64_t changes = 0;
+  int today = 0;
+  std::size_t count = 0;
+  std::optional<std::vector<Problem>> list;
+};
+// The findings for the document as it is today, looked for again only when the document or the
+// day changed since `kept`; `listed` asks for the list too (the Problems pane), else the checks
+// only count (the badge), which spares every message.
+const FoundProblems& currentProblems(const GenogramDocument& doc, int today, bool listed,
+                                     std::optional<FoundProblems>& kept);
+
 // What the inspector remembers between redraws.
 struct InspectorState {
   // The selection (keys joined by commas) the Details pane last showed: the pane scrolls to the
   // top when it changes.
   std::optional<std::string> shownSelection;
-  // The problems last found, with the document (its root and its changes) and the day they were
-  // found for: a redraw that changed none of these counts them again without looking.
-  struct FoundProblems {
-    const XmlElement* root = nullptr;
-    std::uint64_t changes = 0;
-    int today = 0;
-    std::vector<Problem> list;
-  };
+  // The problems of the document (its root and its changes) on the day they were found for:
+  // counted for the badge, and listed only while the Problems pane shows (currentProblems).
   std::optional<FoundProblems> problems;
   // The ink conversion form: the ink it was filled for (keys, one per line) and its choices.
   std::string inkScope, inkType, inkFrom, inkTo;

@@ -1,9 +1,24 @@
-// The Problems pane: the problem spotter's findings, each a button that shows its object.
+// The Problems pane: the problem spotter's findings, each a button that shows its object, and
+// the findings kept for the badge.
 #include "render/markup.h"
 #include "ui/icons.h"
 #include "ui/inspector.h"
 
 namespace rw::ui {
+
+const FoundProblems& currentProblems(const GenogramDocument& doc, int today, bool listed,
+                                     std::optional<FoundProblems>& kept) {
+  const std::uint64_t changes = doc.root ? treeChanges(*doc.root) : 0;
+  if (!kept || kept->root != doc.root.get() || kept->changes != changes || kept->today != today) {
+    kept = FoundProblems{doc.root.get(), changes, today, 0, std::nullopt};
+    if (!listed) kept->count = countProblems(doc, today);
+  }
+  if (listed && !kept->list) {
+    kept->list = findProblems(doc, today);
+    kept->count = kept->list->size();
+  }
+  return *kept;
+}
 
 std::string problemsMarkup(const std::vector<Problem>& problems) {
   std::string markup;

@@ -1,7 +1,6 @@
 #include "ui/navigator.h"
 
 #include <algorithm>
-#include <numeric>
 
 #include "edit/bookmarks.h"
 #include "edit/genomaps.h"
@@ -13,89 +12,14 @@
 
 namespace rw::ui {
 
-std::string searchHaystack(const XmlElement& person, std::string_view displayName) {
-  std::string haystack(displayName);
-  haystack += " | ";
-  haystack += person.attr("ID");
-  for (std::string_view path :
-       {"Birth/Date", "Birth/Place", "Death/Date", "Death/Place", "Occupation", "Comment", "Name/Nick"}) {
-    haystack += " | ";
-    haystack += pathText(&person, path);
-  }
-  return haystack;
-}
-
-namespace {
-
-// The ranks of the names from what the collation said before, when it knew every one.
-std::optional<std::vector<int>> knownRanks(const std::vector<std::string>& names, const NameRanks& known) {
-  std::vector<int> ranks;
-  ranks.reserve(names.size());
-  int last = 0;
-  for (const std::string& name : names) {
-    if (name.empty()) {
-      ranks.push_back(-1);  // placed after the named below
-      continue;
-    }
-    auto it = known.rank.find(name);
-    if (it == known.rank.end()) return std::nullopt;
-    ranks.push_back(it->second);
-    last = std::max(last, it->second);
-  }
-  for (int& rank : ranks)
-    if (rank < 0) rank = last + 1;
-  return ranks;
-}
-
-}  // namespace
-
-PeopleOrder sortPeople(const GenogramDocument& doc, NameRanks& known) {
-  std::vector<XmlElement*> people = doc.people();
-  std::vector<std::string> names;
-  names.reserve(people.size());
-  // People are no hyperlinks, so their names need no lookup of the person a copy stands for.
-  for (const XmlElement* person : people) names.push_back(doc.displayName(person));
-  std::optional<std::vector<int>> ranks = knownRanks(names, known);
-  if (!ranks) {
-    // One call of the collation service for the whole list; unnamed people rank last.
-    ranks = compareTextRanks(names);
-    known.rank.clear();
-    for (std::size_t i = 0; i < names.size(); ++i)
-      if (!names[i].empty()) known.rank[names[i]] = (*ranks)[i];
-  }
-  std::vector<std::size_t> indices(people.size());
-  std::iota(indices.begin(), indices.end(), 0);
-  std::stable_sort(indices.begin(), indices.end(), [&](std::size_t a, std::size_t b) { return (*ranks)[a] < (*ranks)[b]; });
-  PeopleOrder order;
-  order.entries.reserve(people.size());
-  for (std::size_t i : indices) order.entries.push_back({people[i], std::move(names[i]), {}});
-  return order;
-}
-
-void addSearchTexts(PeopleOrder& order) {
-  if (order.searchable) return;
-  for (PeopleOrder::Entry& entry : order.entries) entry.haystack = lowerCase(searchHaystack(*entry.person, entry.name));
-  order.searchable = true;
-}
-
-std::vector<const PeopleOrder::Entry*> listedPeople(const PeopleOrder& order, std::string_view searchText) {
-  std::vector<const PeopleOrder::Entry*> listed;
-  const std::string wanted = lowerCase(searchText);
-  for (const PeopleOrder::Entry& entry : order.entries) {
-    if (listed.size() == kListedPeopleLimit) break;
-    if (wanted.empty() || entry.haystack.find(wanted) != std::string::npos) listed.push_back(&entry);
-  }
-  return listed;
-}
-
 const PeopleOrder& currentPeopleOrder(const App& app, NavigatorState& state) {
-  const std::uint64_t revision = app.session().revision();
-  if (state.orderRevision != revision) {
-    state.order = sortPeople(app.document(), state.names);
-    state.orderRevision = revision;
-  }
-  if (!app.display().searchText.empty()) addSearchTexts(state.order);
-  return state.order;
+  const DocumentSession& session = app.session();
+  std::optional<std::vector<const XmlElement*>> touched;
+  if (state.peopleSeen) touched = session.touchedSince(*state.peopleSeen);
+  state.people.update(app.document(), touched);
+  state.peopleSeen = session.moment();
+  if (!app.display().searchText.empty()) addSearchTexts(state.people.order());
+  return state.people.order();
 }
 
 void App::onInput(std::string_view id, std::string_view value) {

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "model/document.h"
+#include "ui/document_session.h"
+#include "ui/kept_people_order.h"
 #include "ui/patched_region.h"
 #include "ui/popup_menu.h"
 
@@ -19,54 +21,18 @@ namespace rw::ui {
 
 class App;
 
-// The list shows at most this many people.
-inline constexpr std::size_t kListedPeopleLimit = 500;
-
-// The people of the whole document in the list's order: those with a display name first, then
-// by display name with the platform's collation, document order among equals. Made for one
-// revision of the document and reused by the keystrokes and redraws that follow while the
-// document stays the same; the texts a search looks in are added at the first search.
-struct PeopleOrder {
-  struct Entry {
-    XmlElement* person = nullptr;
-    std::string name;      // the display name, empty when the person has none
-    std::string haystack;  // lower-cased: name, ID, birth and death dates and places, occupation,
-                           // comment and nickname, joined by " | " (see addSearchTexts)
-  };
-  std::vector<Entry> entries;
-  bool searchable = false;  // the entries' haystacks are filled
-};
-
-// The collation's order of the names it was last asked about, by name. A sort whose names are
-// all known takes their order from here without asking the collation again: an order of names
-// holds for any of them. Names never met before make the collation order the whole list anew.
-struct NameRanks {
-  std::unordered_map<std::string, int> rank;
-};
-
-// What the navigator keeps between redraws: the order of the document's people for the revision
-// it was made for, the collation's ranks of names, and what the page holds (its regions are drawn
+// What the navigator keeps between redraws: the order of the document's people, kept in step with
+// the document (ui/kept_people_order.h), and what the page holds (its regions are drawn
 // by renderPeople and renderMapTabs, regions.h).
 struct NavigatorState {
-  PeopleOrder order;
-  std::optional<std::uint64_t> orderRevision;
-  NameRanks names;
+  KeptPeopleOrder people;
+  std::optional<DocumentSession::Moment> peopleSeen;  // the document's moment the order was brought to
   PatchedRegion rows{"people"};
   PatchedRegion tabs{"mapTabs"};
 };
 
-// The text a search looks in for a person, not yet lower-cased.
-std::string searchHaystack(const XmlElement& person, std::string_view displayName);
-// The people of the document in the list's order (see PeopleOrder), without search texts.
-PeopleOrder sortPeople(const GenogramDocument& doc, NameRanks& names);
-// Fills the entries' search texts, once.
-void addSearchTexts(PeopleOrder& order);
-// The entries the list shows for a search text (matched literally, case-insensitively, in the
-// haystack), at most kListedPeopleLimit, in the order's order. The empty text keeps everyone;
-// any other needs the search texts.
-std::vector<const PeopleOrder::Entry*> listedPeople(const PeopleOrder& order, std::string_view searchText);
-// The order for the app's document, made again only when the document changed since, with the
-// search texts when the search field holds a text.
+// The order for the app's document, brought up to date with what changed since the last call,
+// with the search texts when the search field holds a text.
 const PeopleOrder& currentPeopleOrder(const App& app, NavigatorState& state);
 
 // The rows of the people list (one `li` per listed person, keyed by its object key).

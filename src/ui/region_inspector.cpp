@@ -54,20 +54,15 @@ void renderInspector(const App& app, InspectorState& state, Host& host) {
   }
   host.setAttr("detailsToggle", "aria-expanded", app.display().inspectorHidden ? "false" : "true");
 
-  // The badge counts on every redraw, whichever pane shows: again when the document changed.
-  const GenogramDocument& doc = app.document();
-  const int today = localToday();
-  const std::uint64_t changes = doc.root ? treeChanges(*doc.root) : 0;
-  if (!state.problems || state.problems->root != doc.root.get() || state.problems->changes != changes ||
-      state.problems->today != today)
-    state.problems = InspectorState::FoundProblems{doc.root.get(), changes, today, findProblems(doc, today)};
-  const std::vector<Problem>& problems = state.problems->list;
-  host.setText("problemCount", problems.empty() ? std::string() : std::to_string(problems.size()));
+  // The badge counts on every redraw, whichever pane shows; the list is made for the pane alone.
+  const bool listShown = !details && !app.display().inspectorHidden;
+  const FoundProblems& found = currentProblems(app.document(), localToday(), listShown, state.problems);
+  host.setText("problemCount", found.count == 0 ? std::string() : std::to_string(found.count));
 
   // Only the pane the user can see is filled.
   if (app.display().inspectorHidden) return;
   if (!details) {
-    host.setHtml("problems", problemsMarkup(problems));
+    host.setHtml("problems", problemsMarkup(*found.list));
     return;
   }
   host.setHtml("props", detailsMarkup(app, state));

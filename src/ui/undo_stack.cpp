@@ -15,6 +15,12 @@ UndoStep UndoStack::pop() {
   return step;
 }
 
+bool UndoStack::holds(const XmlJournal* changes) const {
+  for (const UndoStep& step : steps_)
+    if (step.changes.get() == changes) return true;
+  return false;
+}
+
 std::size_t UndoStack::bytes() const {
   std::size_t total = 0;
   for (const UndoStep& step : steps_)

@@ -28,6 +28,8 @@ class UndoStack {
   UndoStep& top() { return steps_.back(); }
   std::size_t size() const { return steps_.size(); }
   bool empty() const { return steps_.empty(); }
+  // Whether one of the steps holds the journal.
+  bool holds(const XmlJournal* changes) const;
   void clear() { steps_.clear(); }
   // Bytes the steps' records hold (replaced documents not counted).
   std::size_t bytes() const;

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "edit/day_numbers.h"
+#include "edit/gedcom_import.h"
 #include "edit/problems.h"
 
 namespace rw {
@@ -82,9 +85,12 @@ Parts withChildren(Parts parts, const std::vector<Person>& children, const std::
   return parts;
 }
 
+// The problems as lines; every case also checks that the checks' count alone agrees.
 std::vector<std::string> problemLines(const std::string& xml, int today) {
+  const GenogramDocument doc = GenogramDocument::parse(xml);
   std::vector<std::string> lines;
-  for (const Problem& p : findProblems(GenogramDocument::parse(xml), today)) lines.push_back(problemLine(p));
+  for (const Problem& p : findProblems(doc, today)) lines.push_back(problemLine(p));
+  EXPECT_EQ(countProblems(doc, today), lines.size()) << "counted without the messages";
   return lines;
 }
 
@@ -364,6 +370,21 @@ TEST(FindProblems, OddDocumentsGiveNoErrors) {
         "data\tind2\tThe date '0-0-0' is invalid for the death of ind2-name",
         "data\tind2\tind2-name is not linked to anyone in the family tree"}},
   });
+}
+
+TEST(CountProblems, AgreesWithTheListOnRealDocuments) {
+  const int today = day("2026-06-14");
+  std::size_t found = 0;
+  for (const char* name : {"IvarKingOfDublin.ged", "kennedy.ged", "EnglishTudorRoyalFamily.ged", "bach.ged",
+                           "washington.ged", "Harry-Potter-Family-Tree.ged"}) {
+    std::ifstream in(std::string(RW_FIXTURES) + "/gedcom/" + name, std::ios::binary);
+    const GenogramDocument doc = readGedcom(std::string(std::istreambuf_iterator<char>(in), {}));
+    const std::size_t listed = findProblems(doc, today).size();
+    EXPECT_EQ(countProblems(doc, today), listed) << name;
+    found += listed;
+  }
+  EXPECT_GT(found, 10u) << "documents with findings, so that the count is put to the test";
+  EXPECT_EQ(countProblems(GenogramDocument(), today), 0u) << "no document";
 }
 
 TEST(ProblemLine, KeepsEachProblemOnOneLine) {

@@ -401,6 +401,31 @@ TEST_F(InspectorTest, ProblemsAreCountedAndShowTheirObject) {
   EXPECT_EQ(a.display().inspectorTab, InspectorTab::details);
 }
 
+TEST_F(InspectorTest, TheBadgeFollowsEveryChangeWhicheverPaneShows) {
+  App& a = open();
+  select({});
+  auto moveSon = [&](double y) { a.change([&] { a.editableDocument().setPos(object("ind3"), {50, y}); }); };
+  const std::string hint = "No problems found.";
+  moveSon(10);  // above the couple line: one problem
+  EXPECT_EQ(host.text["problemCount"], "1") << "counted with the Details pane showing";
+  a.undo();
+  EXPECT_EQ(host.text["problemCount"], "") << "undo";
+  a.redo();
+  EXPECT_EQ(host.text["problemCount"], "1") << "redo";
+  a.runCommand("tab:problems");
+  EXPECT_NE(host.html["problems"].find("The child Kid should appear below the family line"), std::string::npos)
+      << "the list is made when the pane shows, for the same state the badge counted";
+  moveSon(-200);
+  EXPECT_EQ(host.text["problemCount"], "");
+  EXPECT_NE(host.html["problems"].find(hint), std::string::npos) << "the shown list follows the change";
+  a.runCommand("panelRight");  // the inspector hidden
+  moveSon(20);
+  EXPECT_EQ(host.text["problemCount"], "1") << "the badge counts while the pane is hidden";
+  a.runCommand("panelRight");
+  EXPECT_EQ(host.html["problems"].find(hint), std::string::npos) << "shown again: the list of the counted state";
+  EXPECT_NE(host.html["problems"].find("showObject:ind3"), std::string::npos);
+}
+
 TEST_F(InspectorTest, NoProblemsHint) {
   boot();
   app->runCommand("tab:problems");

@@ -131,34 +131,40 @@ class CountingCollation : public platform::Collation {
 
 // The list is ordered by one call of the collation for the whole list, and only when a name
 // appears that it has not ordered yet; an order of names holds for any of them.
-TEST_F(NavigatorTest, TheCollationIsAskedOncePerListAndOnlyForNamesItHasNotSeen) {
+TEST_F(NavigatorTest, TheCollationOrdersTheListOnceAndPlacesANewNameByAFewComparisons) {
   auto counting = std::make_shared<CountingCollation>(platform::services().collation);
   platform::Services services = platform::services();
   services.collation = counting;
   platform::installServices(services);
   App& a = open();
   EXPECT_EQ(counting->lists, 1);
-  EXPECT_EQ(counting->pairs, 0) << "never one comparison at a time";
+  EXPECT_EQ(counting->pairs, 0) << "the whole list at once";
   a.runCommand("female");  // an unnamed person
   a.onInput("search", "a");
   a.onInput("search", "an");
   EXPECT_EQ(counting->lists, 1) << "the names were all known";
+  EXPECT_EQ(counting->pairs, 0);
   a.onInput("search", "");
   a.selection().replace({"ind00006"});
   a.change([&] { setPathText(*a.selection().single(a.editableDocument()), "Name/Display", "Bodil"); });
-  EXPECT_EQ(counting->lists, 2) << "a new name";
+  EXPECT_EQ(counting->lists, 1) << "a new name is placed among the known ones";
+  EXPECT_GT(counting->pairs, 0);
+  EXPECT_LE(counting->pairs, 4) << "one comparison per halving of the five known names, and one for equality";
   EXPECT_EQ(rows(), (std::vector<std::string>{"ind00001", "ind00006", "ind00002", "ind00004", "ind00005", "ind00003",
                                                "ind00008"}))
       << "Bodil between Anna and carl; the two unnamed last, in document order";
+  const int pairs = counting->pairs;
   a.runCommand("male");
-  EXPECT_EQ(counting->lists, 2) << "Bodil is known now";
+  EXPECT_EQ(counting->pairs, pairs) << "Bodil is known now";
   EXPECT_EQ(rows(), (std::vector<std::string>{"ind00001", "ind00006", "ind00002", "ind00004", "ind00005", "ind00003",
                                                "ind00008", "ind00009"}))
       << "the known order, with the new unnamed person last";
   a.undo();
   a.undo();
-  EXPECT_EQ(counting->lists, 3) << "Frida was not among the names of the last order";
+  EXPECT_EQ(counting->lists, 1) << "Frida's place is still known";
   EXPECT_EQ(rows()[1], "ind00002");
+  a.openDocument(GenogramDocument::parse(sheetsXml()), "again.gno");
+  EXPECT_EQ(counting->lists, 1) << "another document with names all known";
 }
 
 TEST_F(NavigatorTest, AtMostFiveHundredRows) {

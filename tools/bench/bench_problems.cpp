@@ -4,6 +4,7 @@
 // planted faults (unreadable dates, siblings born too close, children drawn above the line).
 // The baseline reads every birth and death date's sort key, the least any check of the dates
 // must do; the spotter's time over it is the cost of the links, families and messages.
+// "CountProblems" runs the same checks without making the messages (the inspector's badge).
 //
 //   build/native/bin/bench_problems --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
 
@@ -177,6 +178,16 @@ void BM_FindProblems(benchmark::State& state) {
   state.counters["problems"] = static_cast<double>(problems);
 }
 
+// The same checks counting only, as the inspector's badge asks on every change.
+void BM_CountProblems(benchmark::State& state) {
+  rw::platform::installNativeServices();
+  const rw::GenogramDocument& doc = documentOf(static_cast<int>(state.range(0)));
+  std::size_t problems = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(problems = rw::countProblems(doc, kToday));
+  setCounters(state, doc);
+  state.counters["problems"] = static_cast<double>(problems);
+}
+
 void BM_ReadDatesBaseline(benchmark::State& state) {
   rw::platform::installNativeServices();
   const rw::GenogramDocument& doc = documentOf(static_cast<int>(state.range(0)));
@@ -192,6 +203,7 @@ void BM_ReadDatesBaseline(benchmark::State& state) {
 }
 
 BENCHMARK(BM_FindProblems)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CountProblems)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadDatesBaseline)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
