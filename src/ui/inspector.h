@@ -13,6 +13,7 @@
 
 #include "edit/problems.h"
 #include "model/document.h"
+#include "ui/document_session.h"
 #include "ui/panel_writer.h"
 
 namespace rw::ui {
@@ -22,16 +23,17 @@ class App;
 // The problem spotter's findings for one state of the document and one day: the count, and the
 // list when it was asked for.
 struct FoundProblems {
-  const XmlElement* root = nullptr;
-  std::uint64_t changes = 0;
+  DocumentSession::Moment moment;
   int today = 0;
   std::size_t count = 0;
   std::optional<std::vector<Problem>> list;
 };
-// The findings for the document as it is today, looked for again only when the document or the
-// day changed since `kept`; `listed` asks for the list too (the Problems pane), else the checks
-// only count (the badge), which spares every message.
-const FoundProblems& currentProblems(const GenogramDocument& doc, int today, bool listed,
+// The findings for the session's document as it is today, looked for again only when the
+// document or the day changed since `kept`; `listed` asks for the list too (the Problems pane),
+// else the checks only count (the badge), which spares every message. A change of the document's
+// settings alone (switching GenoMaps) keeps the count, which reads none of them; the list's
+// messages name people as the settings say, so it is made again.
+const FoundProblems& currentProblems(const DocumentSession& session, int today, bool listed,
                                      std::optional<FoundProblems>& kept);
 
 // What the inspector remembers between redraws.

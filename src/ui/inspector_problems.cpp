@@ -1,16 +1,45 @@
 // The Problems pane: the problem spotter's findings, each a button that shows its object, and
 // the findings kept for the badge.
+#include <unordered_set>
+
 #include "render/markup.h"
 #include "ui/icons.h"
 #include "ui/inspector.h"
 
 namespace rw::ui {
 
-const FoundProblems& currentProblems(const GenogramDocument& doc, int today, bool listed,
+namespace {
+
+// Whether every element the changes since `then` touched lies in the document's settings.
+bool onlySettingsChanged(const DocumentSession& session, const DocumentSession::Moment& then) {
+  const std::optional<std::vector<const XmlElement*>> touched = session.touchedSince(then);
+  if (!touched) return false;
+  std::unordered_set<const XmlElement*> settings;
+  std::vector<const XmlElement*> pending{firstChild(session.document().root.get(), "Global")};
+  while (!pending.empty()) {
+    const XmlElement* e = pending.back();
+    pending.pop_back();
+    if (!e) continue;
+    settings.insert(e);
+    for (const XmlNode& kid : e->kids) pending.push_back(kid.element.get());
+  }
+  for (const XmlElement* e : *touched)
+    if (!settings.count(e)) return false;
+  return true;
+}
+
+}  // namespace
+
+const FoundProblems& currentProblems(const DocumentSession& session, int today, bool listed,
                                      std::optional<FoundProblems>& kept) {
-  const std::uint64_t changes = doc.root ? treeChanges(*doc.root) : 0;
-  if (!kept || kept->root != doc.root.get() || kept->changes != changes || kept->today != today) {
-    kept = FoundProblems{doc.root.get(), changes, today, 0, std::nullopt};
+  const GenogramDocument& doc = session.document();
+  const DocumentSession::Moment now = session.moment();
+  const bool sameDocument = kept && kept->moment.root == now.root && kept->today == today;
+  if (sameDocument && kept->moment.stamp != now.stamp && onlySettingsChanged(session, kept->moment)) {
+    kept->moment = now;
+    kept->list.reset();
+  } else if (!sameDocument || kept->moment.stamp != now.stamp) {
+    kept = FoundProblems{now, today, 0, std::nullopt};
     if (!listed) kept->count = countProblems(doc, today);
   }
   if (listed && !kept->list) {

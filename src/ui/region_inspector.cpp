@@ -56,7 +56,7 @@ void renderInspector(const App& app, InspectorState& state, Host& host) {
 
   // The badge counts on every redraw, whichever pane shows; the list is made for the pane alone.
   const bool listShown = !details && !app.display().inspectorHidden;
-  const FoundProblems& found = currentProblems(app.document(), localToday(), listShown, state.problems);
+  const FoundProblems& found = currentProblems(app.session(), localToday(), listShown, state.problems);
   host.setText("problemCount", found.count == 0 ? std::string() : std::to_string(found.count));
 
   // Only the pane the user can see is filled.

@@ -415,6 +415,10 @@ TEST_F(InspectorTest, TheBadgeFollowsEveryChangeWhicheverPaneShows) {
   a.runCommand("tab:problems");
   EXPECT_NE(host.html["problems"].find("The child Kid should appear below the family line"), std::string::npos)
       << "the list is made when the pane shows, for the same state the badge counted";
+  a.change([&] { a.editableDocument().activeMap("Elsewhere"); });
+  EXPECT_EQ(host.text["problemCount"], "1") << "a change of the settings alone keeps the count";
+  EXPECT_NE(host.html["problems"].find("The child Kid should appear below the family line"), std::string::npos);
+  a.change([&] { a.editableDocument().activeMap(""); });
   moveSon(-200);
   EXPECT_EQ(host.text["problemCount"], "");
   EXPECT_NE(host.html["problems"].find(hint), std::string::npos) << "the shown list follows the change";
