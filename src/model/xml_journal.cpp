@@ -38,18 +38,31 @@ void XmlJournal::stop() {
 }
 
 void XmlJournal::touch(XmlElement& element) {
-  if (index_.count(&element)) return;
+  const std::uint64_t stamp = group_->group()->changes_;
+  if (auto it = index_.find(&element); it != index_.end()) {
+    kept_[it->second].lastTouched = stamp;
+    return;
+  }
   index_.emplace(&element, kept_.size());
-  kept_.push_back({&element, XmlStore::attrsHeld(element), XmlStore::kidsHeld(element)});
+  kept_.push_back({&element, XmlStore::attrsHeld(element), XmlStore::kidsHeld(element), stamp});
   group_->group()->copyListsForChange(element);
 }
 
 void XmlJournal::swap() {
-  group_->group()->changes_ = XmlStore::nextChange();
+  const std::uint64_t stamp = XmlStore::nextChange();
+  group_->group()->changes_ = stamp;
   for (Kept& k : kept_) {
     std::swap(XmlStore::attrsHeld(*k.element), k.attrs);
     std::swap(XmlStore::kidsHeld(*k.element), k.kids);
+    k.lastTouched = stamp;
   }
+}
+
+std::vector<const XmlElement*> XmlJournal::touchedAfter(std::uint64_t stamp) const {
+  std::vector<const XmlElement*> out;
+  for (const Kept& k : kept_)
+    if (k.lastTouched > stamp) out.push_back(k.element);
+  return out;
 }
 
 std::optional<std::string_view> XmlJournal::keptAttr(const XmlElement& element, std::string_view name) const {

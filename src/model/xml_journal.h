@@ -43,6 +43,9 @@ class XmlJournal {
   // Whether any element was touched, and which (in the order they were first touched).
   bool empty() const { return kept_.empty(); }
   std::vector<const XmlElement*> touched() const;
+  // Those touched (or swapped) after the tree had the change stamp `stamp` (treeChanges): stamps
+  // only grow, so a view that noted the stamp learns what changed since.
+  std::vector<const XmlElement*> touchedAfter(std::uint64_t stamp) const;
   // Bytes of the lists kept.
   std::size_t bytes() const;
   // The value an attribute of a touched element has in the kept lists (the tree as it was when
@@ -59,6 +62,7 @@ class XmlJournal {
     XmlElement* element;
     XmlAttrs::Block* attrs;  // as the element's XmlAttrs holds it
     std::uint64_t kids;      // as the element's XmlKids holds it
+    std::uint64_t lastTouched;  // the tree's change stamp at the element's latest change
   };
   // Called by the store before the element's lists change.
   void touch(XmlElement& element);

@@ -88,12 +88,13 @@ struct Reach {
 
 std::optional<std::unordered_set<const XmlElement*>> objectsToRedraw(const GenogramDocument& doc,
                                                                      std::span<const XmlJournal* const> changes,
+                                                                     std::uint64_t since,
                                                                      std::span<const XmlElement* const> also) {
   const XmlElement* root = doc.root.get();
   if (!root) return std::nullopt;
   std::unordered_set<const XmlElement*> pending;
   for (const XmlJournal* journal : changes)
-    for (const XmlElement* e : journal->touched()) pending.insert(e);
+    for (const XmlElement* e : journal->touchedAfter(since)) pending.insert(e);
   if (pending.erase(root)) return std::nullopt;  // collections came or went
 
   Reach reach{.changes = changes};

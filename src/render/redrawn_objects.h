@@ -14,14 +14,16 @@
 
 namespace rw {
 
-// The objects to draw again after changes that `changes` recorded (their touched elements; they
-// also tell identifiers an object had before), together with those drawn from the `also` objects
+// The objects to draw again after the changes that `changes` recorded since the tree's change
+// stamp `since` (the elements they touched after it; they also tell identifiers an object had
+// before), together with those drawn from the `also` objects
 // (objects whose look changed otherwise, such as by a selection). Nothing when the changes
 // reached beyond objects (the document's settings, its GenoMaps, the collections themselves):
 // the drawing must then be made whole. Objects added by the changes are not listed: they are new
 // to the drawing anyway.
 std::optional<std::unordered_set<const XmlElement*>> objectsToRedraw(const GenogramDocument& doc,
                                                                      std::span<const XmlJournal* const> changes,
+                                                                     std::uint64_t since,
                                                                      std::span<const XmlElement* const> also = {});
 
 }  // namespace rw

@@ -53,7 +53,7 @@ std::optional<std::vector<const XmlElement*>> DocumentSession::touchedSince(cons
   if (!journals) return std::nullopt;
   std::vector<const XmlElement*> touched;
   for (const XmlJournal* journal : *journals) {
-    const std::vector<const XmlElement*> some = journal->touched();
+    const std::vector<const XmlElement*> some = journal->touchedAfter(then.stamp);
     touched.insert(touched.end(), some.begin(), some.end());
   }
   return touched;

@@ -60,8 +60,9 @@ class DocumentSession {
   // empty list when the tree has not changed. Nothing when the records cannot tell: another
   // document, changes while nothing recorded (after an open or a restore), more than one step.
   std::optional<std::vector<const XmlElement*>> touchedSince(const Moment& then) const;
-  // The journals whose records make up touchedSince (none when the tree has not changed); each
-  // also tells what the attributes of its touched elements were before it.
+  // The journals whose records make up touchedSince (none when the tree has not changed): what
+  // each touched after `then.stamp` (touchedAfter), and what the attributes of those elements
+  // were before it.
   std::optional<std::vector<const XmlJournal*>> journalsSince(const Moment& then) const;
 
   const UndoStack& undoStack() const { return undo_; }

@@ -205,7 +205,7 @@ std::optional<std::unordered_set<const XmlElement*>> DrawingView::reusable(
     for (const std::string& key : *keys)
       if (!(keys == &selected ? drawn_->selection : selected).count(key))
         reselected.push_back(findObject(doc, key).object);
-  return objectsToRedraw(doc, *changes, reselected);
+  return objectsToRedraw(doc, *changes, drawn_->moment.stamp, reselected);
 }
 
 void DrawingView::draw(const GenogramDocument& doc, const std::vector<std::string>& selection, RenderOptions options,

@@ -224,6 +224,33 @@ TEST(XmlJournal, ANestedJournalPausesTheOuterOne) {
   EXPECT_EQ(serializeXml(*root), end);
 }
 
+// What changed since a stamp: every element changed after it (again or for the first time), and
+// after a swap every element the journal holds; the attributes as they were before recording.
+TEST(XmlJournal, TellsWhatChangedSinceAStampAndWhatAttributesWere) {
+  auto root = parseXml(kJournalDoc);
+  XmlElement* person = getPath(root.get(), "Individuals/Individual");
+  XmlElement* global = firstChild(root.get(), "Global");
+  ASSERT_TRUE(person && global);
+  const std::string id(person->attr("ID"));
+  XmlJournal journal(*root);
+  journal.record();
+  person->setAttr("ID", "renamed");
+  global->setAttr("seen", "1");
+  const std::uint64_t noted = treeChanges(*root);
+  EXPECT_TRUE(journal.touchedAfter(noted).empty()) << "nothing changed since";
+  person->setAttr("Note", "again");  // touched before the stamp and again after it
+  EXPECT_EQ(journal.touchedAfter(noted), (std::vector<const XmlElement*>{person}));
+  EXPECT_EQ(journal.touchedAfter(0).size(), 2u);
+  EXPECT_EQ(journal.keptAttr(*person, "ID"), std::optional<std::string_view>(id));
+  EXPECT_EQ(journal.keptAttr(*root, "ID"), std::nullopt) << "the root was not touched";
+  journal.stop();
+  const std::uint64_t beforeSwap = treeChanges(*root);
+  journal.swap();
+  EXPECT_EQ(journal.touchedAfter(beforeSwap).size(), 2u) << "a swap changes every element it holds";
+  EXPECT_EQ(person->attr("ID"), id);
+  EXPECT_EQ(journal.keptAttr(*person, "ID"), std::optional<std::string_view>("renamed")) << "as before the swap";
+}
+
 // A change that put another root in place of the recorded one hands the old root back as it was.
 TEST(XmlJournal, ReclaimsAReplacedRoot) {
   GenogramDocument doc = GenogramDocument::parse(std::string(kJournalDoc));
