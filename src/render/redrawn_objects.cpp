@@ -10,7 +10,7 @@ namespace {
 enum class Collection {
   drawn,          // its objects are drawn, each on its own (people, families, boxes, shapes, ...)
   links,          // pedigree links: drawn inside their families, and they mark adopted people
-  twins,          // twin records: drawn inside the families
+  twins,          // twin records: drawn inside their families
   relationships,  // emotional and social relationships: placed beside the others of their pair
   notDrawn,       // nothing of it is drawn (bookmarks)
   other,          // settings, GenoMaps, anything else: a change there may alter the whole drawing
@@ -77,7 +77,7 @@ struct Reach {
       addValue(familyIds, e, "Family");
       addValue(personIds, e, "Individual");
     } else if (tag == "Twin") {
-      allFamilies = true;
+      addValue(familyIds, e, "Family");  // drawn inside its family
     } else if (tag == "EmotionalRelationship" || tag == "SocialRelationship") {
       allRelationships = true;
     }

@@ -38,43 +38,34 @@ struct DrawingView::Steps {
 
 namespace {
 
-// The objects a change of the selected objects may change: themselves, the families of the
-// moving people and of the selected child lines and twin links, which their family's group
-// draws (and the links of these families), the relationships that end at any of these, and the
-// households of the moving people.
+// The objects a move or a handle's drag of the selected objects may change: themselves and the
+// households of the moving people (whose points move with them), everything drawn from those
+// (objectsToRedraw: families, relationships, hyperlinks), and the links of those families, whose
+// bend points a move may change.
 std::vector<const XmlElement*> movingObjects(const GenogramDocument& doc, const std::vector<FoundObject>& selected,
                                              std::vector<const XmlElement*>& people) {
-  std::vector<const XmlElement*> objects;
-  std::unordered_set<const XmlElement*> seen;
-  std::unordered_set<std::string_view> ids;  // of the people and families among them
-  auto add = [&](const XmlElement* e) {
-    if (!seen.insert(e).second) return;
-    objects.push_back(e);
-    if (!e->attr("ID").empty()) ids.insert(e->attr("ID"));
-  };
-  std::unordered_set<std::string_view> families;
+  std::vector<const XmlElement*> seeds;
+  std::unordered_set<std::string_view> peopleIds;
   for (const FoundObject& f : selected) {
-    add(f.object);
-    if (f.object->tag == "Individual") people.push_back(f.object);
-    if (f.object->tag == "PedigreeLink" || f.object->tag == "Twin") families.insert(f.object->attr("Family"));
+    seeds.push_back(f.object);
+    if (f.object->tag != "Individual") continue;
+    people.push_back(f.object);
+    peopleIds.insert(f.object->attr("ID"));
   }
-  for (const XmlElement* link : doc.links())
-    if (ids.count(link->attr("Individual")) || ids.count(link->attr("Family"))) families.insert(link->attr("Family"));
-  for (const XmlElement* family : doc.families())
-    if (families.count(family->attr("ID"))) add(family);
-  for (const XmlElement* link : doc.links())
-    if (families.count(link->attr("Family"))) add(link);
-  for (auto relationships : {doc.emotional(), doc.socialRel()})
-    for (const XmlElement* r : relationships)
-      if (ids.count(r->attr("Entity1")) || ids.count(r->attr("Entity2"))) add(r);
-  for (const XmlElement* household : doc.households()) {
+  for (const XmlElement* household : doc.households())
     for (const XmlElement* member : childElements(household))
-      if (ids.count(member->attr("ID")) || ids.count(textOf(member))) {
-        add(household);
+      if (peopleIds.count(member->attr("ID")) || peopleIds.count(textOf(member))) {
+        seeds.push_back(household);
         break;
       }
-  }
-  return objects;
+  std::unordered_set<const XmlElement*> reached = objectsToRedraw(doc, {}, 0, seeds).value_or(
+      std::unordered_set<const XmlElement*>(seeds.begin(), seeds.end()));
+  std::unordered_set<std::string_view> families;
+  for (const XmlElement* e : reached)
+    if (e->tag == "Family" && !e->attr("ID").empty()) families.insert(e->attr("ID"));
+  for (const XmlElement* link : doc.links())
+    if (families.count(link->attr("Family"))) reached.insert(link);
+  return std::vector<const XmlElement*>(reached.begin(), reached.end());
 }
 
 void addSubtree(const XmlElement* e, std::unordered_set<const XmlElement*>& into) {

@@ -109,5 +109,32 @@ TEST_F(AppTest, ChangesOfOnePersonDrawAgainWhatIsDrawnFromThem) {
   }
 }
 
+TEST_F(AppTest, AChangedTwinRecordDrawsItsFamilyAgain) {
+  App& a = boot();
+  const std::string premysl = fixtureText("premysl.gno");
+  a.openFile("premysl.gno", {premysl.begin(), premysl.end()});
+  a.runCommand("fit");
+  // The first family gets a second child; then two of its children become twins: a Twin record
+  // and their links naming it.
+  const std::string family(a.document().families()[0]->attr("ID"));
+  a.selection().replace({family});
+  a.runCommand("son");
+  a.change([&] {
+    GenogramDocument& doc = a.editableDocument();
+    std::vector<XmlElement*> children;
+    for (XmlElement* link : doc.links())
+      if (link->attr("PedigreeLink") != "Parent" && link->attr("Family") == family) children.push_back(link);
+    ASSERT_GE(children.size(), 2u);
+    XmlElement& twin = doc.coll("Twins").append(newElement("Twin", {{"ID", "twin1"}, {"Family", family}}));
+    setPathText(twin, "Position", "0");
+    for (std::size_t i = 0; i < 2; ++i) children[i]->setAttr("Twin", "twin1");
+  });
+  EXPECT_EQ(host.html["world"], freshDrawing(a, facts()));
+  a.change([&] { getPath(a.editableDocument().root.get(), "Twins/Twin")->setAttr("TwinLink", "Identical"); });
+  EXPECT_EQ(host.html["world"], freshDrawing(a, facts())) << "the identical twins' bar";
+  a.undo();
+  EXPECT_EQ(host.html["world"], freshDrawing(a, facts()));
+}
+
 }  // namespace
 }  // namespace rw::ui
