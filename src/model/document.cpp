@@ -299,19 +299,19 @@ std::string objectKey(const GenogramDocument& doc, const XmlElement* object) {
   return {};
 }
 
-ObjectKeys::ObjectKeys(const GenogramDocument& doc) {
-  if (!doc.root) return;
-  for (const XmlNode& c : doc.root->kids) {
+void ObjectKeys::indexUnnamed() const {
+  std::vector<Unnamed>& unnamed = unnamed_.emplace();
+  if (!doc_.root) return;
+  for (const XmlNode& c : doc_.root->kids) {
     if (!c.element) continue;
     std::size_t index = 0;
     for (const XmlNode& k : c.element->kids) {
       if (!k.element) continue;
-      if (k.element->attr("ID").empty())
-        unnamed_.push_back({k.element.get(), c.element->tag, index});
+      if (k.element->attr("ID").empty()) unnamed.push_back({k.element.get(), c.element->tag, index});
       ++index;
     }
   }
-  std::sort(unnamed_.begin(), unnamed_.end(),
+  std::sort(unnamed.begin(), unnamed.end(),
             [](const Unnamed& a, const Unnamed& b) { return std::less<>()(a.object, b.object); });
 }
 
@@ -319,9 +319,10 @@ std::string ObjectKeys::key(const XmlElement* object) const {
   if (!object) return {};
   std::string_view id = object->attr("ID");
   if (!id.empty()) return std::string(id);
-  auto it = std::lower_bound(unnamed_.begin(), unnamed_.end(), object,
+  if (!unnamed_) indexUnnamed();
+  auto it = std::lower_bound(unnamed_->begin(), unnamed_->end(), object,
                              [](const Unnamed& entry, const XmlElement* o) { return std::less<>()(entry.object, o); });
-  return it != unnamed_.end() && it->object == object ? indexKey(it->collection, it->index) : std::string();
+  return it != unnamed_->end() && it->object == object ? indexKey(it->collection, it->index) : std::string();
 }
 
 namespace {

@@ -143,7 +143,7 @@ std::string objectKey(const GenogramDocument& doc, const XmlElement* object);
 // key every object they visit (drawing, checks). Valid until the document changes.
 class ObjectKeys {
  public:
-  explicit ObjectKeys(const GenogramDocument& doc);
+  explicit ObjectKeys(const GenogramDocument& doc) : doc_(doc) {}
   std::string key(const XmlElement* object) const;
 
  private:
@@ -154,7 +154,12 @@ class ObjectKeys {
     std::string_view collection;
     std::size_t index;
   };
-  std::vector<Unnamed> unnamed_;  // sorted by element address
+  // Indexes the objects without ID, at the first key asked for one (people and families carry
+  // IDs, so many users of the keys never need it).
+  void indexUnnamed() const;
+
+  const GenogramDocument& doc_;
+  mutable std::optional<std::vector<Unnamed>> unnamed_;  // sorted by element address
 };
 
 // The document's objects by ID (the root's grandchildren; the first of a repeated ID wins), built

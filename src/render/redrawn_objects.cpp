@@ -127,6 +127,8 @@ std::optional<std::unordered_set<const XmlElement*>> objectsToRedraw(const Genog
   for (const XmlElement* e : also)
     if (e) reach.add(*e);
 
+  if (reach.objects.empty() && !reach.allFamilies && !reach.allRelationships) return std::move(reach.objects);
+
   // A hyperlink is drawn from the person it shows, and its families from it.
   for (const XmlElement* person : doc.individuals()) {
     const std::string_view shows = person->attr("IndividualInternalHyperlink");

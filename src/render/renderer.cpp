@@ -183,10 +183,10 @@ double SvgRenderer::asc(double size) {
 void SvgRenderer::text(double x, double y, std::string_view content, double size, std::string_view fill,
                        std::string_view anchor) {
   if (size < opts_.smallestText) {
-    textSizes_.largestLeftOut = std::max(textSizes_.largestLeftOut, size);
+    textSizes_.leftOut(size);
     return;
   }
-  if (textSizes_.smallestDrawn == 0 || size < textSizes_.smallestDrawn) textSizes_.smallestDrawn = size;
+  textSizes_.drawn(size);
   MarkupWriter w(out);
   w.open("text").num("x", x).num("y", y).num("font-size", size).text("fill", fill).raw("stroke", "none")
       .raw("text-anchor", anchor).content();

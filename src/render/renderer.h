@@ -8,6 +8,7 @@
 // A renderer is built for one drawing and thrown away: it indexes what it needs from the document
 // when it is constructed, so a drawing costs time in proportion to the document's size.
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <span>
@@ -72,6 +73,16 @@ bool drawSame(const RenderOptions& a, const RenderOptions& b);
 struct TextSizes {
   double smallestDrawn = 0;  // 0: no text was drawn
   double largestLeftOut = 0;  // 0: no text was left out
+
+  void drawn(double size) {
+    if (smallestDrawn == 0 || size < smallestDrawn) smallestDrawn = size;
+  }
+  void leftOut(double size) { largestLeftOut = std::max(largestLeftOut, size); }
+  // Takes in the sizes of another drawing (the part of the drawing made again).
+  void add(const TextSizes& other) {
+    if (other.smallestDrawn > 0) drawn(other.smallestDrawn);
+    leftOut(other.largestLeftOut);
+  }
 
   // Whether drawing with `smallestText` would add a text left out or leave out one drawn.
   bool differ(double smallestText) const {

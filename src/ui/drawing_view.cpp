@@ -151,16 +151,14 @@ bool DrawingView::patchStep(const XmlJournal& changes, Host& host) {
 
 namespace {
 
-// Where the key of the element that begins at `begin` lies: its opening tag's data-id value.
-std::optional<std::pair<std::size_t, std::size_t>> keyOf(std::string_view markup, std::size_t begin) {
-  constexpr std::string_view attribute = "data-id=\"";
-  const std::size_t tagEnd = markup.find('>', begin);
-  const std::size_t at = markup.find(attribute, begin);
-  if (at == std::string_view::npos || at > tagEnd) return std::nullopt;
-  const std::size_t keyBegin = at + attribute.size();
-  const std::size_t keyEnd = markup.find('"', keyBegin);
-  if (keyEnd == std::string_view::npos) return std::nullopt;
-  return std::pair{keyBegin, keyEnd};
+// The span of the one element written from `begin` to the end of the markup, keyed by its
+// opening tag's data-id; nothing without one.
+std::optional<PatchedRegion::Span> elementSpan(std::string_view markup, std::size_t begin) {
+  const std::string_view element = markup.substr(begin);
+  const std::optional<std::string_view> key = dataId(element.substr(0, element.find('>')));
+  if (!key) return std::nullopt;
+  const std::size_t keyBegin = begin + static_cast<std::size_t>(key->data() - element.data());
+  return PatchedRegion::Span{begin, markup.size(), keyBegin, keyBegin + key->size()};
 }
 
 // Adds the top-level elements of markup written at `offset` (the canvas's own markup) to the
@@ -219,27 +217,25 @@ void DrawingView::draw(const GenogramDocument& doc, const std::vector<std::strin
   bool spansKnown = underCount_.has_value();
   const std::size_t drawingBegin = markup.size();
   TextSizes texts = redrawn ? texts_ : TextSizes{};
-  const std::vector<MarkupItem>& held = world_.elements();
+  // The markup the page holds for an object that need not be drawn again.
+  auto kept = [&](const XmlElement* element) -> std::optional<std::string_view> {
+    if (!redrawn || redrawn->count(element)) return std::nullopt;
+    const auto held = drawn_->items.find(element);
+    if (held == drawn_->items.end()) return std::nullopt;
+    return world_.elements()[held->second].markup;
+  };
   for (const DrawnObject& object : renderer.drawOrder()) {
     const std::size_t begin = markup.size();
-    const auto heldItem = redrawn ? drawn_->items.find(object.element) : decltype(drawn_->items)::iterator{};
-    if (redrawn && heldItem != drawn_->items.end() && !redrawn->count(object.element))
-      markup += held[heldItem->second].markup;
-    else
-      renderer.draw(object);
+    if (const std::optional<std::string_view> held = kept(object.element)) markup += *held;
+    else renderer.draw(object);
     if (markup.size() == begin || !spansKnown) continue;
-    const std::optional<std::pair<std::size_t, std::size_t>> key = keyOf(markup, begin);
-    if (!key) {
-      spansKnown = false;
-      continue;
-    }
+    const std::optional<PatchedRegion::Span> span = elementSpan(markup, begin);
+    spansKnown = span.has_value();
+    if (!spansKnown) continue;
     items.emplace(object.element, spans.size());
-    spans.push_back({begin, markup.size(), key->first, key->second});
+    spans.push_back(*span);
   }
-  const TextSizes drawnTexts = renderer.textSizes();
-  if (drawnTexts.smallestDrawn > 0 && (texts.smallestDrawn == 0 || drawnTexts.smallestDrawn < texts.smallestDrawn))
-    texts.smallestDrawn = drawnTexts.smallestDrawn;
-  texts.largestLeftOut = std::max(texts.largestLeftOut, drawnTexts.largestLeftOut);
+  texts.add(renderer.textSizes());
   const std::string added = over ? over(std::string_view(markup).substr(drawingBegin)) : std::string();
   overCount_ = addSpans(added, markup.size(), spans);
   spansKnown = spansKnown && overCount_.has_value();

@@ -1,7 +1,6 @@
 #include "ui/ink_hits.h"
 
 #include <algorithm>
-#include <optional>
 
 #include "edit/ink.h"
 
@@ -26,7 +25,7 @@ double side(const Point& a, const Point& b, double x, double y) { return (b.x - 
 std::vector<DrawnInk> drawnInk(const GenogramDocument& doc) {
   std::vector<DrawnInk> drawn;
   const OnMap onActiveMap(doc, doc.activeMap());
-  std::optional<ObjectKeys> keys;  // made once there is ink
+  const ObjectKeys keys(doc);
   for (const XmlElement* shape : doc.shapes()) {
     if (!isInk(shape) || !onActiveMap(shape)) continue;
     std::vector<Point> outline = parsePoints(pathText(shape, "Position/Points"));
@@ -39,8 +38,7 @@ std::vector<DrawnInk> drawnInk(const GenogramDocument& doc) {
       bounds.top = std::min(bounds.top, p.y);
       bounds.bottom = std::max(bounds.bottom, p.y);
     }
-    if (!keys) keys.emplace(doc);
-    drawn.push_back({keys->key(shape), std::move(outline), bounds});
+    drawn.push_back({keys.key(shape), std::move(outline), bounds});
   }
   return drawn;
 }

@@ -8,9 +8,6 @@
 
 namespace rw::ui {
 
-namespace {
-
-// The data-id value written in an opening tag, or nothing.
 std::optional<std::string_view> dataId(std::string_view openingTag) {
   constexpr std::string_view marker = " data-id=\"";
   const std::size_t at = openingTag.find(marker);
@@ -20,8 +17,6 @@ std::optional<std::string_view> dataId(std::string_view openingTag) {
   if (end == std::string_view::npos) return std::nullopt;
   return openingTag.substr(begin, end - begin);
 }
-
-}  // namespace
 
 std::optional<std::vector<MarkupItem>> topLevelElements(std::string_view s) {
   std::vector<MarkupItem> items;

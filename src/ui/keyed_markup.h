@@ -18,6 +18,9 @@ struct MarkupItem {
   std::string_view markup;
 };
 
+// The data-id value written in an opening tag, or nothing.
+std::optional<std::string_view> dataId(std::string_view openingTag);
+
 // The top-level elements of a run of markup as the renderer writes it (every '<' and '>' inside
 // attribute values and texts escaped, no comments). Nothing when the run is not such a sequence
 // of elements (stray text between elements, an unclosed or unbalanced element).

@@ -1,5 +1,3 @@
-#include <optional>
-
 #include "ui/app.h"
 #include "ui/html_writer.h"
 #include "ui/icons.h"
@@ -11,18 +9,12 @@ namespace rw::ui {
 
 std::string peopleRowsMarkup(const App& app, const std::vector<const PeopleOrder::Entry*>& listed) {
   const GenogramDocument& doc = app.document();
-  // People carry IDs; the keys of the document's objects without one are indexed only if needed.
-  std::optional<ObjectKeys> unnamedKeys;
-  auto keyOf = [&](const XmlElement* person) {
-    if (std::string_view id = person->attr("ID"); !id.empty()) return std::string(id);
-    if (!unnamedKeys) unnamedKeys.emplace(doc);
-    return unnamedKeys->key(person);
-  };
+  const ObjectKeys keys(doc);
   std::string out;
   out.reserve(listed.size() * 420);
   HtmlWriter w(out);
   for (const PeopleOrder::Entry* entry : listed) {
-    const std::string key = keyOf(entry->person);
+    const std::string key = keys.key(entry->person);
     const bool selected = app.selection().contains(key);
     w.open("li").attr("data-id", key);
     w.open("button").attr("type", "button").attr("class", selected ? "person on" : "person")
